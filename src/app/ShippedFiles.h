@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class ProgramContext;
+
+// Files the program carries (base schema script, setup script, translation seed) are written
+// into the program folder when missing, and refreshed there when the program carries a newer
+// version of a file nobody edited. A manifest remembers what was written.
+namespace ShippedFiles {
+
+struct Entry
+{
+    const char *resource; // inside the program's resources
+    const char *target;   // below the program folder
+};
+
+const QVector<Entry> &entries();
+// Writes or refreshes every shipped file; returns the targets written.
+QStringList deploy(const ProgramContext &context);
+
+} // namespace ShippedFiles

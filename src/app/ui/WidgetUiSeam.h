@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/UiSeam.h"
+
+#include <QPointer>
+
+class QLabel;
+class QMainWindow;
+class QTimer;
+
+// The dialog seam on real windows: message boxes with Turkish buttons, input boxes, the main
+// window's status bar, the wait cursor and the balloon hint.
+class WidgetUiSeam final : public UiSeam
+{
+public:
+    WidgetUiSeam();
+    ~WidgetUiSeam() override;
+
+    // The window whose status bar ("SB") receives status texts and that hints are placed on.
+    void setMainWindow(QMainWindow *window);
+
+    void message(Kind kind, const QString &text) override;
+    bool confirm(const QString &text) override;
+    std::optional<QString> input(const QString &caption, const QString &prompt, const QString &value) override;
+    void status(const QString &text, int panel) override;
+    void busy(bool on) override;
+    void hint(int x, int y, const QString &caption, int maxWidth, int seconds, const QString &text) override;
+
+private:
+    QPointer<QMainWindow> m_main;
+    QLabel *m_hint = nullptr;
+    QTimer *m_hintTimer = nullptr;
+};

@@ -1,0 +1,109 @@
+#include "Counters.h"
+
+#include "ErrorReporter.h"
+#include "MorvaniDB.h"
+#include "ProgramContext.h"
+#include "SqlDialect.h"
+#include "UiSeam.h"
+
+#include <QSqlQuery>
+
+Counters::Counters(ProgramContext &context, TMorvaniDB &db, UiSeam &ui, ErrorReporter &errors)
+    : m_context(context)
+    , m_db(db)
+    , m_ui(ui)
+    , m_errors(errors)
+{
+}
+
+const QString &Counters::failureText()
+{
+    static const QString text = QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(");
+    return text;
+}
+
+Counters::Step Counters::raise(TMorvaniDB &db, const QString &name, qint64 *value, QString *error)
+{
+    QSqlQuery q = db.query();
+    if (!db.exec(q, db.dialect().counterRaiseSql(name))) {
+        *error = db.lastError().text();
+        return Step::Failed;
+    }
+    if (!q.next())
+        return Step::Missing;
+    *value = q.value(0).toLongLong();
+    q.finish();
+    return Step::Raised;
+}
+
+// Raised when it inserted the counter, Missing when a rival desk created it first.
+Counters::Step Counters::create(TMorvaniDB &db, const QString &name, qint64 next, QString *error)
+{
+    QSqlQuery q = db.query();
+    if (!db.exec(q, db.dialect().counterCreateSql(name, next))) {
+        *error = db.lastError().text();
+        return Step::Failed;
+    }
+    return q.numRowsAffected() == 1 ? Step::Raised : Step::Missing;
+}
+
+qint64 Counters::NextNumber(const QString &name, TMorvaniDB *conn)
+{
+    TMorvaniDB &db = conn ? *conn : m_db;
+    const qint64 fallback = QDate(1899, 12, 30).daysTo(m_context.today());
+    QString error;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        qint64 value = 0;
+        Step s = raise(db, name, &value, &error);
+        if (s == Step::Raised)
+            return value;
+        if (s == Step::Missing)
+            s = create(db, name, 2, &error);
+        if (s == Step::Raised)
+            return 1;
+        if (s == Step::Failed)
+            break;
+    }
+    if (error.isEmpty())
+        error = QStringLiteral("sayaç oluşturulamadı");
+    m_errors.ErrorReport(failureText() + error + QLatin1Char(')'));
+    return fallback;
+}
+
+qint64 Counters::SayacBul(const QString &table, const QString &keyField, TMorvaniDB *conn)
+{
+    TMorvaniDB &db = conn ? *conn : m_db;
+    QString error;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        qint64 value = 0;
+        Step s = raise(db, table, &value, &error);
+        if (s == Step::Raised)
+            return value;
+        if (s == Step::Failed)
+            break;
+        QSqlQuery q = db.query();
+        if (!db.exec(q, QStringLiteral("SELECT MAX(") + keyField + QStringLiteral(") FROM ") + SqlDialect::tableRef(table))) {
+            error = db.lastError().text();
+            break;
+        }
+        const qint64 next = (q.next() && !q.value(0).isNull()) ? q.value(0).toLongLong() + 1 : 1;
+        q.finish();
+        s = create(db, table, next + 1, &error);
+        if (s == Step::Raised)
+            return next;
+        if (s == Step::Failed)
+            break;
+    }
+    if (error.isEmpty())
+        error = QStringLiteral("sayaç oluşturulamadı");
+    m_ui.message(UiSeam::Kind::Plain, failureText() + error + QLatin1Char(')'));
+    return 0;
+}
+
+bool Counters::dropCounter(const QString &table, TMorvaniDB *conn)
+{
+    TMorvaniDB &db = conn ? *conn : m_db;
+    QSqlQuery q = db.query();
+    return db.exec(q, QStringLiteral("DELETE FROM SAYACLAR WHERE ")
+                          + SqlDialect::ciEquals(QStringLiteral("TABLENAME"), SqlDialect::quote(table)));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class TMorvaniDB;
+class UiSeam;
+class ErrorReporter;
+class ProgramContext;
+
+// Running numbers in SAYACLAR, one per name, shared by every desk. Each number is handed out
+// by one atomic statement (raise and return the previous value), so two desks never get the
+// same number; a missing counter is created in one statement that ignores a rival's insert.
+class Counters
+{
+public:
+    Counters(ProgramContext &context, TMorvaniDB &db, UiSeam &ui, ErrorReporter &errors);
+
+    // A named sequence ("UYEISLEMENO", "LANGSENT"...): 1 for a new name, then 2, 3...
+    // On failure: the error report and the day number of the program clock.
+    qint64 NextNumber(const QString &name, TMorvaniDB *db = nullptr);
+    // The next key of a table: a new counter starts one above the table's largest key.
+    qint64 SayacBul(const QString &table, const QString &keyField, TMorvaniDB *db = nullptr);
+    // Drops the counter so that the next SayacBul re-seeds it from the table's largest key.
+    bool dropCounter(const QString &table, TMorvaniDB *db = nullptr);
+
+    static const QString &failureText();
+
+private:
+    enum class Step { Raised, Missing, Failed };
+    Step raise(TMorvaniDB &db, const QString &name, qint64 *value, QString *error);
+    Step create(TMorvaniDB &db, const QString &name, qint64 next, QString *error);
+
+    ProgramContext &m_context;
+    TMorvaniDB &m_db;
+    UiSeam &m_ui;
+    ErrorReporter &m_errors;
+};

@@ -1,0 +1,1097 @@
+#include "DDSet.h"
+
+#include "CoreServices.h"
+#include "Counters.h"
+#include "MorvaniDB.h"
+#include "ProgramContext.h"
+#include "SqlDialect.h"
+#include "UiSeam.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+// ================================================================ TField
+
+QVariant TField::value() const
+{
+    const TDDSet *ds = m_dataSet;
+    if (!ds || ds->m_current < 0 || ds->m_current >= ds->m_rows.size())
+        return {};
+    const int row = ds->m_calcRow >= 0 ? ds->m_calcRow : ds->m_current;
+    return ds->m_rows.at(row).at(m_index);
+}
+
+QVariant TField::oldValue() const
+{
+    const TDDSet *ds = m_dataSet;
+    if (ds && ds->m_state == TDDSet::State::Edit && m_index < ds->m_original.size())
+        return ds->m_original.at(m_index);
+    if (ds && ds->m_state == TDDSet::State::Insert)
+        return {};
+    return value();
+}
+
+void TField::setValue(const QVariant &v)
+{
+    TDDSet *ds = m_dataSet;
+    if (!ds)
+        return;
+    if (ds->m_calcRow >= 0) {
+        ds->m_rows[ds->m_calcRow][m_index] = ds->normalize(v, kind);
+        return;
+    }
+    if (ds->m_state != TDDSet::State::Edit && ds->m_state != TDDSet::State::Insert)
+        throw EException(QStringLiteral("%1: kayıt düzenleme durumunda değil").arg(ds->objectName()));
+    ds->m_rows[ds->m_current][m_index] = ds->normalize(v, kind);
+    if (role == Role::Data)
+        ds->calcRow(ds->m_current);
+    emit ds->rowChanged(ds->m_current);
+}
+
+bool TField::isNull() const
+{
+    const QVariant v = value();
+    return !v.isValid() || v.isNull();
+}
+
+QString TField::textOf(const QVariant &value, FieldKind kind)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (kind) {
+    case FieldKind::DateTime:
+    case FieldKind::Date:
+    case FieldKind::Time: {
+        const QDateTime dt = SqlDialect::parseDateTime(value);
+        if (!dt.isValid())
+            return value.toString();
+        if (dt.date() == QDate(1899, 12, 30))
+            return dt.toString(QStringLiteral("HH:mm:ss"));
+        if (dt.time() == QTime(0, 0))
+            return dt.toString(QStringLiteral("dd.MM.yyyy"));
+        return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    }
+    case FieldKind::Float:
+    case FieldKind::Currency:
+    case FieldKind::BCD: {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (!ok)
+            return value.toString();
+        QString s = QString::number(d, 'g', 15);
+        s.replace(QLatin1Char('.'), QLatin1Char(','));
+        return s;
+    }
+    case FieldKind::Boolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        if (value.typeId() == QMetaType::QByteArray)
+            return QString::fromUtf8(value.toByteArray());
+        if (value.typeId() == QMetaType::Double) {
+            QString s = QString::number(value.toDouble(), 'g', 15);
+            return s.replace(QLatin1Char('.'), QLatin1Char(','));
+        }
+        return value.toString();
+    }
+}
+
+QString TField::asString() const
+{
+    return textOf(value(), kind);
+}
+
+qlonglong TField::asInteger() const
+{
+    const QVariant v = value();
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    return ok ? n : qRound64(v.toDouble());
+}
+
+double TField::asFloat() const
+{
+    return value().toDouble();
+}
+
+QDateTime TField::asDateTime() const
+{
+    return SqlDialect::parseDateTime(value());
+}
+
+bool TField::asBoolean() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString)
+        return v.toString() == QLatin1String("1") || v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return v.toLongLong() != 0;
+}
+
+// ================================================================ TDDSet
+
+TDDSet::TDDSet(QObject *parent, const QString &name)
+    : QObject(parent)
+{
+    setObjectName(name);
+}
+
+TDDSet::~TDDSet() = default;
+
+TMorvaniDB *TDDSet::effectiveConnection() const
+{
+    if (m_connection)
+        return m_connection;
+    CoreServices *cs = CoreServices::current();
+    if (!cs || !cs->db)
+        throw EException(QStringLiteral("%1: bağlantı yok").arg(objectName()));
+    return cs->db;
+}
+
+QString TDDSet::buildSelect() const
+{
+    QString sql = eDistinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    const QString table = eTableName.size() > 30 ? eTableName : SqlDialect::tableRef(eTableName);
+    if (!eColumns.trimmed().isEmpty())
+        sql += eColumns + QStringLiteral(" FROM ") + table;
+    else
+        sql += QStringLiteral(" * FROM ") + table;
+    QStringList conds;
+    auto add = [&](const QString &c, int option) {
+        if (!c.trimmed().isEmpty() && !(eFilterOptions & option))
+            conds << QStringLiteral(" (") + c + QStringLiteral(") ");
+    };
+    add(eFilter, foNotUseFilter);
+    add(eFilterUser, foNotUseUserFilter);
+    add(eFilterSube, foNotUseSubeFilter);
+    const QString joined = conds.join(QStringLiteral(" AND "));
+    if (!joined.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE (") + joined + QLatin1Char(')');
+    if (!eOrder.trimmed().isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + eOrder + QLatin1Char(' ');
+    if (!eTop.trimmed().isEmpty())
+        sql += SqlDialect::limit(eTop.trimmed().toInt());
+    return sql;
+}
+
+void TDDSet::setParam(const QString &name, const QVariant &value)
+{
+    for (auto &p : m_params) {
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+            p.second = value;
+            return;
+        }
+    }
+    m_params.append({name, value});
+}
+
+void TDDSet::setMaster(TDDSet *master, const QString &mapping)
+{
+    if (m_masterConn)
+        disconnect(m_masterConn);
+    m_master = master;
+    m_masterMap = mapping.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (master) {
+        m_masterConn = connect(master, &TDDSet::currentChanged, this, [this] {
+            if (m_master && m_master->state() == State::Browse && isActive() && m_state == State::Browse)
+                CloseOpen();
+        });
+    }
+}
+
+void TDDSet::setKeyFields(const QString &semicolonList)
+{
+    m_keyFields = semicolonList.toUpper().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+QStringList TDDSet::keyFields() const
+{
+    if (!m_keyFields.isEmpty())
+        return m_keyFields;
+    QStringList keys;
+    if (!m_table.isEmpty()) {
+        TMorvaniDB *db = effectiveConnection();
+        for (const ColumnInfo &c : db->columns(m_table)) {
+            if (c.primaryKey && findField(c.name))
+                keys << c.name;
+        }
+    }
+    if (keys.isEmpty() && !m_fields.empty())
+        keys << m_fields.front()->fieldName;
+    return keys;
+}
+
+// Replaces ":NAME" outside quoted text by the literal of the parameter (or of the master's
+// field of that name).
+QString TDDSet::substituteParams(const QString &sql) const
+{
+    if (!sql.contains(QLatin1Char(':')))
+        return sql;
+    QString out;
+    out.reserve(sql.size());
+    bool inQuote = false;
+    bool inDouble = false;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') && !inDouble)
+            inQuote = !inQuote;
+        else if (c == QLatin1Char('"') && !inQuote)
+            inDouble = !inDouble;
+        if (c == QLatin1Char(':') && !inQuote && !inDouble && i + 1 < sql.size()
+            && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))
+            && (i == 0 || sql.at(i - 1) != QLatin1Char(':'))) {
+            int j = i + 1;
+            while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_')))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            bool found = false;
+            QVariant value;
+            FieldKind kind = FieldKind::Unknown;
+            for (const auto &p : m_params) {
+                if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+                    value = p.second;
+                    found = true;
+                }
+            }
+            if (!found && m_master && m_master->isActive()) {
+                QString masterName = name;
+                for (const QString &m : m_masterMap) {
+                    const QStringList pair = m.split(QLatin1Char('='));
+                    if (pair.size() == 2 && pair[1].trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                        masterName = pair[0].trimmed();
+                }
+                if (TField *f = m_master->findField(masterName)) {
+                    value = m_master->isEmpty() ? QVariant() : f->value();
+                    kind = f->kind;
+                    found = true;
+                }
+            }
+            if (found) {
+                if (kind == FieldKind::Unknown) {
+                    switch (value.typeId()) {
+                    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+                        kind = FieldKind::Integer; break;
+                    case QMetaType::Double: kind = FieldKind::Float; break;
+                    case QMetaType::QDateTime: case QMetaType::QDate: kind = FieldKind::DateTime; break;
+                    default: kind = FieldKind::String; break;
+                    }
+                }
+                out += effectiveConnection()->dialect().literal(value, kind);
+                i = j - 1;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+TField *TDDSet::addField(const QString &name, FieldKind kind, int size)
+{
+    auto f = std::make_unique<TField>();
+    f->fieldName = name.toUpper();
+    f->kind = kind;
+    f->size = size;
+    m_declared.push_back(std::move(f));
+    return m_declared.back().get();
+}
+
+TField *TDDSet::addCalculatedField(const QString &name, FieldKind kind, int size)
+{
+    TField *f = addField(name, kind, size);
+    f->role = TField::Role::Calculated;
+    f->readOnly = true;
+    return f;
+}
+
+void TDDSet::clearDeclaredFields()
+{
+    m_declared.clear();
+}
+
+TField *TDDSet::findField(const QString &name) const
+{
+    for (const auto &f : m_fields) {
+        if (f->fieldName.compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    }
+    return nullptr;
+}
+
+TField *TDDSet::fieldByName(const QString &name) const
+{
+    TField *f = findField(name);
+    if (!f)
+        throw EException(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+    return f;
+}
+
+QVariant TDDSet::normalize(const QVariant &v, FieldKind kind) const
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (kind) {
+    case FieldKind::DateTime:
+    case FieldKind::Date:
+    case FieldKind::Time: {
+        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+            return QVariant();
+        const QDateTime dt = SqlDialect::parseDateTime(v);
+        return dt.isValid() ? QVariant(dt) : v;
+    }
+    case FieldKind::SmallInt:
+    case FieldKind::Integer:
+    case FieldKind::Word:
+    case FieldKind::AutoInc:
+    case FieldKind::LargeInt:
+    case FieldKind::Boolean: {
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            return v;
+        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+            return QVariant();
+        if (v.typeId() == QMetaType::Bool)
+            return QVariant(qlonglong(v.toBool() ? 1 : 0));
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        if (ok)
+            return QVariant(n);
+        const double d = v.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok ? QVariant(qlonglong(qRound64(d))) : v;
+    }
+    case FieldKind::Float:
+    case FieldKind::Currency:
+    case FieldKind::BCD: {
+        if (v.typeId() == QMetaType::Double)
+            return v;
+        if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString().trimmed();
+            if (t.isEmpty())
+                return QVariant();
+            bool ok = false;
+            const double d = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            return ok ? QVariant(d) : v;
+        }
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? QVariant(d) : v;
+    }
+    case FieldKind::String:
+    case FieldKind::Memo:
+        return v.typeId() == QMetaType::QString ? v : QVariant(v.toString());
+    default:
+        return v;
+    }
+}
+
+void TDDSet::loadFields(const QSqlRecord &record, TMorvaniDB &db)
+{
+    m_fields.clear();
+    const QVector<ColumnInfo> &cols = m_table.isEmpty() ? QVector<ColumnInfo>() : db.columns(m_table);
+    auto columnOf = [&](const QString &name) -> const ColumnInfo * {
+        for (const ColumnInfo &c : cols) {
+            if (c.name == name)
+                return &c;
+        }
+        return nullptr;
+    };
+    auto kindOfRecordField = [](const QSqlField &f, int *size) {
+        *size = f.length() > 0 ? f.length() : 0;
+        switch (f.metaType().id()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+            return FieldKind::Integer;
+        case QMetaType::Short: case QMetaType::UShort: return FieldKind::SmallInt;
+        case QMetaType::Double: case QMetaType::Float: return FieldKind::Float;
+        case QMetaType::QDateTime: return FieldKind::DateTime;
+        case QMetaType::QDate: return FieldKind::Date;
+        case QMetaType::QTime: return FieldKind::Time;
+        case QMetaType::QByteArray: return FieldKind::Blob;
+        case QMetaType::Bool: return FieldKind::Boolean;
+        default: return FieldKind::String;
+        }
+    };
+    if (m_declared.empty()) {
+        for (int i = 0; i < record.count(); ++i) {
+            auto f = std::make_unique<TField>();
+            f->fieldName = record.fieldName(i).toUpper();
+            if (const ColumnInfo *c = columnOf(f->fieldName)) {
+                f->kind = c->kind;
+                f->size = c->size;
+                f->identity = c->identity;
+            } else {
+                f->kind = kindOfRecordField(record.field(i), &f->size);
+            }
+            m_fields.push_back(std::move(f));
+        }
+    } else {
+        for (const auto &d : m_declared) {
+            if (d->role == TField::Role::Data && record.indexOf(d->fieldName) < 0)
+                throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), d->fieldName));
+            auto f = std::make_unique<TField>(*d);
+            if (const ColumnInfo *c = columnOf(f->fieldName))
+                f->identity = c->identity;
+            m_fields.push_back(std::move(f));
+        }
+    }
+    // data fields first, then calculated ones, each knowing its place
+    std::stable_partition(m_fields.begin(), m_fields.end(), [](const auto &f) { return f->isData(); });
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        m_fields[i]->m_dataSet = this;
+        m_fields[i]->m_index = int(i);
+    }
+}
+
+void TDDSet::calcRow(int row)
+{
+    if (!OnCalcFields)
+        return;
+    bool any = false;
+    for (const auto &f : m_fields)
+        any = any || f->role == TField::Role::Calculated;
+    if (!any)
+        return;
+    const int saved = m_calcRow;
+    m_calcRow = row;
+    try {
+        OnCalcFields(*this);
+    } catch (...) {
+        m_calcRow = saved;
+        throw;
+    }
+    m_calcRow = saved;
+}
+
+void TDDSet::setState(State s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    emit stateChanged();
+}
+
+void TDDSet::open()
+{
+    if (isActive())
+        return;
+    if (BeforeOpen)
+        BeforeOpen(*this);
+    TMorvaniDB *db = effectiveConnection();
+    if (m_commandText.isEmpty())
+        m_commandText = buildSelect();
+    m_table = TableNameFind();
+    if (m_table.size() > 30 || m_table.contains(QLatin1Char('(')) || m_table.contains(QLatin1Char(' ')))
+        m_table.clear();
+    m_table.remove(QLatin1Char('"'));
+    const QString sql = substituteParams(m_commandText);
+    QSqlQuery q = db->query(true);
+    if (!db->exec(q, sql)) {
+        const QSqlError err = db->lastError();
+        if (!eNotClrCT)
+            m_commandText.clear();
+        throw EDatabaseError(err.text(), db->dialect().classify(err));
+    }
+    try {
+        loadFields(q.record(), *db);
+    } catch (...) {
+        if (!eNotClrCT)
+            m_commandText.clear();
+        throw;
+    }
+    const int n = int(m_fields.size());
+    QVector<int> source(n, -1);
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < n; ++i) {
+        if (m_fields[i]->isData())
+            source[i] = rec.indexOf(m_fields[i]->fieldName);
+    }
+    emit aboutToReset();
+    m_rows.clear();
+    while (q.next()) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i) {
+            if (source[i] >= 0)
+                row[i] = normalize(q.value(source[i]), m_fields[i]->kind);
+        }
+        m_rows.push_back(std::move(row));
+    }
+    q.finish();
+    for (int r = 0; r < m_rows.size(); ++r)
+        calcRow(r);
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    setState(State::Browse);
+    emit dataReset();
+    if (AfterOpen)
+        AfterOpen(*this);
+    scrolled();
+}
+
+void TDDSet::close()
+{
+    if (!isActive())
+        return;
+    if (BeforeClose)
+        BeforeClose(*this);
+    emit aboutToReset();
+    m_rows.clear();
+    m_original.clear();
+    m_fields.clear();
+    m_current = -1;
+    m_eof = m_bof = true;
+    setState(State::Inactive);
+    if (!eNotClrCT)
+        m_commandText.clear();
+    emit dataReset();
+    if (AfterClose)
+        AfterClose(*this);
+}
+
+bool TDDSet::CloseOpen()
+{
+    close();
+    if (!eFilter.isEmpty() && !eTableName.isEmpty() && !eNotClrCT)
+        m_commandText.clear();
+    open();
+    return isActive();
+}
+
+void TDDSet::refresh()
+{
+    const int row = m_current;
+    CloseOpen();
+    if (row >= 0)
+        moveTo(qMin(row, m_rows.size() - 1));
+}
+
+// ---------------------------------------------------------------- navigation
+
+void TDDSet::scrolled()
+{
+    emit currentChanged(m_current);
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void TDDSet::checkBrowse(const char *what)
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+    Q_UNUSED(what)
+}
+
+void TDDSet::first()
+{
+    checkBrowse("first");
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    scrolled();
+}
+
+void TDDSet::last()
+{
+    checkBrowse("last");
+    m_current = m_rows.size() - 1;
+    m_eof = true;
+    m_bof = m_rows.isEmpty();
+    scrolled();
+}
+
+void TDDSet::next()
+{
+    checkBrowse("next");
+    m_bof = false;
+    if (m_current + 1 < m_rows.size()) {
+        ++m_current;
+        scrolled();
+    } else {
+        m_eof = true;
+    }
+}
+
+void TDDSet::prior()
+{
+    checkBrowse("prior");
+    m_eof = false;
+    if (m_current > 0) {
+        --m_current;
+        scrolled();
+    } else {
+        m_bof = true;
+    }
+}
+
+bool TDDSet::moveTo(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    if (row == m_current)
+        return true;
+    checkBrowse("moveTo");
+    m_current = row;
+    m_bof = m_eof = false;
+    scrolled();
+    return true;
+}
+
+bool TDDSet::locate(const QString &fieldName, const QVariant &value, bool caseInsensitive)
+{
+    const TField *f = fieldByName(fieldName);
+    const QString wanted = TField::textOf(value, f->kind);
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const QString have = TField::textOf(m_rows[r][f->index()], f->kind);
+        if (caseInsensitive ? have.compare(wanted, Qt::CaseInsensitive) == 0 : have == wanted)
+            return moveTo(r);
+    }
+    return false;
+}
+
+QVariant TDDSet::rowValue(int row, int field) const
+{
+    if (row < 0 || row >= m_rows.size() || field < 0 || field >= int(m_fields.size()))
+        return {};
+    return m_rows.at(row).at(field);
+}
+
+// ---------------------------------------------------------------- editing
+
+void TDDSet::edit()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        return;
+    if (!isActive())
+        throw EException(QStringLiteral("%1: veri kümesi kapalı").arg(objectName()));
+    if (!(eAllowedUpdateKinds & ukModify))
+        throw EAbort();
+    if (m_rows.isEmpty()) {
+        insert();
+        return;
+    }
+    if (BeforeEdit)
+        BeforeEdit(*this);
+    m_original = m_rows[m_current];
+    setState(State::Edit);
+    if (AfterEdit)
+        AfterEdit(*this);
+}
+
+void TDDSet::insert()
+{
+    newRecordAt(m_current < 0 ? 0 : m_current);
+}
+
+void TDDSet::append()
+{
+    newRecordAt(m_rows.size());
+}
+
+bool TDDSet::isNumberedKey(const TField *f) const
+{
+    if (!f || f->kind == FieldKind::AutoInc || f->identity || !FieldKinds::isInteger(f->kind))
+        return false;
+    const QString name = f->fieldName.toUpper();
+    const int at = name.indexOf(QLatin1String("ID"));
+    return at >= 0 && at == name.size() - 2;
+}
+
+void TDDSet::newRecordAt(int row)
+{
+    if (!isActive())
+        throw EException(QStringLiteral("%1: veri kümesi kapalı").arg(objectName()));
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+    if (!(eAllowedUpdateKinds & ukInsert))
+        throw EAbort();
+    if (BeforeInsert)
+        BeforeInsert(*this);
+    emit rowAboutToBeInserted(row);
+    m_rows.insert(row, QVector<QVariant>(int(m_fields.size())));
+    m_current = row;
+    m_original.clear();
+    setState(State::Insert);
+    emit rowInserted(row);
+    emit currentChanged(row);
+    try {
+        if (OnNewRecord)
+            OnNewRecord(*this);
+        if (!m_fields.empty() && isNumberedKey(m_fields.front().get()))
+            m_fields.front()->setValue(SayacBul());
+        stampBranch(false);
+    } catch (...) {
+        cancel();
+        throw;
+    }
+    if (AfterInsert)
+        AfterInsert(*this);
+}
+
+void TDDSet::stampBranch(bool onlyWhenZero)
+{
+    if (!eSubeZorunlu)
+        return;
+    TField *sube = findField(QStringLiteral("SUBEID"));
+    const TMorvaniDB *db = effectiveConnection();
+    if (!sube || db->eSUBEID.isEmpty())
+        return;
+    if (onlyWhenZero && !sube->isNull() && sube->asInteger() != 0)
+        return;
+    sube->setValue(db->eSUBEID.toLongLong());
+}
+
+void TDDSet::nullToZero()
+{
+    if (eNotSetNumFZero)
+        return;
+    for (const auto &f : m_fields) {
+        if (f->isData() && FieldKinds::isNumeric(f->kind) && f->isNull()
+            && !f->fieldName.toUpper().contains(QLatin1String("ID")))
+            m_rows[m_current][f->index()] = QVariant(FieldKinds::isInteger(f->kind) || f->kind == FieldKind::Boolean
+                                                         ? QVariant(qlonglong(0)) : QVariant(0.0));
+    }
+}
+
+TDDSet::LogRow TDDSet::buildPostLog() const
+{
+    LogRow log;
+    const bool editing = m_state == State::Edit;
+    auto skipped = [](const TField *f) {
+        return !f->isData() || FieldKinds::isBlob(f->kind) || f->fieldName == QLatin1String("SIFRESI");
+    };
+    if (editing) {
+        bool changed = false;
+        for (const auto &f : m_fields) {
+            if (!f->isData() || f->kind == FieldKind::Blob || f->kind == FieldKind::Graphic)
+                continue;
+            if (f->asString() != TField::textOf(m_original.value(f->index()), f->kind))
+                changed = true;
+        }
+        if (!changed)
+            return log;
+    }
+    log.islem = editing ? QStringLiteral("YENILE") : QStringLiteral("EKLE");
+    log.degisiklik = QStringLiteral("BP : ");
+    for (const auto &f : m_fields) {
+        if (skipped(f.get()))
+            continue;
+        QString line = f->fieldName.leftJustified(12, QLatin1Char(' ')) + QLatin1Char(':');
+        const QString now = f->asString();
+        if (editing) {
+            const QString old = TField::textOf(m_original.value(f->index()), f->kind);
+            if (old != now) {
+                log.degisiklik += f->fieldName + QLatin1Char(':') + old + QStringLiteral("->") + now + QStringLiteral(" / ");
+                line += QLatin1Char(' ') + old + QLatin1Char('\t') + QStringLiteral("-->");
+            }
+        }
+        line += QLatin1Char(' ') + now;
+        if (line.size() < 1000)
+            log.icerik1 += line + QLatin1Char('\r');
+        log.icerik1.replace(QLatin1Char('\''), QLatin1Char(' '));
+    }
+    log.degisiklik = log.degisiklik.left(100);
+    for (QString *s : {&log.degisiklik, &log.icerik1}) {
+        s->replace(QLatin1Char('\''), QLatin1Char(' '));
+        s->replace(QLatin1Char('"'), QLatin1Char(' '));
+    }
+    if (!m_fields.empty())
+        log.kayitno = m_fields.front()->asString().left(25);
+    return log;
+}
+
+TDDSet::LogRow TDDSet::buildDeleteLog() const
+{
+    LogRow log;
+    log.islem = QStringLiteral("SIL");
+    log.degisiklik = QStringLiteral("BD");
+    for (const auto &f : m_fields) {
+        if (!f->isData() || f->fieldName == QLatin1String("SIFRESI"))
+            continue;
+        log.icerik1 += f->fieldName.leftJustified(12, QLatin1Char(' ')) + QStringLiteral(": ") + f->asString()
+                       + QLatin1Char('\r');
+    }
+    log.icerik1.replace(QLatin1Char('\''), QLatin1Char(' '));
+    if (!m_fields.empty())
+        log.kayitno = m_fields.front()->asString().left(25);
+    return log;
+}
+
+void TDDSet::writeLog(TMorvaniDB &db, const LogRow &row)
+{
+    if (row.islem.isEmpty() || db.eUserCode.isEmpty())
+        return;
+    const SqlDialect &d = db.dialect();
+    CoreServices *cs = CoreServices::current();
+    const QDateTime now = (cs && cs->context) ? cs->context->now() : QDateTime::currentDateTime();
+    const QString sql = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,\"USER\",ISLEM,\"TABLE\",KAYITNO,DEGISIKLIK,ICERIK1) VALUES (")
+                        + d.dateLiteral(now.date()) + QLatin1Char(',')
+                        + SqlDialect::quote(now.toString(QStringLiteral("HH:mm:ss"))) + QLatin1Char(',')
+                        + SqlDialect::quote(db.eUserCode.left(15)) + QLatin1Char(',')
+                        + SqlDialect::quote(row.islem.left(25)) + QLatin1Char(',')
+                        + SqlDialect::quote(TableNameFind().remove(QLatin1Char('"')).left(15)) + QLatin1Char(',')
+                        + SqlDialect::quote(row.kayitno.left(25)) + QLatin1Char(',')
+                        + SqlDialect::quote(row.degisiklik) + QLatin1Char(',')
+                        + SqlDialect::quote(row.icerik1) + QLatin1Char(')');
+    QSqlQuery q = db.query();
+    if (!db.exec(q, sql) && cs && cs->ui)
+        cs->ui->message(UiSeam::Kind::Plain, QStringLiteral("Log Kaydedilemedi; ") + db.lastError().text());
+}
+
+void TDDSet::post()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    CoreServices *cs = CoreServices::current();
+    try {
+        nullToZero();
+    } catch (const std::exception &e) {
+        if (cs && cs->ui)
+            cs->ui->message(UiSeam::Kind::Plain, QStringLiteral("Null to Zero ") + QString::fromUtf8(e.what()));
+    }
+    TMorvaniDB &db = *effectiveConnection();
+    stampBranch(true);
+    if (BeforePost)
+        BeforePost(*this);
+    const LogRow log = buildPostLog();
+    const QString table = m_table.isEmpty() ? TableNameFind() : m_table;
+    if (table.isEmpty())
+        throw EException(QStringLiteral("%1: kaydedilecek tablo yok").arg(objectName()));
+    const SqlDialect &d = db.dialect();
+    const QVector<ColumnInfo> &cols = db.columns(table);
+    auto inTable = [&](const TField *f) {
+        if (!f->isData())
+            return false;
+        if (cols.isEmpty())
+            return true;
+        for (const ColumnInfo &c : cols) {
+            if (c.name == f->fieldName)
+                return true;
+        }
+        return false;
+    };
+    QVector<QVariant> &row = m_rows[m_current];
+    QString sql;
+    TField *identity = nullptr;
+    if (m_state == State::Insert) {
+        QStringList names, values;
+        for (const auto &f : m_fields) {
+            if (!inTable(f.get()))
+                continue;
+            const QVariant &v = row[f->index()];
+            if ((f->identity || f->kind == FieldKind::AutoInc) && (v.isNull() || !v.isValid())) {
+                identity = f.get();
+                continue;
+            }
+            if (v.isNull() || !v.isValid())
+                continue;
+            names << f->fieldName;
+            values << d.literal(v, f->kind);
+        }
+        sql = QStringLiteral("INSERT INTO ") + SqlDialect::tableRef(table);
+        sql += names.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                               : QStringLiteral(" (") + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+                                     + values.join(QLatin1Char(',')) + QLatin1Char(')');
+        if (identity)
+            sql += QStringLiteral(" RETURNING ") + identity->fieldName;
+    } else {
+        QStringList sets;
+        for (const auto &f : m_fields) {
+            if (!inTable(f.get()) || f->identity)
+                continue;
+            const QVariant &now = row[f->index()];
+            const QVariant &old = m_original.value(f->index());
+            const bool changed = (now.isNull() != old.isNull())
+                                 || (!now.isNull() && (FieldKinds::isBlob(f->kind) ? now != old
+                                                                                  : TField::textOf(now, f->kind) != TField::textOf(old, f->kind)));
+            if (changed)
+                sets << f->fieldName + QLatin1Char('=') + d.literal(now, f->kind);
+        }
+        if (!sets.isEmpty()) {
+            QStringList where;
+            for (const QString &k : keyFields()) {
+                const TField *kf = fieldByName(k);
+                const QVariant &kv = m_original.value(kf->index());
+                where << (kv.isNull() ? kf->fieldName + QStringLiteral(" IS NULL")
+                                      : kf->fieldName + QLatin1Char('=') + d.literal(kv, kf->kind));
+            }
+            sql = QStringLiteral("UPDATE ") + SqlDialect::tableRef(table) + QStringLiteral(" SET ")
+                  + sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        }
+    }
+    if (!sql.isEmpty()) {
+        QSqlQuery q = db.query();
+        if (!db.exec(q, sql)) {
+            const QSqlError err = db.lastError();
+            throw EDatabaseError(err.text(), d.classify(err));
+        }
+        if (identity && q.next())
+            row[identity->index()] = normalize(q.value(0), identity->kind);
+        q.finish();
+    }
+    writeLog(db, log);
+    m_original.clear();
+    calcRow(m_current);
+    setState(State::Browse);
+    emit rowChanged(m_current);
+    if (AfterPost)
+        AfterPost(*this);
+}
+
+void TDDSet::cancel()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    if (BeforeCancel)
+        BeforeCancel(*this);
+    if (m_state == State::Insert) {
+        const int row = m_current;
+        emit rowAboutToBeRemoved(row);
+        m_rows.removeAt(row);
+        if (m_current >= m_rows.size())
+            m_current = m_rows.size() - 1;
+        setState(State::Browse);
+        emit rowRemoved(row);
+    } else {
+        m_rows[m_current] = m_original;
+        m_original.clear();
+        setState(State::Browse);
+        emit rowChanged(m_current);
+    }
+    emit currentChanged(m_current);
+    if (AfterCancel)
+        AfterCancel(*this);
+}
+
+void TDDSet::deleteRecord()
+{
+    if (!isActive() || m_rows.isEmpty())
+        return;
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (!(eAllowedUpdateKinds & ukDelete))
+        throw EAbort();
+    if (m_state == State::Edit)
+        cancel();
+    if (BeforeDelete)
+        BeforeDelete(*this);
+    TMorvaniDB &db = *effectiveConnection();
+    const LogRow log = buildDeleteLog();
+    const QString table = m_table.isEmpty() ? TableNameFind() : m_table;
+    const SqlDialect &d = db.dialect();
+    QStringList where;
+    for (const QString &k : keyFields()) {
+        const TField *kf = fieldByName(k);
+        where << (kf->isNull() ? kf->fieldName + QStringLiteral(" IS NULL")
+                               : kf->fieldName + QLatin1Char('=') + d.literal(kf->value(), kf->kind));
+    }
+    const QString sql = QStringLiteral("DELETE FROM ") + SqlDialect::tableRef(table) + QStringLiteral(" WHERE ")
+                        + where.join(QStringLiteral(" AND "));
+    QSqlQuery q = db.query();
+    if (!db.exec(q, sql)) {
+        const QSqlError err = db.lastError();
+        throw EDatabaseError(err.text(), d.classify(err));
+    }
+    writeLog(db, log);
+    const int row = m_current;
+    emit rowAboutToBeRemoved(row);
+    m_rows.removeAt(row);
+    if (m_current >= m_rows.size())
+        m_current = m_rows.size() - 1;
+    m_eof = m_rows.isEmpty();
+    emit rowRemoved(row);
+    scrolled();
+    if (AfterDelete)
+        AfterDelete(*this);
+}
+
+// ---------------------------------------------------------------- table operations
+
+QString TDDSet::TableNameFind() const
+{
+    if (!eTableName.isEmpty())
+        return eTableName;
+    const QString upper = m_commandText.toUpper();
+    const int at = upper.indexOf(QLatin1String("FROM "));
+    if (at < 0)
+        return {};
+    const int start = at + 5;
+    int end = m_commandText.indexOf(QLatin1Char(' '), start);
+    if (end < 0)
+        end = m_commandText.size();
+    QString name = m_commandText.mid(start, end - start).trimmed();
+    return name;
+}
+
+int TDDSet::SayacBul()
+{
+    CoreServices *cs = CoreServices::current();
+    if (!cs || !cs->counters || m_fields.empty())
+        return 0;
+    QString table = TableNameFind();
+    table.remove(QLatin1Char('"'));
+    return int(cs->counters->SayacBul(table, m_fields.front()->fieldName, effectiveConnection()));
+}
+
+bool TDDSet::Clone()
+{
+    if (!isActive() || m_rows.isEmpty())
+        return false;
+    const QVector<QVariant> saved = m_rows[m_current].mid(0, 256);
+    append();
+    TField *first = m_fields.front().get();
+    if (isNumberedKey(first))
+        first->setValue(SayacBul());
+    for (const auto &f : m_fields) {
+        if (f->index() >= saved.size() || !f->isData())
+            continue;
+        const QVariant &v = saved[f->index()];
+        const QString upper = f->fieldName.toUpper();
+        if (v.isNull() || !v.isValid() || upper == QLatin1String("ID") || upper.contains(QLatin1String("OTOID"))
+            || f->kind == FieldKind::AutoInc || f->identity
+            || (f->index() == 0 && upper.contains(QLatin1String("ID"))))
+            continue;
+        f->setValue(v);
+    }
+    return true;
+}
+
+QVector<const TField *> TDDSet::missingColumns() const
+{
+    TMorvaniDB &db = *effectiveConnection();
+    QString table = eTableName;
+    table.remove(QLatin1Char('"'));
+    db.invalidateCatalog();
+    const QVector<ColumnInfo> cols = db.columns(table);
+    QVector<const TField *> out;
+    for (const auto &f : m_declared) {
+        if (f->role != TField::Role::Data)
+            continue;
+        bool exists = false;
+        for (const ColumnInfo &c : cols)
+            exists = exists || c.name == f->fieldName;
+        if (!exists)
+            out << f.get();
+    }
+    return out;
+}
+
+void TDDSet::AlterTable()
+{
+    TMorvaniDB &db = *effectiveConnection();
+    QString table = eTableName;
+    table.remove(QLatin1Char('"'));
+    CoreServices *cs = CoreServices::current();
+    for (const TField *f : missingColumns()) {
+        const QString type = db.dialect().columnTypeFor(f->kind, f->size);
+        if (type.isEmpty()) {
+            if (cs && cs->ui)
+                cs->ui->message(UiSeam::Kind::Plain, QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :") + f->fieldName);
+            continue;
+        }
+        QSqlQuery q = db.query();
+        if (!db.exec(q, db.dialect().addColumnSql(table, f->fieldName, type)) && cs && cs->ui)
+            cs->ui->message(UiSeam::Kind::Plain, db.lastError().text());
+    }
+    db.invalidateCatalog();
+    close();
+    open();
+}

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "FieldKind.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+#include "MorvaniDB.h"
+
+class TDDSet;
+
+// A field of a data set: its name, kind and size, and its role (data, calculated, lookup).
+class TField
+{
+public:
+    enum class Role { Data, Calculated, Lookup };
+
+    QString fieldName;     // upper case as the program sees it
+    FieldKind kind = FieldKind::String;
+    int size = 0;
+    Role role = Role::Data;
+    bool readOnly = false;
+    bool required = false;
+    bool visible = true;
+    bool identity = false; // filled by the database
+    QString displayLabel;
+    int displayWidth = 0;
+
+    int index() const { return m_index; }
+    TDDSet *dataSet() const { return m_dataSet; }
+    bool isData() const { return role == Role::Data; }
+
+    QVariant value() const;
+    QVariant oldValue() const; // the value when editing began
+    void setValue(const QVariant &v);
+    void clear() { setValue(QVariant()); }
+    bool isNull() const;
+    QString asString() const;
+    qlonglong asInteger() const;
+    double asFloat() const;
+    QDateTime asDateTime() const;
+    bool asBoolean() const;
+
+    // Text form of a value of this field's kind (dates "dd.MM.yyyy HH:mm:ss", decimal comma).
+    static QString textOf(const QVariant &value, FieldKind kind);
+
+private:
+    friend class TDDSet;
+    TDDSet *m_dataSet = nullptr;
+    int m_index = -1;
+};
+
+// The table data set through which windows and helpers read and write tables. It builds its
+// SELECT from a table, columns, three conditions and an order; holds the rows with their
+// fields (original and current values); posts inserts, edits and deletes as SQL statements;
+// writes a change-log row for each; numbers new rows from the counters; stamps the branch.
+class TDDSet : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum FilterOption { foNotUseFilter = 1, foNotUseUserFilter = 2, foNotUseSubeFilter = 4 };
+    enum UpdateKind { ukModify = 1, ukInsert = 2, ukDelete = 4 };
+
+    explicit TDDSet(QObject *parent = nullptr, const QString &name = {});
+    ~TDDSet() override;
+
+    // --- the statement
+    QString eTableName;
+    QString eColumns;
+    QString eFilter;
+    QString eFilterUser;
+    QString eFilterSube;
+    int eFilterOptions = 0;
+    QString eOrder;
+    QString eTop;
+    bool eDistinct = false;
+    bool eNotClrCT = false;
+    bool eSubeZorunlu = false;
+    bool eNotSetNumFZero = false;
+    int eAllowedUpdateKinds = ukModify | ukInsert | ukDelete;
+
+    QString commandText() const { return m_commandText; }
+    void setCommandText(const QString &sql) { m_commandText = sql; }
+    // The SELECT the properties give (what opening builds when the command text is empty).
+    QString buildSelect() const;
+
+    TMorvaniDB *connection() const { return m_connection; }
+    void setConnection(TMorvaniDB *db) { m_connection = db; }
+    // The connection in use: the own one, else the company database of the core services.
+    TMorvaniDB *effectiveConnection() const;
+
+    // Parameters (":NAME" in the statement), written as literals of their values.
+    void setParam(const QString &name, const QVariant &value);
+    void clearParams() { m_params.clear(); }
+    // Master/detail: the parameters named like the master's fields (or the mapping
+    // "MASTER=PARAM;...") come from the master's current row; the detail reopens when it moves.
+    void setMaster(TDDSet *master, const QString &mapping = {});
+    TDDSet *master() const { return m_master; }
+
+    // Key columns for edits and deletes (default: the table's primary key, else the first field).
+    void setKeyFields(const QString &semicolonList);
+    QStringList keyFields() const;
+
+    // --- declared fields (before opening); with none, the statement's columns are the fields
+    TField *addField(const QString &name, FieldKind kind, int size = 0);
+    TField *addCalculatedField(const QString &name, FieldKind kind, int size = 0);
+    void clearDeclaredFields();
+    // Declared data fields that the table (eTableName) lacks.
+    QVector<const TField *> missingColumns() const;
+
+    // --- lifecycle
+    void open();     // throws EDatabaseError / EException
+    void close();
+    bool CloseOpen();
+    void refresh();  // reopen keeping the current position
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    // --- fields and rows
+    int fieldCount() const { return m_fields.size(); }
+    TField *field(int i) const { return m_fields.at(i).get(); }
+    TField *fieldByName(const QString &name) const; // throws when missing
+    TField *findField(const QString &name) const;   // null when missing
+    QVariant value(const QString &name) const { return fieldByName(name)->value(); }
+    void setValue(const QString &name, const QVariant &v) { fieldByName(name)->setValue(v); }
+
+    int recordCount() const { return m_rows.size(); }
+    int recNo() const { return m_current; } // 0-based, -1 when empty
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool moveTo(int row);
+    bool locate(const QString &fieldName, const QVariant &value, bool caseInsensitive = false);
+    QVariant rowValue(int row, int field) const;
+
+    // --- editing
+    void edit();
+    void insert(); // a new record at the current position
+    void append(); // a new record at the end
+    void post();
+    void cancel();
+    void deleteRecord();
+
+    // --- operations of the table data set
+    QString TableNameFind() const;
+    int SayacBul();
+    bool Clone();
+    void AlterTable();
+
+    // --- events, run where the data set's own steps call them (the form's handlers)
+    std::function<void(TDDSet &)> BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    std::function<void(TDDSet &)> BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    std::function<void(TDDSet &)> BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    std::function<void(TDDSet &)> BeforeDelete, AfterDelete, OnNewRecord, AfterScroll;
+    std::function<void(TDDSet &)> OnCalcFields;
+
+    // Change-log row texts of the current record for an insert/edit (empty ISLEM: no row).
+    struct LogRow { QString islem; QString degisiklik; QString icerik1; QString kayitno; };
+    LogRow buildPostLog() const;
+    LogRow buildDeleteLog() const;
+
+signals:
+    void aboutToReset();
+    void dataReset();                 // opened, closed, reopened
+    void rowAboutToBeInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowChanged(int row);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void currentChanged(int row);
+    void stateChanged();
+
+private:
+    friend class TField;
+    QString substituteParams(const QString &sql) const;
+    void loadFields(const class QSqlRecord &record, TMorvaniDB &db);
+    QVariant normalize(const QVariant &v, FieldKind kind) const;
+    void calcRow(int row);
+    void setState(State s);
+    void checkBrowse(const char *what);
+    void newRecordAt(int row);
+    void writeLog(TMorvaniDB &db, const LogRow &row);
+    bool isNumberedKey(const TField *f) const;
+    void nullToZero();
+    void stampBranch(bool onlyWhenZero);
+    void scrolled();
+
+    QString m_commandText;
+    QPointer<TMorvaniDB> m_connection;
+    QPointer<TDDSet> m_master;
+    QMetaObject::Connection m_masterConn;
+    QStringList m_masterMap;
+    QList<QPair<QString, QVariant>> m_params;
+    QStringList m_keyFields;
+
+    std::vector<std::unique_ptr<TField>> m_fields;
+    std::vector<std::unique_ptr<TField>> m_declared;
+    QVector<QVector<QVariant>> m_rows;
+    QVector<QVariant> m_original;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    State m_state = State::Inactive;
+    int m_calcRow = -1;
+    QString m_table; // table the rows are written back to
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+class TDDSet;
+
+// The rows of a data set for the grids: one column per visible field, the field's display
+// label as the header; edits go through the data set (edit, set value; posting is the
+// grid's or the window's decision), and the data set's moves keep the view in step.
+class DDSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit DDSetModel(TDDSet *dataSet, QObject *parent = nullptr);
+
+    TDDSet *dataSet() const { return m_ds; }
+    // The field shown in a column.
+    int fieldIndex(int column) const;
+    int columnOfField(const QString &fieldName) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    void rebuildColumns();
+
+    QPointer<TDDSet> m_ds;
+    QVector<int> m_columns; // field index per column
+    bool m_resetting = false;
+};

@@ -1,0 +1,211 @@
+#include "MorvaniDB.h"
+
+#include "ConnectionString.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+TMorvaniDB::TMorvaniDB(const QString &name, QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(name);
+    m_qtName = name + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+TMorvaniDB::~TMorvaniDB()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_qtName);
+}
+
+void TMorvaniDB::setConnectionString(const QString &text)
+{
+    close();
+    m_connectionString = text;
+}
+
+void TMorvaniDB::setCommandTimeout(int seconds)
+{
+    m_commandTimeout = seconds;
+}
+
+bool TMorvaniDB::isOpen() const
+{
+    return QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
+}
+
+void TMorvaniDB::close()
+{
+    if (!QSqlDatabase::contains(m_qtName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+        if (!db.isOpen())
+            return;
+        db.close();
+    }
+    m_appliedTimeout = -1;
+    emit closed();
+}
+
+void TMorvaniDB::open()
+{
+    ensureOpen();
+}
+
+void TMorvaniDB::ensureOpen()
+{
+    if (isOpen())
+        return;
+    if (beforeConnect)
+        beforeConnect(*this);
+    const ConnectionString cs(m_connectionString);
+    const QString driver = cs.driverName();
+    if (m_connectionString.isEmpty() || driver.isEmpty())
+        throw EDatabaseError(QStringLiteral("Bağlantı bilgisi eksik: ") + cs.redacted(), SqlErrorClass::LostConnection);
+    if (QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).driverName() != driver)
+        QSqlDatabase::removeDatabase(m_qtName);
+    QSqlDatabase db = QSqlDatabase::contains(m_qtName) ? QSqlDatabase::database(m_qtName, false)
+                                                       : QSqlDatabase::addDatabase(driver, m_qtName);
+    if (driver == QLatin1String("QSQLITE")) {
+        db.setDatabaseName(cs.dataSource());
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    } else if (driver == QLatin1String("QPSQL")) {
+        db.setHostName(cs.host());
+        if (cs.port() > 0)
+            db.setPort(cs.port());
+        db.setDatabaseName(SqlDialect::postgres().databaseName(cs.catalog()));
+        db.setUserName(cs.userId());
+        db.setPassword(cs.password());
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=Rovidud").arg(connectionTimeout));
+    } else {
+        db.setDatabaseName(cs.dataSource());
+        db.setUserName(cs.userId());
+        db.setPassword(cs.password());
+    }
+    if (!db.open()) {
+        m_lastError = db.lastError();
+        const QString text = db.lastError().text();
+        db.setPassword(QString());
+        throw EDatabaseError(text, SqlErrorClass::LostConnection);
+    }
+    QString error;
+    if (!SqlDialect::forDriver(driver).prepareConnection(db, &error)) {
+        db.close();
+        throw EDatabaseError(error, SqlErrorClass::LostConnection);
+    }
+    m_appliedTimeout = -1;
+    emit opened();
+}
+
+QSqlDatabase TMorvaniDB::database()
+{
+    ensureOpen();
+    return QSqlDatabase::database(m_qtName, false);
+}
+
+DbKind TMorvaniDB::kind() const
+{
+    return dialect().kind();
+}
+
+const SqlDialect &TMorvaniDB::dialect() const
+{
+    return SqlDialect::forDriver(ConnectionString(m_connectionString).driverName());
+}
+
+QSqlQuery TMorvaniDB::query(bool forwardOnly)
+{
+    QSqlQuery q(database());
+    q.setForwardOnly(forwardOnly);
+    return q;
+}
+
+bool TMorvaniDB::exec(QSqlQuery &q, const QString &sql)
+{
+    try {
+        ensureOpen();
+    } catch (const EDatabaseError &e) {
+        m_lastError = QSqlError(e.message(), QString(), QSqlError::ConnectionError);
+        return false;
+    }
+    if (m_appliedTimeout != m_commandTimeout) {
+        QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+        dialect().applyCommandTimeout(db, m_commandTimeout);
+        m_appliedTimeout = m_commandTimeout;
+    }
+    if (onStatementBegin)
+        onStatementBegin(*this, sql);
+    const bool ok = q.exec(sql);
+    m_lastError = ok ? QSqlError() : q.lastError();
+    if (onStatementEnd)
+        onStatementEnd(*this, sql);
+    if (!ok && dialect().classify(m_lastError) == SqlErrorClass::LostConnection)
+        close();
+    return ok;
+}
+
+int TMorvaniDB::execOrThrow(const QString &sql)
+{
+    QSqlQuery q = query();
+    if (!exec(q, sql))
+        throw EDatabaseError(m_lastError.text(), dialect().classify(m_lastError));
+    return q.numRowsAffected();
+}
+
+QVariant TMorvaniDB::scalar(const QString &sql)
+{
+    QSqlQuery q = query();
+    if (!exec(q, sql))
+        throw EDatabaseError(m_lastError.text(), dialect().classify(m_lastError));
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool TMorvaniDB::transaction()
+{
+    return database().transaction();
+}
+
+bool TMorvaniDB::commit()
+{
+    return isOpen() && QSqlDatabase::database(m_qtName, false).commit();
+}
+
+bool TMorvaniDB::rollback()
+{
+    return isOpen() && QSqlDatabase::database(m_qtName, false).rollback();
+}
+
+const QVector<ColumnInfo> &TMorvaniDB::columns(const QString &table)
+{
+    const QString key = table.trimmed().toUpper();
+    auto it = m_columns.find(key);
+    if (it == m_columns.end()) {
+        QVector<ColumnInfo> cols = dialect().columns(database(), table.trimmed());
+        if (cols.isEmpty()) {
+            // a missing table is not remembered: a schema step may create it next
+            static const QVector<ColumnInfo> none;
+            return none;
+        }
+        it = m_columns.insert(key, cols);
+    }
+    return it.value();
+}
+
+bool TMorvaniDB::tableExists(const QString &table)
+{
+    QSqlQuery q = query();
+    return exec(q, dialect().tableExistsSql(table)) && q.next();
+}
+
+void TMorvaniDB::invalidateCatalog()
+{
+    m_columns.clear();
+}
+
+QString TMorvaniDB::databaseName() const
+{
+    const ConnectionString cs(m_connectionString);
+    return cs.driverName() == QLatin1String("QSQLITE") ? cs.dataSource() : cs.catalog();
+}

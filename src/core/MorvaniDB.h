@@ -1,0 +1,103 @@
+#pragma once
+
+#include "EException.h"
+#include "FieldKind.h"
+#include "SqlDialect.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <functional>
+
+// A database error raised to the caller, with its class for the callers that act on it.
+class EDatabaseError : public EException
+{
+public:
+    EDatabaseError(const QString &message, SqlErrorClass cls = SqlErrorClass::Other)
+        : EException(message), m_class(cls) {}
+    SqlErrorClass errorClass() const { return m_class; }
+
+private:
+    SqlErrorClass m_class;
+};
+
+// A connection of the program: the connection string as text, the session properties stamped
+// on change-log rows, a before-connect step that rebuilds the string, and the one path every
+// statement takes (so that the slow-statement log and the command time-out apply everywhere).
+class TMorvaniDB : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TMorvaniDB(const QString &name, QObject *parent = nullptr);
+    ~TMorvaniDB() override;
+
+    // session properties, empty until login
+    QString eUserCode;
+    QString eUserLang;
+    QString eSUBEID;
+
+    QString connectionString() const { return m_connectionString; }
+    void setConnectionString(const QString &text); // closes the connection first
+
+    // Runs before every connect; it may rebuild the connection string.
+    std::function<void(TMorvaniDB &)> beforeConnect;
+    // Runs around every statement (slow-statement log).
+    std::function<void(TMorvaniDB &, const QString &)> onStatementBegin;
+    std::function<void(TMorvaniDB &, const QString &)> onStatementEnd;
+
+    int connectionTimeout = 45;
+    int commandTimeout() const { return m_commandTimeout; }
+    void setCommandTimeout(int seconds);
+
+    // Opens when closed; throws EDatabaseError with the provider's text when it cannot.
+    void open();
+    bool isOpen() const;
+    void close();
+    // The open Qt connection (opening it when needed; throws like open()).
+    QSqlDatabase database();
+
+    DbKind kind() const;
+    const SqlDialect &dialect() const;
+
+    // Runs one statement on q (which must belong to this connection). False on failure; the
+    // error is in q.lastError() and lastError(). A lost connection closes this connection.
+    bool exec(QSqlQuery &q, const QString &sql);
+    // A new query object on this connection, forward-only unless asked otherwise.
+    QSqlQuery query(bool forwardOnly = true);
+    // Runs a statement; throws EDatabaseError on failure. Returns the rows affected.
+    int execOrThrow(const QString &sql);
+    // First column of the first row, or an invalid value; throws on failure.
+    QVariant scalar(const QString &sql);
+
+    QSqlError lastError() const { return m_lastError; }
+    SqlErrorClass lastErrorClass() const { return dialect().classify(m_lastError); }
+
+    bool transaction();
+    bool commit();
+    bool rollback();
+
+    // Catalog, cached per table until invalidated.
+    const QVector<ColumnInfo> &columns(const QString &table);
+    bool tableExists(const QString &table);
+    void invalidateCatalog();
+
+    // The database (or file) this connection points at.
+    QString databaseName() const;
+
+    const QString &connectionName() const { return m_qtName; }
+
+signals:
+    void opened();
+    void closed();
+
+private:
+    void ensureOpen();
+
+    QString m_qtName;
+    QString m_connectionString;
+    int m_commandTimeout = 90;
+    int m_appliedTimeout = -1;
+    QSqlError m_lastError;
+    QHash<QString, QVector<ColumnInfo>> m_columns;
+};

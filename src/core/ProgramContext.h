@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// Process-wide values fixed at start-up and read everywhere: identity, folders, the clock,
+// the workstation and the session. Tests fix the clock and the computer name here.
+class ProgramContext
+{
+public:
+    ProgramContext();
+
+    // identity
+    QString programName = QStringLiteral("Rovidud");         // connection settings section
+    QString settingsProgramName = QStringLiteral("Rovidud"); // PROGNAME of CONFIG rows
+
+    // folders
+    QString programFolder() const { return m_programFolder; }
+    void setProgramFolder(const QString &folder);
+    // Program sub-folder: the folder with a trailing "/", created when missing; an existing
+    // entry is found without regard to case. An empty name gives the program folder.
+    QString subFolder(const QString &name) const;
+    // A path below the program folder ("DB/MORVANI.db"), matching existing entries without
+    // regard to case at every level; missing levels keep the given spelling.
+    QString resolvePath(const QString &relative) const;
+
+    // clock
+    std::function<QDateTime()> clock;
+    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
+    QDate today() const { return now().date(); }
+
+    // workstation
+    QString computerName;
+    QString windowsUserName;
+    QString hostName;
+    QString ipAddress;
+    bool turkishSystem = true;
+
+    // database kind of the main connection: true server (PostgreSQL), false file (SQLite)
+    bool sqlServerMode = false;
+
+    // session
+    QString userCode;
+    QString sessionLanguage = QStringLiteral("tr");
+    bool foreignLanguage = false;
+    int sessionLevel = 0;
+
+    // start-up values
+    QString ownInstanceName = QStringLiteral("ZOMARSQL");
+    QString reportFolderRpr = QStringLiteral("RPR");
+    QString reportFolderFr3 = QStringLiteral("FR3");
+    QString reportFolderFrf = QStringLiteral("FRF");
+    int listRecordLimit = 1000;
+    QString userMenuFile;
+    QString localCurrency;
+    QString mainCurrency;
+    QString formNameExpression;
+    QString perUserFolder;
+    QString reportTitle2;
+    bool showReportSqlFilter = false;
+    QString noRightsMessage;
+    bool rightsChecking = true;
+    bool settingsCacheOn = true;
+    bool statementLogOn = true;
+    bool formNameCapture = false;
+    bool trialBalanceByDifference = false;
+    bool screenOutputReadOnly = true;
+    bool mdiStandard = true;
+    bool slowLogOn = false;
+    int slowLogThresholdSeconds = 3;
+    bool gridContentBold = false;
+    bool oddEvenBold = false;
+    bool excelBackgroundColours = true;
+    int listOutputKind = 0;
+    bool userMenuByNetworkUser = false;
+    bool turkishComponentTexts = true;
+
+    // Reads the workstation values (computer, user, host, IP, system language).
+    void readWorkstation();
+
+private:
+    QString m_programFolder;
+};

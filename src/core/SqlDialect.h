@@ -1,0 +1,127 @@
+#pragma once
+
+#include "FieldKind.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+enum class DbKind { SQLite, PostgreSQL, Other };
+
+enum class SqlErrorClass { None, LostConnection, UniqueViolation, ForeignKeyViolation, Other };
+
+// One place for everything the two database engines do differently. Application code writes
+// portable SQL (||, COALESCE, LIMIT, CASE, "USER"/"TABLE") and asks the dialect only for what
+// differs. The base class writes standard SQL; each engine overrides what deviates.
+class SqlDialect
+{
+public:
+    virtual ~SqlDialect() = default;
+
+    static const SqlDialect &sqlite();
+    static const SqlDialect &postgres();
+    // The dialect of a Qt driver name ("QSQLITE", "QPSQL"; others get the standard one).
+    static const SqlDialect &forDriver(const QString &driverName);
+
+    virtual DbKind kind() const { return DbKind::Other; }
+    virtual QString name() const { return QStringLiteral("standard"); }
+
+    // --- literals: every value reaches SQL text through these
+    static QString quote(const QString &text);              // 'O''Neil'
+    QString dateLiteral(const QDate &date) const;           // '2026-12-15 00:00:00'
+    QString dateTimeLiteral(const QDateTime &dt) const;     // '2026-12-15 10:20:30'
+    // A time of day on the zero date; the format ("hh:nn", "hh:nn:ss") fixes the precision.
+    QString timeLiteral(const QTime &time, const QString &format = QStringLiteral("hh:nn:ss")) const;
+    static QString numberLiteral(double value);              // "." as decimal point
+    virtual QString blobLiteral(const QByteArray &bytes) const;
+    // Any value in the SQL form of its field kind; null gives NULL.
+    QString literal(const QVariant &value, FieldKind kind) const;
+
+    // Text form of stored date-times, and its parse (both engines store this form).
+    static QString dateTimeText(const QDateTime &dt);
+    static QDateTime parseDateTime(const QVariant &value);
+
+    // --- schema script tokens and column types
+    virtual QString identityColumnType() const = 0;
+    virtual QString blobType() const = 0;
+    virtual QString moneyType() const = 0;
+    // Replaces @IDENTITY@, @BLOB@, @MONEY@, @DATETIME@, @BIT@, @TEXT@ in a script batch.
+    QString applyTokens(QString sql) const;
+    // Column type for a field kind when a column is added for a data set's field;
+    // empty when the kind has no column type.
+    QString columnTypeFor(FieldKind kind, int size) const;
+    // Turns a server-style column type ("NVARCHAR(20)", "INT", "int NOT NULL IDENTITY (1, 1)",
+    // "NText", "IMAGE", "FLOAT", "DATETIME", "BIT") into this engine's type.
+    QString mapColumnType(const QString &type) const;
+    // Field kind of a declared column type.
+    static FieldKind kindOfDeclaredType(const QString &declared, int *size);
+
+    // --- statements
+    static QString limit(int rows) { return QStringLiteral(" LIMIT ") + QString::number(rows); }
+    virtual QString addColumnSql(const QString &table, const QString &column,
+                                 const QString &type) const;
+    // Widening a column; empty when the engine does not enforce column sizes.
+    virtual QString alterColumnTypeSql(const QString &table, const QString &column,
+                                       const QString &type) const { Q_UNUSED(table) Q_UNUSED(column) Q_UNUSED(type) return {}; }
+    // Adding an identity column to an existing table; empty when the engine cannot.
+    virtual QString addIdentityColumnSql(const QString &table, const QString &column) const = 0;
+    static QString tableRef(const QString &table); // "USER"/"TABLE" quoted, others as written
+
+    // --- catalog
+    virtual QString tableExistsSql(const QString &table) const = 0;
+    virtual QString viewExistsSql(const QString &view) const = 0;
+    virtual QString indexExistsSql(const QString &index) const = 0;
+    virtual QString tableListSql() const = 0;     // one column: table name
+    virtual QVector<ColumnInfo> columns(QSqlDatabase db, const QString &table) const = 0;
+    // Names of the databases of a server (server mode); empty statement for file mode.
+    virtual QString databaseListSql() const { return {}; }
+    virtual QString databaseExistsSql(const QString &name) const { Q_UNUSED(name) return {}; }
+    virtual QString createDatabaseSql(const QString &name) const { Q_UNUSED(name) return {}; }
+    virtual QString dropDatabaseSql(const QString &name) const { Q_UNUSED(name) return {}; }
+    // Database names as this engine stores them (PostgreSQL folds to lower case).
+    virtual QString databaseName(const QString &name) const { return name; }
+
+    // --- expressions
+    virtual QString dayOf(const QString &expr) const = 0;               // date-time at 00:00
+    virtual QString addDays(const QString &expr, int days) const = 0;
+    virtual QString timeText(const QString &expr) const = 0;            // 'HH:MM:SS'
+    virtual QString monthOf(const QString &expr) const = 0;             // integer
+    virtual QString dayOfMonthOf(const QString &expr) const = 0;        // integer
+    virtual QString yearOf(const QString &expr) const = 0;              // integer
+    virtual QString instr(const QString &needle, const QString &haystack) const = 0;
+    virtual QString combineDateTime(const QString &dateExpr, const QString &timeExpr) const = 0;
+    virtual QString castText(const QString &expr, int size) const;
+    virtual QString castFloat(const QString &expr) const;
+    // Case-insensitive comparisons, Turkish-aware on both engines.
+    static QString ciEquals(const QString &expr, const QString &literal);
+    static QString ciLike(const QString &expr, const QString &pattern);
+
+    // --- counters: one atomic step each
+    // Raises the counter and returns the number handed out (the value before the raise).
+    QString counterRaiseSql(const QString &name) const;
+    // Creates a missing counter with its next free number; does nothing when it exists.
+    virtual QString counterCreateSql(const QString &name, qint64 next) const;
+
+    // --- errors
+    virtual SqlErrorClass classify(const QSqlError &error) const;
+
+    // --- connections
+    virtual QString driverName() const = 0;
+    // Session set-up after opening (functions, pragmas, settings); false with an error text.
+    virtual bool prepareConnection(QSqlDatabase &db, QString *error) const = 0;
+    virtual void applyCommandTimeout(QSqlDatabase &db, int seconds) const = 0;
+    // Hand-written report SQL in the old style made runnable here (SQLite reads ISNULL as an
+    // operator, so ISNULL( becomes COALESCE( outside quoted text).
+    virtual QString rewriteLegacy(const QString &sql) const { return sql; }
+    // Compatibility functions for hand-written report SQL, created with a new database.
+    virtual QStringList compatFunctionStatements() const { return {}; }
+
+    // Every statement the dialect owns, with sample arguments, for the test that proves each
+    // prepares on every engine. Each entry: statement, and whether it is DDL (not preparable).
+    struct Sample { QString sql; bool ddl; };
+    QVector<Sample> samples() const;
+};

@@ -1,0 +1,292 @@
+#include "SqliteDialect.h"
+
+#include "TurkishText.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <sqlite3.h>
+
+QString SqliteDialect::identityColumnType() const
+{
+    return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+}
+
+QString SqliteDialect::tableExistsSql(const QString &table) const
+{
+    return QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND UPPER(name)=UPPER(%1)")
+        .arg(quote(table));
+}
+
+QString SqliteDialect::viewExistsSql(const QString &view) const
+{
+    return QStringLiteral("SELECT name FROM sqlite_master WHERE type='view' AND UPPER(name)=UPPER(%1)")
+        .arg(quote(view));
+}
+
+QString SqliteDialect::indexExistsSql(const QString &index) const
+{
+    return QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND UPPER(name)=UPPER(%1)")
+        .arg(quote(index));
+}
+
+QString SqliteDialect::tableListSql() const
+{
+    return QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+                          "AND name NOT LIKE 'sqlite_%' ORDER BY name");
+}
+
+QVector<ColumnInfo> SqliteDialect::columns(QSqlDatabase db, const QString &table) const
+{
+    QVector<ColumnInfo> out;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString createSql;
+    if (q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('table','view') AND UPPER(name)=UPPER(%1)")
+                   .arg(quote(table)))
+        && q.next())
+        createSql = q.value(0).toString().toUpper();
+    const bool autoIncrement = createSql.contains(QLatin1String("AUTOINCREMENT"));
+    if (!q.exec(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(%1)").arg(quote(table))))
+        return out;
+    while (q.next()) {
+        ColumnInfo c;
+        c.name = q.value(0).toString().toUpper();
+        c.declaredType = q.value(1).toString();
+        c.kind = kindOfDeclaredType(c.declaredType, &c.size);
+        c.notNull = q.value(2).toInt() != 0;
+        c.primaryKey = q.value(3).toInt() > 0;
+        c.identity = c.primaryKey && autoIncrement && c.declaredType.toUpper() == QLatin1String("INTEGER");
+        if (c.identity)
+            c.kind = FieldKind::AutoInc;
+        out.push_back(c);
+    }
+    return out;
+}
+
+QString SqliteDialect::dayOf(const QString &expr) const
+{
+    return QStringLiteral("datetime(%1,'start of day')").arg(expr);
+}
+
+QString SqliteDialect::addDays(const QString &expr, int days) const
+{
+    return QStringLiteral("datetime(%1,'%2%3 days')").arg(expr, days < 0 ? QString() : QStringLiteral("+")).arg(days);
+}
+
+QString SqliteDialect::timeText(const QString &expr) const
+{
+    return QStringLiteral("strftime('%H:%M:%S',%1)").arg(expr);
+}
+
+QString SqliteDialect::monthOf(const QString &expr) const
+{
+    return QStringLiteral("CAST(strftime('%m',%1) AS INTEGER)").arg(expr);
+}
+
+QString SqliteDialect::dayOfMonthOf(const QString &expr) const
+{
+    return QStringLiteral("CAST(strftime('%d',%1) AS INTEGER)").arg(expr);
+}
+
+QString SqliteDialect::yearOf(const QString &expr) const
+{
+    return QStringLiteral("CAST(strftime('%Y',%1) AS INTEGER)").arg(expr);
+}
+
+QString SqliteDialect::instr(const QString &needle, const QString &haystack) const
+{
+    return QStringLiteral("instr(%1,%2)").arg(haystack, needle);
+}
+
+QString SqliteDialect::combineDateTime(const QString &dateExpr, const QString &timeExpr) const
+{
+    return QStringLiteral("(date(%1)||' '||time(%2))").arg(dateExpr, timeExpr);
+}
+
+SqlErrorClass SqliteDialect::classify(const QSqlError &error) const
+{
+    if (error.type() == QSqlError::NoError)
+        return SqlErrorClass::None;
+    const int code = error.nativeErrorCode().toInt();
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return SqlErrorClass::UniqueViolation;
+    if (code == SQLITE_CONSTRAINT_FOREIGNKEY)
+        return SqlErrorClass::ForeignKeyViolation;
+    const QString text = error.text();
+    if (text.contains(QLatin1String("UNIQUE constraint failed")))
+        return SqlErrorClass::UniqueViolation;
+    if (error.type() == QSqlError::ConnectionError || code == SQLITE_CANTOPEN || code == SQLITE_NOTADB)
+        return SqlErrorClass::LostConnection;
+    return SqlErrorClass::Other;
+}
+
+QString SqliteDialect::rewriteLegacy(const QString &sql) const
+{
+    QString out;
+    out.reserve(sql.size());
+    bool quoted = false;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && (i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == QLatin1Char('_')))
+            && sql.mid(i, 6).compare(QLatin1String("ISNULL"), Qt::CaseInsensitive) == 0) {
+            int j = i + 6;
+            while (j < sql.size() && sql.at(j).isSpace())
+                ++j;
+            if (j < sql.size() && sql.at(j) == QLatin1Char('(')) {
+                out += QStringLiteral("COALESCE(");
+                i = j;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- functions
+
+namespace {
+
+QString argText(sqlite3_value *v)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+void resultText(sqlite3_context *ctx, const QString &s)
+{
+    const QByteArray b = s.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
+}
+
+void fnUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, TurkishText::upper(argText(argv[0])));
+}
+
+void fnLower(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, TurkishText::lower(argText(argv[0])));
+}
+
+// like(pattern, text[, escape]): the LIKE operator, Turkish-aware and without regard to case.
+void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QString pattern = argText(argv[0]);
+    if (argc == 3) {
+        const QString esc = argText(argv[2]);
+        if (!esc.isEmpty()) {
+            // escaped wildcards become literal characters outside the wildcard alphabet
+            QString p;
+            for (int i = 0; i < pattern.size(); ++i) {
+                if (pattern.at(i) == esc.at(0) && i + 1 < pattern.size()) {
+                    p += pattern.at(++i) == QLatin1Char('%') ? QChar(0xE000) : (pattern.at(i) == QLatin1Char('_') ? QChar(0xE001) : pattern.at(i));
+                } else {
+                    p += pattern.at(i);
+                }
+            }
+            QString t = argText(argv[1]);
+            t.replace(QLatin1Char('%'), QChar(0xE000)).replace(QLatin1Char('_'), QChar(0xE001));
+            return sqlite3_result_int(ctx, TurkishText::like(p, t) ? 1 : 0);
+        }
+    }
+    sqlite3_result_int(ctx, TurkishText::like(pattern, argText(argv[1])) ? 1 : 0);
+}
+
+void fnIsNull(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+}
+
+void fnGetDate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultText(ctx, SqlDialect::dateTimeText(QDateTime::currentDateTime()));
+}
+
+void fnCharIndex(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const int pos = TurkishText::upper(argText(argv[1])).indexOf(TurkishText::upper(argText(argv[0])));
+    sqlite3_result_int(ctx, pos + 1);
+}
+
+template<int Part>
+void fnDatePart(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QDate d = SqlDialect::parseDateTime(argText(argv[0])).date();
+    if (!d.isValid())
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, Part == 0 ? d.year() : (Part == 1 ? d.month() : d.day()));
+}
+
+void fnLen(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QString s = argText(argv[0]);
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    sqlite3_result_int(ctx, int(s.size()));
+}
+
+void fnReverse(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QString s = argText(argv[0]);
+    std::reverse(s.begin(), s.end());
+    resultText(ctx, s);
+}
+
+} // namespace
+
+bool SqliteDialect::prepareConnection(QSqlDatabase &db, QString *error) const
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) {
+        if (error)
+            *error = QStringLiteral("SQLite bağlantısına erişilemedi");
+        return false;
+    }
+    sqlite3 *h = *static_cast<sqlite3 *const *>(v.constData());
+    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    struct Fn { const char *name; int args; int flags; void (*fn)(sqlite3_context *, int, sqlite3_value **); };
+    const Fn fns[] = {
+        {"upper", 1, det, fnUpper},       {"lower", 1, det, fnLower},
+        {"like", 2, det, fnLike},         {"like", 3, det, fnLike},
+        {"isnull", 2, det, fnIsNull},     {"getdate", 0, SQLITE_UTF8, fnGetDate},
+        {"charindex", 2, det, fnCharIndex}, {"year", 1, det, fnDatePart<0>},
+        {"month", 1, det, fnDatePart<1>}, {"day", 1, det, fnDatePart<2>},
+        {"len", 1, det, fnLen},           {"reverse", 1, det, fnReverse},
+    };
+    for (const Fn &f : fns) {
+        if (sqlite3_create_function(h, f.name, f.args, f.flags, nullptr, f.fn, nullptr, nullptr) != SQLITE_OK) {
+            if (error)
+                *error = QString::fromUtf8(sqlite3_errmsg(h));
+            return false;
+        }
+    }
+    QSqlQuery q(db);
+    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                               "PRAGMA busy_timeout=30000", "PRAGMA foreign_keys=ON"}) {
+        if (!q.exec(QString::fromLatin1(pragma))) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/UiSeam.h"
+
+#include <QQueue>
+#include <QStringList>
+
+// The dialog seam for tests: records what the program would show and answers questions from
+// a script (unanswered questions get "no", unanswered input boxes are cancelled).
+class ScriptedUi final : public UiSeam
+{
+public:
+    struct Shown { Kind kind; QString text; };
+
+    QList<Shown> messages;
+    QStringList questions;
+    QStringList statuses;
+    QQueue<bool> confirmAnswers;
+    QQueue<std::optional<QString>> inputAnswers;
+    int busyDepth = 0;
+
+    void message(Kind kind, const QString &text) override { messages.append({kind, text}); }
+    bool confirm(const QString &text) override
+    {
+        questions << text;
+        return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
+    }
+    std::optional<QString> input(const QString &caption, const QString &prompt, const QString &) override
+    {
+        questions << caption + QLatin1Char('|') + prompt;
+        return inputAnswers.isEmpty() ? std::nullopt : inputAnswers.dequeue();
+    }
+    void status(const QString &text, int panel) override
+    {
+        if (panel == 0)
+            statuses << text;
+    }
+    void busy(bool on) override { busyDepth += on ? 1 : -1; }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Shown &s : messages)
+            out << s.text;
+        return out;
+    }
+    void clear()
+    {
+        messages.clear();
+        questions.clear();
+        statuses.clear();
+    }
+};
