@@ -1,1 +1,196 @@
-int main(){return 0;}
+// Core data services against the raw SQL they need, on SQLite and (when ROVIDUD_TEST_PG names
+// a server) PostgreSQL. Prints, per operation, our time, the raw time and their ratio.
+#include "app/TFSDM.h"
+#include "core/ConnectionString.h"
+#include "core/DDSet.h"
+#include "core/IniFile.h"
+#include "core/PasswordDigits.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Members = 100000;
+
+// Median microseconds of n runs.
+double timeIt(int n, const std::function<void(int)> &op)
+{
+    std::vector<double> samples;
+    samples.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        op(i);
+        samples.push_back(t.nsecsElapsed() / 1000.0);
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+void row(const char *name, double ours, double raw)
+{
+    std::printf("  %-44s %12.1f %12.1f %8.2f\n", name, ours, raw, raw > 0 ? ours / raw : 0.0);
+}
+
+void mustExec(TMorvaniDB &db, const QString &sql)
+{
+    QSqlQuery q = db.query();
+    if (!db.exec(q, sql)) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(db.lastError().text()), qPrintable(sql));
+        std::exit(1);
+    }
+}
+
+void runEngine(bool server)
+{
+    QTemporaryDir dir;
+    ProgramContext ctx;
+    ctx.setProgramFolder(dir.path());
+    ctx.computerName = QStringLiteral("BENCH");
+    UiSeam ui;
+    IniFile ini(dir.path() + QStringLiteral("/Database.Ini"));
+    const QString dbName = QStringLiteral("rovidud_bench");
+    if (server) {
+        const ConnectionString cs(QStringLiteral("Provider=PostgreSQL;") + qEnvironmentVariable("ROVIDUD_TEST_PG"));
+        TMorvaniDB master(QStringLiteral("master"));
+        master.setConnectionString(QStringLiteral("Provider=PostgreSQL;") + qEnvironmentVariable("ROVIDUD_TEST_PG")
+                                   + QStringLiteral(";Initial Catalog=postgres"));
+        master.execOrThrow(master.dialect().dropDatabaseSql(dbName));
+        ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1"));
+        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), cs.dataSource());
+        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"), cs.userId());
+        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), PasswordDigits::EncodePassword(cs.password()));
+        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), dbName);
+        ini.save();
+        TFSDM maker(ctx, ui);
+        maker.connection().LoadConnectionSettings();
+        master.execOrThrow(master.dialect().createDatabaseSql(dbName));
+        TMorvaniDB fresh(QStringLiteral("fresh"));
+        maker.connection().BuildConnectionString(fresh, dbName);
+        maker.schema().createBaseSchema(fresh, dbName);
+    } else {
+        ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
+        ini.save();
+    }
+    TFSDM sdm(ctx, ui);
+    sdm.create();
+    TMorvaniDB &db = sdm.DB;
+    std::printf("\n%s (%d members)\n", server ? "PostgreSQL" : "SQLite", Members);
+    std::printf("  %-44s %12s %12s %8s\n", "operation (median)", "ours us", "raw us", "ratio");
+
+    mustExec(db, QStringLiteral("INSERT INTO UYEKART (UYEID,ADI,SOYADI,KARTNO,TEL) "
+                                "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<%1) "
+                                "SELECT I,'AD'||I,'SOYAD'||I,CAST(100000+I AS VARCHAR(20)),'5550000' FROM N")
+                     .arg(Members));
+    mustExec(db, QStringLiteral("ANALYZE"));
+
+    // settings
+    const QString section = QStringLiteral("Bench"), key = QStringLiteral("Anahtar");
+    sdm.ConfigRead(section, key, QStringLiteral("1"));
+    const QString rawConfig = QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME='Rovidud' "
+                                             "AND UPPER(SECTIONSTR)=UPPER('Bench') AND UPPER(KEYNAME)=UPPER('Anahtar') ORDER BY CONFIGID");
+    auto raw = [&](const QString &sql) {
+        return [&db, sql](int) {
+            QSqlQuery q = db.query();
+            db.exec(q, sql);
+            while (q.next()) {
+            }
+        };
+    };
+    const double rawConfigUs = timeIt(2000, raw(rawConfig));
+    ctx.settingsCacheOn = true;
+    row("ConfigRead, cached", timeIt(20000, [&](int) { sdm.ConfigRead(section, key, QStringLiteral("1")); }), rawConfigUs);
+    ctx.settingsCacheOn = false;
+    row("ConfigRead, uncached", timeIt(2000, [&](int) { sdm.ConfigRead(section, key, QStringLiteral("1")); }), rawConfigUs);
+    ctx.settingsCacheOn = true;
+
+    // counters
+    sdm.NextNumber(QStringLiteral("BENCH"));
+    row("NextNumber", timeIt(2000, [&](int) { sdm.NextNumber(QStringLiteral("BENCH")); }),
+        timeIt(2000, raw(QStringLiteral("UPDATE SAYACLAR SET SIRANO = COALESCE(SIRANO,0) + 1 "
+                                        "WHERE TABLENAME='BENCH' RETURNING SIRANO - 1"))));
+
+    // open 1,000 of 100,000
+    const QString filter = QStringLiteral("UYEID > %1 AND UYEID <= %2");
+    TDDSet ds(nullptr, QStringLiteral("tUye"));
+    ds.eTableName = QStringLiteral("UYEKART");
+    ds.eOrder = QStringLiteral("UYEID");
+    const double ours = timeIt(50, [&](int i) {
+        const int from = (i * 1000) % (Members - 1000);
+        ds.close();
+        ds.eFilter = filter.arg(from).arg(from + 1000);
+        ds.open();
+    });
+    const double rawOpen = timeIt(50, [&](int i) {
+        const int from = (i * 1000) % (Members - 1000);
+        QSqlQuery q = db.query();
+        db.exec(q, QStringLiteral("SELECT * FROM UYEKART WHERE UYEID > %1 AND UYEID <= %2 ORDER BY UYEID").arg(from).arg(from + 1000));
+        const int n = q.record().count();
+        QVariant v;
+        while (q.next()) {
+            for (int c = 0; c < n; ++c)
+                v = q.value(c);
+        }
+    });
+    row("TDDSet open, 1,000 of 100,000 rows", ours, rawOpen);
+
+    // post with its change-log row
+    db.eUserCode = QStringLiteral("BENCH");
+    TDDSet one(nullptr, QStringLiteral("tBir"));
+    one.eTableName = QStringLiteral("UYEKART");
+    one.eFilter = QStringLiteral("UYEID=500");
+    one.open();
+    const double post = timeIt(500, [&](int i) {
+        one.edit();
+        one.setValue(QStringLiteral("ADI"), QStringLiteral("AD%1").arg(i));
+        one.post();
+    });
+    // the raw side writes a change-log row of the same size
+    one.edit();
+    one.setValue(QStringLiteral("ADI"), QStringLiteral("ADX"));
+    const TDDSet::LogRow log = one.buildPostLog();
+    one.cancel();
+    const QString logInsert = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,\"USER\",ISLEM,\"TABLE\",KAYITNO,DEGISIKLIK,ICERIK1) VALUES "
+                                             "('2026-12-15 00:00:00','10:30:00','BENCH','YENILE','UYEKART','501',")
+                              + SqlDialect::quote(log.degisiklik) + QLatin1Char(',') + SqlDialect::quote(log.icerik1) + QLatin1Char(')');
+    const double rawPost = timeIt(500, [&](int i) {
+        QSqlQuery q = db.query();
+        db.exec(q, QStringLiteral("UPDATE UYEKART SET ADI='R%1' WHERE UYEID=501").arg(i));
+        db.exec(q, logInsert);
+    });
+    row("TDDSet post with change-log row", post, rawPost);
+    sdm.DB.close();
+    if (server) {
+        TMorvaniDB master(QStringLiteral("master2"));
+        master.setConnectionString(QStringLiteral("Provider=PostgreSQL;") + qEnvironmentVariable("ROVIDUD_TEST_PG")
+                                   + QStringLiteral(";Initial Catalog=postgres"));
+        master.execOrThrow(master.dialect().dropDatabaseSql(dbName) + QStringLiteral(" WITH (FORCE)"));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::printf("Rovidud core benchmark: our path against the raw SQL it needs (ratio = ours / raw)\n");
+    try {
+        runEngine(false);
+        if (!qEnvironmentVariableIsEmpty("ROVIDUD_TEST_PG"))
+            runEngine(true);
+        else
+            std::printf("\nPostgreSQL: skipped (set ROVIDUD_TEST_PG)\n");
+    } catch (const EException &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}

@@ -118,7 +118,9 @@ const SqlDialect &TMorvaniDB::dialect() const
 QSqlQuery TMorvaniDB::query(bool forwardOnly)
 {
     QSqlQuery q(database());
-    q.setForwardOnly(forwardOnly);
+    // PostgreSQL reads forward-only results row by row, which blocks the connection until the
+    // result is drained; a full fetch keeps every query independent of the others.
+    q.setForwardOnly(forwardOnly && kind() != DbKind::PostgreSQL);
     return q;
 }
 

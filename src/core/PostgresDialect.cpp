@@ -187,7 +187,8 @@ bool PostgresDialect::prepareConnection(QSqlDatabase &db, QString *error) const
 {
     QSqlQuery q(db);
     for (const char *stmt : {"SET client_encoding TO 'UTF8'", "SET standard_conforming_strings TO on",
-                             "SET DateStyle TO 'ISO, YMD'", "SET TIME ZONE 'UTC'"}) {
+                             "SET DateStyle TO 'ISO, YMD'", "SET TIME ZONE 'UTC'",
+                             "SET client_min_messages TO WARNING"}) {
         if (!q.exec(QString::fromLatin1(stmt))) {
             if (error)
                 *error = q.lastError().text();
