@@ -16,9 +16,12 @@
 QVariant TField::value() const
 {
     const TDDSet *ds = m_dataSet;
-    if (!ds || ds->m_current < 0 || ds->m_current >= ds->m_rows.size())
+    if (!ds)
         return {};
+    // while the calculated fields of a row are computed, that row is the record
     const int row = ds->m_calcRow >= 0 ? ds->m_calcRow : ds->m_current;
+    if (row < 0 || row >= ds->m_rows.size())
+        return {};
     return ds->m_rows.at(row).at(m_index);
 }
 
@@ -210,10 +213,20 @@ QStringList TDDSet::keyFields() const
     QStringList keys;
     if (!m_table.isEmpty()) {
         TMorvaniDB *db = effectiveConnection();
+        QStringList missing;
         for (const ColumnInfo &c : db->columns(m_table)) {
-            if (c.primaryKey && findField(c.name))
+            if (!c.primaryKey)
+                continue;
+            if (findField(c.name))
                 keys << c.name;
+            else
+                missing << c.name;
         }
+        // without its whole key a row cannot be told apart: writing by another field could
+        // change or delete other rows that share its value
+        if (!missing.isEmpty())
+            throw EException(QStringLiteral("%1: Kaydın anahtar alanı (%2) veri kümesinde yok; kayıt yazılamaz")
+                                 .arg(objectName(), missing.join(QLatin1Char(','))));
     }
     if (keys.isEmpty() && !m_fields.empty())
         keys << m_fields.front()->fieldName;
@@ -849,12 +862,11 @@ void TDDSet::post()
     stampBranch(true);
     if (BeforePost)
         BeforePost(*this);
-    const LogRow log = buildPostLog();
     const QString table = m_table.isEmpty() ? TableNameFind() : m_table;
     if (table.isEmpty())
         throw EException(QStringLiteral("%1: kaydedilecek tablo yok").arg(objectName()));
     const SqlDialect &d = db.dialect();
-    const QVector<ColumnInfo> &cols = db.columns(table);
+    const QVector<ColumnInfo> cols = db.columns(table); // a copy: later catalog reads may grow the cache
     auto inTable = [&](const TField *f) {
         if (!f->isData())
             return false;
@@ -921,11 +933,19 @@ void TDDSet::post()
             const QSqlError err = db.lastError();
             throw EDatabaseError(err.text(), d.classify(err));
         }
+        if (m_state == State::Edit && q.numRowsAffected() == 0) {
+            // the record is gone or its key changed under us: nothing was saved
+            throw EDatabaseError(QStringLiteral("%1: Güncellenecek kayıt bulunamadı; kayıt başka bir "
+                                                "kullanıcı tarafından silinmiş ya da değiştirilmiş olabilir")
+                                     .arg(objectName()));
+        }
         if (identity && q.next())
             row[identity->index()] = normalize(q.value(0), identity->kind);
         q.finish();
     }
-    writeLog(db, log);
+    // the change log is made once the row is saved, so that a key the database gave (identity)
+    // is in it, and a failed save leaves no log row
+    writeLog(db, buildPostLog());
     m_original.clear();
     calcRow(m_current);
     setState(State::Browse);
@@ -1009,16 +1029,16 @@ QString TDDSet::TableNameFind() const
 {
     if (!eTableName.isEmpty())
         return eTableName;
-    const QString upper = m_commandText.toUpper();
-    const int at = upper.indexOf(QLatin1String("FROM "));
+    // searched without regard to case in the text itself, so that the position found is the
+    // position in the text as written (upper-casing may change the length of a text)
+    const int at = m_commandText.indexOf(QLatin1String("FROM "), 0, Qt::CaseInsensitive);
     if (at < 0)
         return {};
     const int start = at + 5;
-    int end = m_commandText.indexOf(QLatin1Char(' '), start);
-    if (end < 0)
-        end = m_commandText.size();
-    QString name = m_commandText.mid(start, end - start).trimmed();
-    return name;
+    int end = start;
+    while (end < m_commandText.size() && !m_commandText.at(end).isSpace()) // a line break ends it too
+        ++end;
+    return m_commandText.mid(start, end - start);
 }
 
 int TDDSet::SayacBul()
@@ -1084,7 +1104,8 @@ void TDDSet::AlterTable()
         const QString type = db.dialect().columnTypeFor(f->kind, f->size);
         if (type.isEmpty()) {
             if (cs && cs->ui)
-                cs->ui->message(UiSeam::Kind::Plain, QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :") + f->fieldName);
+                cs->ui->message(UiSeam::Kind::Plain,
+                                cs->tr(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :")) + f->fieldName);
             continue;
         }
         QSqlQuery q = db.query();

@@ -105,6 +105,7 @@ public:
 
     // Key columns for edits and deletes (default: the table's primary key, else the first field).
     void setKeyFields(const QString &semicolonList);
+    // Throws EException when the table has a primary key that the fields do not all carry.
     QStringList keyFields() const;
 
     // --- declared fields (before opening); with none, the statement's columns are the fields

@@ -1,6 +1,7 @@
 #include "DDSetModel.h"
 
 #include "DDSet.h"
+#include "EException.h"
 
 DDSetModel::DDSetModel(TDDSet *dataSet, QObject *parent)
     : QAbstractTableModel(parent)
@@ -46,6 +47,8 @@ int DDSetModel::fieldIndex(int column) const
 
 int DDSetModel::columnOfField(const QString &fieldName) const
 {
+    if (!m_ds)
+        return -1;
     for (int c = 0; c < m_columns.size(); ++c) {
         if (m_ds->field(m_columns[c])->fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
             return c;
@@ -86,14 +89,19 @@ QVariant DDSetModel::data(const QModelIndex &index, int role) const
 
 bool DDSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || !m_ds)
+    if (!index.isValid() || role != Qt::EditRole || !m_ds || index.row() >= m_ds->recordCount()
+        || index.column() >= m_columns.size())
         return false;
     TField *field = m_ds->field(m_columns[index.column()]);
     if (field->readOnly || !field->isData())
         return false;
-    m_ds->moveTo(index.row());
-    if (m_ds->state() == TDDSet::State::Browse)
-        m_ds->edit();
+    try {
+        m_ds->moveTo(index.row());
+        if (m_ds->state() == TDDSet::State::Browse)
+            m_ds->edit();
+    } catch (const EAbort &) {
+        return false; // the data set refuses changes: nothing to say
+    }
     field->setValue(value);
     return true;
 }

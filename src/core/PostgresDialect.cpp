@@ -22,27 +22,27 @@ QString PostgresDialect::addIdentityColumnSql(const QString &table, const QStrin
 QString PostgresDialect::tableExistsSql(const QString &table) const
 {
     return QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema=current_schema() "
-                          "AND table_type='BASE TABLE' AND table_name=lower(%1)")
+                          "AND table_type='BASE TABLE' AND lower(table_name COLLATE \"C\")=lower(%1 COLLATE \"C\")")
         .arg(quote(table));
 }
 
 QString PostgresDialect::viewExistsSql(const QString &view) const
 {
     return QStringLiteral("SELECT table_name FROM information_schema.views WHERE table_schema=current_schema() "
-                          "AND table_name=lower(%1)")
+                          "AND lower(table_name COLLATE \"C\")=lower(%1 COLLATE \"C\")")
         .arg(quote(view));
 }
 
 QString PostgresDialect::indexExistsSql(const QString &index) const
 {
     return QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname=current_schema() "
-                          "AND indexname=lower(%1)")
+                          "AND lower(indexname COLLATE \"C\")=lower(%1 COLLATE \"C\")")
         .arg(quote(index));
 }
 
 QString PostgresDialect::tableListSql() const
 {
-    return QStringLiteral("SELECT upper(table_name) FROM information_schema.tables "
+    return QStringLiteral("SELECT upper(table_name COLLATE \"C\") FROM information_schema.tables "
                           "WHERE table_schema=current_schema() AND table_type='BASE TABLE' ORDER BY 1");
 }
 
@@ -59,7 +59,7 @@ QVector<ColumnInfo> PostgresDialect::columns(QSqlDatabase db, const QString &tab
         "   AND k.table_schema=tc.table_schema AND k.table_name=tc.table_name "
         "  WHERE tc.table_schema=c.table_schema AND tc.table_name=c.table_name "
         "   AND tc.constraint_type='PRIMARY KEY' AND k.column_name=c.column_name) THEN 1 ELSE 0 END "
-        "FROM information_schema.columns c WHERE c.table_schema=current_schema() AND c.table_name=lower(%1) "
+        "FROM information_schema.columns c WHERE c.table_schema=current_schema() AND lower(c.table_name COLLATE \"C\")=lower(%1 COLLATE \"C\") "
         "ORDER BY c.ordinal_position").arg(quote(table));
     if (!q.exec(sql))
         return out;
