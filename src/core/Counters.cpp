@@ -16,40 +16,80 @@ Counters::Counters(ProgramContext &context, TMorvaniDB &db, UiSeam &ui, ErrorRep
 {
 }
 
+// Counter names behave like the fixed-width text they were: trailing blanks do not count.
+static QString counterName(const QString &name)
+{
+    int n = name.size();
+    while (n > 0 && name.at(n - 1).isSpace())
+        --n;
+    return name.left(n);
+}
+
 const QString &Counters::failureText()
 {
-    static const QString text = QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(");
+    static const QString text
+        = QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(");
     return text;
 }
 
 Counters::Step Counters::raise(TMorvaniDB &db, const QString &name, qint64 *value, QString *error)
 {
-    QSqlQuery q = db.query();
-    if (!db.exec(q, db.dialect().counterRaiseSql(name))) {
-        *error = db.lastError().text();
+    try {
+        QSqlQuery q = db.query();
+        if (!db.exec(q, db.dialect().counterRaiseSql(name))) {
+            *error = db.lastError().text();
+            return Step::Failed;
+        }
+        if (!q.next())
+            return Step::Missing;
+        *value = q.value(0).toLongLong();
+        q.finish(); // ends the statement (and with it the write) at once
+        return Step::Raised;
+    } catch (const EDatabaseError &e) {
+        *error = e.message();
         return Step::Failed;
     }
-    if (!q.next())
-        return Step::Missing;
-    *value = q.value(0).toLongLong();
-    q.finish();
-    return Step::Raised;
 }
 
 // Raised when it inserted the counter, Missing when a rival desk created it first.
 Counters::Step Counters::create(TMorvaniDB &db, const QString &name, qint64 next, QString *error)
 {
-    QSqlQuery q = db.query();
-    if (!db.exec(q, db.dialect().counterCreateSql(name, next))) {
-        *error = db.lastError().text();
+    try {
+        QSqlQuery q = db.query();
+        if (!db.exec(q, db.dialect().counterCreateSql(name, next))) {
+            *error = db.lastError().text();
+            return Step::Failed;
+        }
+        return q.numRowsAffected() == 1 ? Step::Raised : Step::Missing;
+    } catch (const EDatabaseError &e) {
+        *error = e.message();
         return Step::Failed;
     }
-    return q.numRowsAffected() == 1 ? Step::Raised : Step::Missing;
 }
 
-qint64 Counters::NextNumber(const QString &name, TMorvaniDB *conn)
+// The table's largest key plus one (1 for an empty table); -1 on failure.
+qint64 Counters::nextFromTable(TMorvaniDB &db, const QString &table, const QString &keyField,
+                               QString *error)
+{
+    try {
+        QSqlQuery q = db.query();
+        const QString sql = QStringLiteral("SELECT MAX(") + keyField + QStringLiteral(") FROM ")
+            + SqlDialect::tableRef(table);
+        if (!db.exec(q, sql)) {
+            *error = db.lastError().text();
+            return -1;
+        }
+        return (q.next() && !q.value(0).isNull()) ? q.value(0).toLongLong() + 1 : 1;
+    } catch (const EDatabaseError &e) {
+        *error = e.message();
+        return -1;
+    }
+}
+
+qint64 Counters::NextNumber(const QString &counter, TMorvaniDB *conn)
 {
     TMorvaniDB &db = conn ? *conn : m_db;
+    const QString name = counterName(counter);
     const qint64 fallback = QDate(1899, 12, 30).daysTo(m_context.today());
     QString error;
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -70,9 +110,10 @@ qint64 Counters::NextNumber(const QString &name, TMorvaniDB *conn)
     return fallback;
 }
 
-qint64 Counters::SayacBul(const QString &table, const QString &keyField, TMorvaniDB *conn)
+qint64 Counters::SayacBul(const QString &tableName, const QString &keyField, TMorvaniDB *conn)
 {
     TMorvaniDB &db = conn ? *conn : m_db;
+    const QString table = counterName(tableName);
     QString error;
     for (int attempt = 0; attempt < 5; ++attempt) {
         qint64 value = 0;
@@ -81,13 +122,9 @@ qint64 Counters::SayacBul(const QString &table, const QString &keyField, TMorvan
             return value;
         if (s == Step::Failed)
             break;
-        QSqlQuery q = db.query();
-        if (!db.exec(q, QStringLiteral("SELECT MAX(") + keyField + QStringLiteral(") FROM ") + SqlDialect::tableRef(table))) {
-            error = db.lastError().text();
+        const qint64 next = nextFromTable(db, table, keyField, &error);
+        if (next < 0)
             break;
-        }
-        const qint64 next = (q.next() && !q.value(0).isNull()) ? q.value(0).toLongLong() + 1 : 1;
-        q.finish();
         s = create(db, table, next + 1, &error);
         if (s == Step::Raised)
             return next;
@@ -103,7 +140,13 @@ qint64 Counters::SayacBul(const QString &table, const QString &keyField, TMorvan
 bool Counters::dropCounter(const QString &table, TMorvaniDB *conn)
 {
     TMorvaniDB &db = conn ? *conn : m_db;
-    QSqlQuery q = db.query();
-    return db.exec(q, QStringLiteral("DELETE FROM SAYACLAR WHERE ")
-                          + SqlDialect::ciEquals(QStringLiteral("TABLENAME"), SqlDialect::quote(table)));
+    try {
+        QSqlQuery q = db.query();
+        return db.exec(q,
+                       QStringLiteral("DELETE FROM SAYACLAR WHERE ")
+                           + SqlDialect::ciEquals(QStringLiteral("TABLENAME"),
+                                                  SqlDialect::quote(counterName(table))));
+    } catch (const EDatabaseError &) {
+        return false;
+    }
 }

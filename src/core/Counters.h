@@ -29,6 +29,8 @@ private:
     enum class Step { Raised, Missing, Failed };
     Step raise(TMorvaniDB &db, const QString &name, qint64 *value, QString *error);
     Step create(TMorvaniDB &db, const QString &name, qint64 next, QString *error);
+    qint64 nextFromTable(TMorvaniDB &db, const QString &table, const QString &keyField,
+                         QString *error);
 
     ProgramContext &m_context;
     TMorvaniDB &m_db;

@@ -487,6 +487,7 @@ void TDDSet::open()
     if (BeforeOpen)
         BeforeOpen(*this);
     TMorvaniDB *db = effectiveConnection();
+    m_writeColumnsTable.clear(); // the table may have gained columns since
     if (m_commandText.isEmpty())
         m_commandText = buildSelect();
     m_table = TableNameFind();
@@ -866,17 +867,15 @@ void TDDSet::post()
     if (table.isEmpty())
         throw EException(QStringLiteral("%1: kaydedilecek tablo yok").arg(objectName()));
     const SqlDialect &d = db.dialect();
-    const QVector<ColumnInfo> cols = db.columns(table); // a copy: later catalog reads may grow the cache
-    auto inTable = [&](const TField *f) {
-        if (!f->isData())
-            return false;
-        if (cols.isEmpty())
-            return true;
-        for (const ColumnInfo &c : cols) {
-            if (c.name == f->fieldName)
-                return true;
-        }
-        return false;
+    // the table's columns, looked up once per opening
+    if (m_writeColumnsTable != table) {
+        m_writeColumns.clear();
+        for (const ColumnInfo &c : db.columns(table))
+            m_writeColumns.insert(c.name);
+        m_writeColumnsTable = table;
+    }
+    auto inTable = [this](const TField *f) {
+        return f->isData() && (m_writeColumns.isEmpty() || m_writeColumns.contains(f->fieldName));
     };
     QVector<QVariant> &row = m_rows[m_current];
     QString sql;
@@ -910,8 +909,8 @@ void TDDSet::post()
             const QVariant &now = row[f->index()];
             const QVariant &old = m_original.value(f->index());
             const bool changed = (now.isNull() != old.isNull())
-                                 || (!now.isNull() && (FieldKinds::isBlob(f->kind) ? now != old
-                                                                                  : TField::textOf(now, f->kind) != TField::textOf(old, f->kind)));
+                                 || (!now.isNull() && now != old
+                                     && (FieldKinds::isBlob(f->kind) || TField::textOf(now, f->kind) != TField::textOf(old, f->kind)));
             if (changed)
                 sets << f->fieldName + QLatin1Char('=') + d.literal(now, f->kind);
         }

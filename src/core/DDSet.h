@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -214,4 +215,6 @@ private:
     State m_state = State::Inactive;
     int m_calcRow = -1;
     QString m_table; // table the rows are written back to
+    QString m_writeColumnsTable; // the table m_writeColumns belongs to
+    QSet<QString> m_writeColumns;
 };

@@ -19,8 +19,12 @@ public:
     bool writeLog(const QString &text);
     QString logPath() const;
 
-    // Hides secrets a statement or message may carry (password values, connection passwords).
-    static QString redactSecrets(const QString &text);
+    // Hides secrets a message may carry. When the text or the statement it is about mentions
+    // a password (column names like SIFRESI, PASSWORD, PSWD, PAROLA, connection-string items),
+    // every quoted literal is masked, the server's excerpt of the statement is dropped, and
+    // the statement's literal values are masked wherever else they appear (row details).
+    static QString redactSecrets(const QString &text, const QString &statement = {});
+    static bool mentionsSecret(const QString &text);
 
 private:
     ProgramContext &m_context;

@@ -46,6 +46,7 @@ void TMorvaniDB::close()
         db.close();
     }
     m_appliedTimeout = -1;
+    m_inTransaction = false;
     emit closed();
 }
 
@@ -140,9 +141,10 @@ bool TMorvaniDB::exec(QSqlQuery &q, const QString &sql)
     if (onStatementBegin)
         onStatementBegin(*this, sql);
     const bool ok = q.exec(sql);
-    m_lastError = ok ? QSqlError() : q.lastError();
+    const QSqlError error = ok ? QSqlError() : q.lastError();
     if (onStatementEnd)
         onStatementEnd(*this, sql);
+    m_lastError = error; // the hook may have run statements of its own
     if (!ok && dialect().classify(m_lastError) == SqlErrorClass::LostConnection)
         close();
     return ok;
@@ -166,17 +168,25 @@ QVariant TMorvaniDB::scalar(const QString &sql)
 
 bool TMorvaniDB::transaction()
 {
-    return database().transaction();
+    // nested steps join the open transaction; only the outermost one commits
+    if (m_inTransaction)
+        return false;
+    m_inTransaction = database().transaction();
+    return m_inTransaction;
 }
 
 bool TMorvaniDB::commit()
 {
-    return isOpen() && QSqlDatabase::database(m_qtName, false).commit();
+    const bool ok = m_inTransaction && isOpen() && QSqlDatabase::database(m_qtName, false).commit();
+    m_inTransaction = false;
+    return ok;
 }
 
 bool TMorvaniDB::rollback()
 {
-    return isOpen() && QSqlDatabase::database(m_qtName, false).rollback();
+    const bool ok = m_inTransaction && isOpen() && QSqlDatabase::database(m_qtName, false).rollback();
+    m_inTransaction = false;
+    return ok;
 }
 
 const QVector<ColumnInfo> &TMorvaniDB::columns(const QString &table)

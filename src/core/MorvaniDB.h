@@ -73,9 +73,11 @@ public:
     QSqlError lastError() const { return m_lastError; }
     SqlErrorClass lastErrorClass() const { return dialect().classify(m_lastError); }
 
+    // false when a transaction is already open (the caller then runs inside it)
     bool transaction();
     bool commit();
     bool rollback();
+    bool inTransaction() const { return m_inTransaction; }
 
     // Catalog, cached per table until invalidated.
     const QVector<ColumnInfo> &columns(const QString &table);
@@ -98,6 +100,7 @@ private:
     QString m_connectionString;
     int m_commandTimeout = 90;
     int m_appliedTimeout = -1;
+    bool m_inTransaction = false;
     QSqlError m_lastError;
     QHash<QString, QVector<ColumnInfo>> m_columns;
 };

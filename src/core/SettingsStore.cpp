@@ -1,5 +1,6 @@
 #include "SettingsStore.h"
 
+#include "ErrorReporter.h"
 #include "IniFile.h"
 #include "MorvaniDB.h"
 #include "ProgramContext.h"
@@ -21,8 +22,11 @@ QString SettingsStore::cacheName(const QString &section, const QString &key)
     return TurkishText::upper(section + QLatin1Char(' ') + key);
 }
 
-QString SettingsStore::ConfigRead(const QString &section, const QString &key, const QString &defaultValue)
+QString SettingsStore::ConfigRead(const QString &section, const QString &key,
+                                  const QString &defaultValue, bool *ok)
 {
+    if (ok)
+        *ok = true;
     const QString name = cacheName(section, key);
     if (m_context.settingsCacheOn) {
         const auto it = m_cache.constFind(name);
@@ -30,33 +34,51 @@ QString SettingsStore::ConfigRead(const QString &section, const QString &key, co
             return it.value();
     }
     const QString prog = SqlDialect::quote(m_context.settingsProgramName);
-    const QString sql = QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=") + prog
-                        + QStringLiteral(" AND ") + SqlDialect::ciEquals(QStringLiteral("SECTIONSTR"), SqlDialect::quote(section))
-                        + QStringLiteral(" AND ") + SqlDialect::ciEquals(QStringLiteral("KEYNAME"), SqlDialect::quote(key))
-                        + QStringLiteral(" ORDER BY CONFIGID");
+    const QString sql
+        = QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=") + prog
+        + QStringLiteral(" AND ")
+        + SqlDialect::ciEquals(QStringLiteral("SECTIONSTR"), SqlDialect::quote(section))
+        + QStringLiteral(" AND ")
+        + SqlDialect::ciEquals(QStringLiteral("KEYNAME"), SqlDialect::quote(key))
+        + QStringLiteral(" ORDER BY CONFIGID");
     QString result;
-    QSqlQuery q;
+    bool found = false;
+    QString error;
     try {
-        q = m_db.query();
+        QSqlQuery q = m_db.query();
+        if (!m_db.exec(q, sql))
+            error = m_db.lastError().text();
+        else if ((found = q.next()))
+            result = q.value(2).toString();
     } catch (const EDatabaseError &e) {
-        m_ui.message(UiSeam::Kind::Plain, e.message());
-        if (!m_cache.contains(name))
-            m_cache.insert(name, result);
-        return result;
+        error = e.message();
     }
-    if (!m_db.exec(q, sql)) {
-        m_ui.message(UiSeam::Kind::Plain, m_db.lastError().text());
-    } else if (q.next()) {
-        result = q.value(2).toString();
-    } else {
-        q.finish();
-        const QString insert = QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (")
-                               + prog + QLatin1Char(',') + SqlDialect::quote(section) + QLatin1Char(',')
-                               + SqlDialect::quote(key) + QLatin1Char(',') + SqlDialect::quote(defaultValue)
-                               + QLatin1Char(')');
-        QSqlQuery ins = m_db.query();
-        if (!m_db.exec(ins, insert))
-            m_ui.status(QStringLiteral("Config tablosuna yazilamadi: ") + m_db.lastError().text(), 0);
+    if (!error.isEmpty()) {
+        // an unreadable table is not an empty setting: nothing enters the cache, so that the
+        // value is read again once the database is back
+        m_ui.message(UiSeam::Kind::Plain, ErrorReporter::redactSecrets(error, sql));
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    if (!found) {
+        const QString insert
+            = QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (")
+            + prog + QLatin1Char(',') + SqlDialect::quote(section) + QLatin1Char(',')
+            + SqlDialect::quote(key) + QLatin1Char(',') + SqlDialect::quote(defaultValue)
+            + QLatin1Char(')');
+        QString insertError;
+        try {
+            QSqlQuery ins = m_db.query();
+            if (!m_db.exec(ins, insert))
+                insertError = m_db.lastError().text();
+        } catch (const EDatabaseError &e) {
+            insertError = e.message();
+        }
+        if (!insertError.isEmpty())
+            m_ui.status(QStringLiteral("Config tablosuna yazilamadi: ")
+                            + ErrorReporter::redactSecrets(insertError, insert),
+                        0);
         result = defaultValue;
     }
     if (!m_cache.contains(name))
@@ -66,37 +88,56 @@ QString SettingsStore::ConfigRead(const QString &section, const QString &key, co
 
 void SettingsStore::ConfigWrite(const QString &section, const QString &key, const QString &value)
 {
+    const QString name = cacheName(section, key);
+    // every engine refuses alike what the columns cannot hold (SQLite would store it)
+    QString refused;
+    if (section.size() > MaxValueLength || key.size() > MaxValueLength)
+        refused = QStringLiteral("Parametre bölüm ve adı %1 karakterden uzun olamaz: %2 %3")
+                      .arg(MaxValueLength)
+                      .arg(section.left(MaxValueLength), key.left(MaxValueLength));
+    else if (value.size() > MaxValueLength)
+        refused = QStringLiteral("Parametre değeri %1 karakterden uzun olamaz: %2 %3")
+                      .arg(MaxValueLength)
+                      .arg(section, key);
+    if (!refused.isEmpty()) {
+        m_ui.message(UiSeam::Kind::Error, refused);
+        m_cache.remove(name);
+        return;
+    }
     const QString prog = SqlDialect::quote(m_context.settingsProgramName);
-    const QString del = QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME=") + prog + QStringLiteral(" AND ")
-                        + SqlDialect::ciEquals(QStringLiteral("SECTIONSTR"), SqlDialect::quote(section))
-                        + QStringLiteral(" AND ") + SqlDialect::ciEquals(QStringLiteral("KEYNAME"), SqlDialect::quote(key));
-    const QString ins = QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (") + prog
-                        + QStringLiteral(" , ") + SqlDialect::quote(section) + QStringLiteral(", ")
-                        + SqlDialect::quote(key) + QStringLiteral(", ") + SqlDialect::quote(value) + QLatin1Char(')');
+    const QString del = QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME=") + prog
+        + QStringLiteral(" AND ")
+        + SqlDialect::ciEquals(QStringLiteral("SECTIONSTR"), SqlDialect::quote(section))
+        + QStringLiteral(" AND ")
+        + SqlDialect::ciEquals(QStringLiteral("KEYNAME"), SqlDialect::quote(key));
+    const QString ins
+        = QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (")
+        + prog + QStringLiteral(" , ") + SqlDialect::quote(section) + QStringLiteral(", ")
+        + SqlDialect::quote(key) + QStringLiteral(", ") + SqlDialect::quote(value)
+        + QLatin1Char(')');
     // the pair is one step: a failed insert must not leave the setting deleted
     bool ok = false;
     QString error;
-    if (value.size() > MaxValueLength) {
-        // both engines refuse alike (the server refuses by its column size)
-        m_ui.message(UiSeam::Kind::Error, QStringLiteral("Parametre değeri %1 karakterden uzun olamaz: %2 %3")
-                                              .arg(MaxValueLength).arg(section, key));
-        m_cache.remove(cacheName(section, key));
-        return;
-    }
     try {
         const bool tx = m_db.transaction();
         QSqlQuery q = m_db.query();
         ok = m_db.exec(q, del) && m_db.exec(q, ins);
         if (!ok)
             error = m_db.lastError().text();
-        if (tx)
-            ok ? m_db.commit() : m_db.rollback();
+        if (tx) {
+            if (ok)
+                ok = m_db.commit();
+            else
+                m_db.rollback();
+            if (!ok && error.isEmpty())
+                error = m_db.database().lastError().text();
+        }
     } catch (const EDatabaseError &e) {
         error = e.message();
     }
     if (!ok)
-        m_ui.message(UiSeam::Kind::Error, error);
-    m_cache.remove(cacheName(section, key));
+        m_ui.message(UiSeam::Kind::Error, ErrorReporter::redactSecrets(error, ins));
+    m_cache.remove(name);
 }
 
 QString SettingsStore::terminalSection(const QString &section) const
@@ -104,12 +145,14 @@ QString SettingsStore::terminalSection(const QString &section) const
     return m_context.computerName + QLatin1Char('-') + section;
 }
 
-QString SettingsStore::TerminalConfigRead(const QString &section, const QString &key, const QString &defaultValue)
+QString SettingsStore::TerminalConfigRead(const QString &section, const QString &key,
+                                          const QString &defaultValue)
 {
     return ConfigRead(terminalSection(section), key, defaultValue);
 }
 
-void SettingsStore::TerminalConfigWrite(const QString &section, const QString &key, const QString &value)
+void SettingsStore::TerminalConfigWrite(const QString &section, const QString &key,
+                                        const QString &value)
 {
     ConfigWrite(terminalSection(section), key, value);
 }
@@ -121,7 +164,9 @@ void SettingsStore::ConfigCacheClear()
 
 QString SettingsStore::tnmPath(const QString &formName) const
 {
-    return m_context.subFolder(QStringLiteral("Tnm")) + formName + QStringLiteral(".Tnm");
+    // the folder and the file are found without regard to case (".Tnm" / ".tnm")
+    m_context.subFolder(QStringLiteral("Tnm"));
+    return m_context.resolvePath(QStringLiteral("Tnm/") + formName + QStringLiteral(".Tnm"));
 }
 
 QString SettingsStore::TnmRead(const QString &formName, const QString &section, const QString &key,
@@ -144,6 +189,7 @@ void SettingsStore::TnmWrite(const QString &formName, const QString &section, co
 {
     IniFile ini(tnmPath(formName));
     ini.load();
-    ini.setValue(section.isEmpty() ? QStringLiteral("XXX") : section, key.isEmpty() ? QStringLiteral("XXX") : key, value);
+    ini.setValue(section.isEmpty() ? QStringLiteral("XXX") : section,
+                 key.isEmpty() ? QStringLiteral("XXX") : key, value);
     ini.save();
 }

@@ -15,11 +15,15 @@ class SettingsStore
 public:
     SettingsStore(ProgramContext &context, TMorvaniDB &db, UiSeam &ui);
 
-    static constexpr int MaxValueLength = 200; // VALUESTR column size
+    static constexpr int MaxValueLength = 200; // VALUESTR, SECTIONSTR and KEYNAME column size
 
-    QString ConfigRead(const QString &section, const QString &key, const QString &defaultValue);
+    // A setting's value; a missing one is created with the default. ok (when given) is false
+    // when the table could not be read: the result is then empty and is not cached.
+    QString ConfigRead(const QString &section, const QString &key, const QString &defaultValue,
+                       bool *ok = nullptr);
     void ConfigWrite(const QString &section, const QString &key, const QString &value);
-    QString TerminalConfigRead(const QString &section, const QString &key, const QString &defaultValue);
+    QString TerminalConfigRead(const QString &section, const QString &key,
+                               const QString &defaultValue);
     void TerminalConfigWrite(const QString &section, const QString &key, const QString &value);
     QString terminalSection(const QString &section) const;
     void ConfigCacheClear();

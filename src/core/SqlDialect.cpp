@@ -2,6 +2,7 @@
 
 #include "PostgresDialect.h"
 #include "SqliteDialect.h"
+#include "TurkishText.h"
 
 #include <QRegularExpression>
 
@@ -337,7 +338,8 @@ QString SqlDialect::counterRaiseSql(const QString &name) const
 
 QString SqlDialect::counterCreateSql(const QString &name, qint64 next) const
 {
-    return QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES (") + quote(name) + QLatin1Char(',')
+    // names are kept upper case, so that desks racing to create "abc" and "ABC" meet on the key
+    return QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES (") + quote(TurkishText::upper(name)) + QLatin1Char(',')
            + QString::number(next) + QStringLiteral(") ON CONFLICT (TABLENAME) DO NOTHING");
 }
 

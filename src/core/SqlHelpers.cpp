@@ -35,6 +35,17 @@ SqlHelpers::SqlHelpers(ProgramContext &context, TMorvaniDB &db, SettingsStore &s
 
 SqlHelpers::~SqlHelpers() = default;
 
+namespace {
+
+// Message translation when the core services are installed (identity otherwise).
+QString tr(const QString &text)
+{
+    const CoreServices *cs = CoreServices::current();
+    return cs ? cs->tr(text) : text;
+}
+
+} // namespace
+
 bool SqlHelpers::isQuery(const QString &sql)
 {
     const int at = sql.indexOf(QLatin1String("SELECT"));
@@ -43,8 +54,12 @@ bool SqlHelpers::isQuery(const QString &sql)
 
 int SqlHelpers::reportTimeout()
 {
-    const QString text = m_settings.ConfigRead(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"),
-                                               QStringLiteral("300"));
+    bool read = true;
+    QString text
+        = m_settings.ConfigRead(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"),
+                                QStringLiteral("300"), &read);
+    if (!read)
+        text = QStringLiteral("300"); // the database is gone: the statement itself will say so
     bool ok = false;
     const int seconds = text.trimmed().toInt(&ok);
     if (!ok)
@@ -52,7 +67,8 @@ int SqlHelpers::reportTimeout()
     return seconds;
 }
 
-bool SqlHelpers::openQuery(TDDSet &ds, const QString &sql, int timeout, TMorvaniDB *db, QString *error)
+bool SqlHelpers::openQuery(TDDSet &ds, const QString &sql, int timeout, TMorvaniDB *db,
+                           QString *error, SqlErrorClass *errorClass)
 {
     BusyCursor busy(&m_ui);
     TMorvaniDB &conn = db ? *db : m_db;
@@ -64,16 +80,25 @@ bool SqlHelpers::openQuery(TDDSet &ds, const QString &sql, int timeout, TMorvani
         conn.setCommandTimeout(timeout);
     try {
         ds.open();
+    } catch (const EDatabaseError &e) {
+        conn.setCommandTimeout(saved);
+        *error = e.message();
+        if (errorClass)
+            *errorClass = e.errorClass();
+        return false;
     } catch (const EException &e) {
         conn.setCommandTimeout(saved);
         *error = e.message();
+        if (errorClass)
+            *errorClass = SqlErrorClass::Other;
         return false;
     }
     conn.setCommandTimeout(saved);
     return true;
 }
 
-bool SqlHelpers::execStatement(const QString &sql, int timeout, QString *error, int *rows)
+bool SqlHelpers::execStatement(const QString &sql, int timeout, QString *error, int *rows,
+                               SqlErrorClass *errorClass)
 {
     BusyCursor busy(&m_ui);
     if (timeout >= 0)
@@ -81,63 +106,74 @@ bool SqlHelpers::execStatement(const QString &sql, int timeout, QString *error, 
     QSqlQuery q;
     try {
         q = m_db.query();
-    } catch (const EException &e) {
+    } catch (const EDatabaseError &e) {
         *error = e.message();
+        if (errorClass)
+            *errorClass = e.errorClass();
         return false;
     }
     if (!m_db.exec(q, sql)) {
         *error = m_db.lastError().text();
+        if (errorClass)
+            *errorClass = m_db.lastErrorClass();
         return false;
     }
-    if (rows)
-        *rows = q.numRowsAffected();
+    if (rows) {
+        // a statement that gives rows changes none (engines differ in what they count here)
+        *rows = q.isSelect() ? 0 : qMax(0, q.numRowsAffected());
+    }
     return true;
 }
 
-void SqlHelpers::queryFailed(const QString &error)
+void SqlHelpers::queryFailed(const QString &error, SqlErrorClass errorClass)
 {
-    if (m_db.lastErrorClass() == SqlErrorClass::LostConnection)
+    if (errorClass == SqlErrorClass::LostConnection)
         m_db.close(); // the next statement reconnects
     else
-        m_errors.ErrorReport(core().tr(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ") + error);
+        m_errors.ErrorReport(tr(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ") + error);
 }
 
-bool SqlHelpers::run(TDDSet &ds, const QString &sql, int timeout, OnError queryErrors, OnError otherErrors)
+bool SqlHelpers::run(TDDSet &ds, const QString &sql, int timeout, OnError queryErrors,
+                     OnError otherErrors)
 {
     QString error;
+    SqlErrorClass cls = SqlErrorClass::Other;
     if (isQuery(sql)) {
-        if (openQuery(ds, sql, timeout, nullptr, &error))
+        if (openQuery(ds, sql, timeout, nullptr, &error, &cls))
             return true;
+        // what the server says may quote the statement: no password goes further
+        error = ErrorReporter::redactSecrets(error, sql);
         switch (queryErrors) {
         case OnError::Report:
-            queryFailed(error);
+            queryFailed(error, cls);
             m_errors.ErrorReport(error);
             break;
         case OnError::Box:
-            m_ui.message(UiSeam::Kind::Error, core().tr(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ") + error);
+            m_ui.message(UiSeam::Kind::Error,
+                         tr(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ") + error);
             break;
         case OnError::Quiet:
             m_ui.status(error, 0);
             break;
         case OnError::Raise:
-            throw EDatabaseError(error, m_db.lastErrorClass());
+            throw EDatabaseError(error, cls);
         }
         return false;
     }
-    if (execStatement(sql, timeout, &error))
+    if (execStatement(sql, timeout, &error, nullptr, &cls))
         return true;
     switch (otherErrors) {
     case OnError::Report:
-        m_errors.ErrorReport(error + QLatin1Char(' ') + sql);
+        m_errors.ErrorReport(ErrorReporter::redactSecrets(error + QLatin1Char(' ') + sql, sql));
         break;
     case OnError::Box:
-        m_ui.message(UiSeam::Kind::Error, error);
+        m_ui.message(UiSeam::Kind::Error, ErrorReporter::redactSecrets(error, sql));
         break;
     case OnError::Quiet:
-        m_ui.status(ErrorReporter::redactSecrets(error + QLatin1Char(' ') + sql), 0);
+        m_ui.status(ErrorReporter::redactSecrets(error + QLatin1Char(' ') + sql, sql), 0);
         break;
     case OnError::Raise:
-        throw EDatabaseError(error, m_db.lastErrorClass());
+        throw EDatabaseError(ErrorReporter::redactSecrets(error, sql), cls);
     }
     return false;
 }
@@ -153,7 +189,7 @@ int SqlHelpers::ExecRowCount(const QString &sql)
     int rows = 0;
     if (execStatement(sql, -1, &error, &rows))
         return rows;
-    m_errors.ErrorReport(error + QLatin1Char(' ') + sql);
+    m_errors.ErrorReport(ErrorReporter::redactSecrets(error + QLatin1Char(' ') + sql, sql));
     return 0;
 }
 
@@ -180,12 +216,14 @@ bool SqlHelpers::ExecSQL5(const QString &sql)
 bool SqlHelpers::exists(TDDSet &ds, const QString &sql, bool quiet)
 {
     QString error;
-    if (openQuery(ds, sql, -1, nullptr, &error))
+    SqlErrorClass cls = SqlErrorClass::Other;
+    if (openQuery(ds, sql, -1, nullptr, &error, &cls))
         return !ds.isEmpty();
+    error = ErrorReporter::redactSecrets(error, sql);
     if (quiet)
         m_ui.status(error, 0);
     else
-        queryFailed(error);
+        queryFailed(error, cls);
     return false;
 }
 
@@ -220,7 +258,7 @@ bool SqlHelpers::OpenSQL(TDDSet *ds, const QString &sql, TMorvaniDB *db)
     if (openQuery(*ds, sql, timeout, db, &error))
         return true;
     (db ? db : &m_db)->close();
-    m_errors.ErrorReport(error);
+    m_errors.ErrorReport(ErrorReporter::redactSecrets(error, sql));
     return false;
 }
 
@@ -229,11 +267,13 @@ QString SqlHelpers::SQLLookup(const QString &sql)
     QString error;
     if (isQuery(sql)) {
         if (openQuery(*m_qL, sql, -1, nullptr, &error))
-            return (m_qL->isEmpty() || m_qL->fieldCount() == 0) ? QString() : m_qL->field(0)->asString();
+            return (m_qL->isEmpty() || m_qL->fieldCount() == 0) ? QString()
+                                                                : m_qL->field(0)->asString();
     } else if (execStatement(sql, -1, &error)) {
         return {};
     }
-    m_errors.ErrorReport(QStringLiteral("SQLLookup: ") + sql + QLatin1Char(' ') + error);
+    m_errors.ErrorReport(ErrorReporter::redactSecrets(
+        QStringLiteral("SQLLookup: ") + sql + QLatin1Char(' ') + error, sql));
     return {};
 }
 
@@ -246,7 +286,7 @@ double SqlHelpers::SQLLookupFloat(const QString &sql)
     } else if (execStatement(sql, -1, &error)) {
         return 0.0;
     }
-    m_ui.message(UiSeam::Kind::Plain, error);
+    m_ui.message(UiSeam::Kind::Plain, ErrorReporter::redactSecrets(error, sql));
     return 0.0;
 }
 

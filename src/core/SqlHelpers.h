@@ -10,6 +10,7 @@ class SettingsStore;
 class ErrorReporter;
 class UiSeam;
 class ProgramContext;
+enum class SqlErrorClass;
 
 // The family of SQL helpers of the central data module. A text counts as a query when
 // "SELECT" first occurs at position 1, 2 or 3; a query is opened in the helper's own data set
@@ -60,11 +61,13 @@ public:
 
 private:
     enum class OnError { Report, Box, Quiet, Raise };
-    bool openQuery(TDDSet &ds, const QString &sql, int timeout, TMorvaniDB *db, QString *error);
-    bool execStatement(const QString &sql, int timeout, QString *error, int *rows = nullptr);
+    bool openQuery(TDDSet &ds, const QString &sql, int timeout, TMorvaniDB *db, QString *error,
+                   SqlErrorClass *errorClass = nullptr);
+    bool execStatement(const QString &sql, int timeout, QString *error, int *rows = nullptr,
+                       SqlErrorClass *errorClass = nullptr);
     bool run(TDDSet &ds, const QString &sql, int timeout, OnError queryErrors, OnError otherErrors);
     bool exists(TDDSet &ds, const QString &sql, bool quiet);
-    void queryFailed(const QString &error);
+    void queryFailed(const QString &error, SqlErrorClass errorClass);
 
     ProgramContext &m_context;
     TMorvaniDB &m_db;

@@ -6,6 +6,7 @@
 #include "ProgramContext.h"
 #include "UiSeam.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 StatementLog::StatementLog(ProgramContext &context, UiSeam &ui)
@@ -39,41 +40,57 @@ void StatementLog::statementEnd(TMorvaniDB &db, const QString &sql)
     QString text = ErrorReporter::redactSecrets(sql);
     text.replace(QLatin1Char('\''), QLatin1Char('"'));
     const SqlDialect &d = db.dialect();
-    const QString insert = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,\"USER\",ISLEM,\"TABLE\",KAYITNO,DEGISIKLIK,ICERIK1) VALUES (")
-                           + d.dateLiteral(end.date()) + QLatin1Char(',')
-                           + SqlDialect::quote(end.toString(QStringLiteral("HH:mm:ss"))) + QLatin1Char(',')
-                           + SqlDialect::quote(db.eUserCode.left(15))
-                           + QStringLiteral(",'SQLTEST','UZUNZAMAN','0',")
-                           + SqlDialect::quote(QStringLiteral("Sure (sn): ") + QString::number(seconds, 'f', 3))
-                           + QLatin1Char(',') + SqlDialect::quote(text) + QLatin1Char(')');
+    const QString insert
+        = QStringLiteral(
+              "INSERT INTO LOG (TARIH,SAAT,\"USER\",ISLEM,\"TABLE\",KAYITNO,DEGISIKLIK,ICERIK1) "
+              "VALUES (")
+        + d.dateLiteral(end.date()) + QLatin1Char(',')
+        + SqlDialect::quote(end.toString(QStringLiteral("HH:mm:ss"))) + QLatin1Char(',')
+        + SqlDialect::quote(db.eUserCode.left(15)) + QStringLiteral(",'SQLTEST','UZUNZAMAN','0',")
+        + SqlDialect::quote(QStringLiteral("Sure (sn): ") + QString::number(seconds, 'f', 3))
+        + QLatin1Char(',') + SqlDialect::quote(text) + QLatin1Char(')');
+    // Straight on the connection, not through its statement path: the statement that just
+    // ended keeps its own result and error for its caller.
     m_writing = true;
     bool ok = false;
+    QString error;
     try {
-        QSqlQuery q = db.query();
-        ok = db.exec(q, insert);
-    } catch (const EException &) {
+        QSqlQuery q(db.database());
+        ok = q.exec(insert);
+        if (!ok)
+            error = q.lastError().text();
+    } catch (const EException &e) {
+        error = e.message();
     }
     m_writing = false;
-    if (!ok)
-        m_ui.message(UiSeam::Kind::Plain, core().tr(QStringLiteral("SQL Loga Kaydedilemedi")) + QStringLiteral("; ")
-                                              + ErrorReporter::redactSecrets(insert) + QLatin1Char('\n')
-                                              + db.lastError().text());
+    if (!ok) {
+        const CoreServices *cs = CoreServices::current();
+        const QString title = QStringLiteral("SQL Loga Kaydedilemedi");
+        m_ui.message(UiSeam::Kind::Plain,
+                     (cs ? cs->tr(title) : title) + QStringLiteral("; ")
+                         + ErrorReporter::redactSecrets(insert) + QLatin1Char('\n')
+                         + ErrorReporter::redactSecrets(error, insert));
+    }
 }
 
-bool StatementLog::AppLog(TMorvaniDB &db, const QString &table, const QString &recordNo, const QString &event,
-                          const QString &description)
+bool StatementLog::AppLog(TMorvaniDB &db, const QString &table, const QString &recordNo,
+                          const QString &event, const QString &description)
 {
     QString desc = description;
     desc.remove(QLatin1Char('\'')).remove(QLatin1Char('"'));
     desc = desc.left(100);
     const QDateTime now = m_context.now();
-    const QString user = m_context.userCode.left(5) + QLatin1Char('(') + m_context.computerName.left(8) + QLatin1Char(')');
-    const QString sql = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,\"TABLE\",\"USER\",ISLEM,KAYITNO,DEGISIKLIK) VALUES  (")
-                        + db.dialect().dateLiteral(now.date()) + QLatin1Char(',')
-                        + SqlDialect::quote(now.toString(QStringLiteral("HH:mm:ss"))) + QLatin1Char(',')
-                        + SqlDialect::quote(table.left(15)) + QLatin1Char(',') + SqlDialect::quote(user) + QLatin1Char(',')
-                        + SqlDialect::quote(event.left(25)) + QLatin1Char(',') + SqlDialect::quote(recordNo.left(25))
-                        + QLatin1Char(',') + SqlDialect::quote(desc) + QLatin1Char(')');
+    const QString user = m_context.userCode.left(5) + QLatin1Char('(')
+        + m_context.computerName.left(8) + QLatin1Char(')');
+    const QString sql
+        = QStringLiteral(
+              "INSERT INTO LOG (TARIH,SAAT,\"TABLE\",\"USER\",ISLEM,KAYITNO,DEGISIKLIK) VALUES  (")
+        + db.dialect().dateLiteral(now.date()) + QLatin1Char(',')
+        + SqlDialect::quote(now.toString(QStringLiteral("HH:mm:ss"))) + QLatin1Char(',')
+        + SqlDialect::quote(table.left(15)) + QLatin1Char(',') + SqlDialect::quote(user)
+        + QLatin1Char(',') + SqlDialect::quote(event.left(25)) + QLatin1Char(',')
+        + SqlDialect::quote(recordNo.left(25)) + QLatin1Char(',') + SqlDialect::quote(desc)
+        + QLatin1Char(')');
     try {
         QSqlQuery q = db.query();
         if (db.exec(q, sql))

@@ -1,12 +1,258 @@
 #include "TestFixture.h"
+#include "core/Counters.h"
 
-// Being written.
-class Placeholder : public QObject
+#include <QProcess>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <memory>
+#include <vector>
+
+// Counters in SAYACLAR: named sequences (NextNumber) and table keys (SayacBul), on both
+// engines, including several processes drawing from one counter at the same time.
+class tst_Counters : public QObject
 {
     Q_OBJECT
+
+    static QVariant sirano(TestFixture &fx, const QString &name)
+    {
+        return fx.scalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME=")
+                         + SqlDialect::quote(name));
+    }
+    static int counterRows(TestFixture &fx)
+    {
+        return fx.scalar(QStringLiteral("SELECT COUNT(*) FROM SAYACLAR")).toInt();
+    }
+
 private slots:
     void init() { ROVIDUD_REQUIRE_ENGINE(); }
+
+    void nextNumberStartsAtOneAndCounts()
+    {
+        TestFixture fx;
+        Counters &c = fx.sdm().counters();
+        const int before = counterRows(fx);
+        QCOMPARE(c.NextNumber(QStringLiteral("UYEISLEMNO")), qint64(1));
+        QCOMPARE(sirano(fx, QStringLiteral("UYEISLEMNO")).toInt(), 2);
+        QCOMPARE(c.NextNumber(QStringLiteral("UYEISLEMNO")), qint64(2));
+        QCOMPARE(sirano(fx, QStringLiteral("UYEISLEMNO")).toInt(), 3);
+        QCOMPARE(counterRows(fx), before + 1);
+        QVERIFY(fx.ui.messages.isEmpty());
+    }
+
+    void nullCounterCountsAsZero()
+    {
+        TestFixture fx;
+        fx.exec(
+            QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES ('TarananForm',NULL)"));
+        Counters &c = fx.sdm().counters();
+        QCOMPARE(c.NextNumber(QStringLiteral("TarananForm")), qint64(0));
+        QCOMPARE(sirano(fx, QStringLiteral("TarananForm")).toInt(), 1);
+        QCOMPARE(c.NextNumber(QStringLiteral("TarananForm")), qint64(1));
+    }
+
+    // Names compare without regard to case (Turkish letters too) and trailing blanks, as the
+    // fixed-width names of the counter table did.
+    void namesIgnoreCaseAndTrailingBlanks_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("ascii case") << "UyeIslemNo"
+                                    << "UYEISLEMNO";
+        QTest::newRow("turkish dotted i") << "işlem"
+                                          << "İŞLEM";
+        QTest::newRow("turkish dotless i") << "ılık"
+                                           << "ILIK";
+        QTest::newRow("trailing blanks") << "LANGSENT"
+                                         << "LANGSENT   ";
+    }
+    void namesIgnoreCaseAndTrailingBlanks()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        TestFixture fx;
+        Counters &c = fx.sdm().counters();
+        const int before = counterRows(fx);
+        QCOMPARE(c.NextNumber(first), qint64(1));
+        QCOMPARE(c.NextNumber(second), qint64(2));
+        QCOMPARE(c.NextNumber(first), qint64(3));
+        QCOMPARE(counterRows(fx), before + 1);
+    }
+
+    void sayacBulSeedsFromTable_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QVariant>("counter"); // invalid: no counter row
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("left");
+        QTest::newRow("largest key 57, no counter")
+            << QList<int> {3, 57, 12} << QVariant() << 58 << 59;
+        QTest::newRow("empty table, no counter") << QList<int> {} << QVariant() << 1 << 2;
+        QTest::newRow("counter wins over table")
+            << QList<int> {3, 57} << QVariant(100) << 100 << 101;
+    }
+    void sayacBulSeedsFromTable()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QVariant, counter);
+        QFETCH(int, expected);
+        QFETCH(int, left);
+        TestFixture fx;
+        fx.exec(QStringLiteral("DELETE FROM SAYACLAR WHERE TABLENAME='SUBELER'"));
+        fx.exec(QStringLiteral("DELETE FROM SUBELER"));
+        for (int k : keys)
+            fx.exec(
+                QStringLiteral("INSERT INTO SUBELER (SUBEID,SUBEKODU) VALUES (%1,'S%1')").arg(k));
+        if (counter.isValid())
+            fx.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES ('SUBELER',%1)")
+                        .arg(counter.toInt()));
+        Counters &c = fx.sdm().counters();
+        QCOMPARE(c.SayacBul(QStringLiteral("SUBELER"), QStringLiteral("SUBEID")), qint64(expected));
+        QCOMPARE(sirano(fx, QStringLiteral("SUBELER")).toInt(), left);
+        QCOMPARE(c.SayacBul(QStringLiteral("SUBELER"), QStringLiteral("SUBEID")), qint64(left));
+    }
+
+    // The repair of a counter that fell behind its table: drop it, and the next number is the
+    // table's largest key plus one.
+    void droppedCounterReseedsFromTable()
+    {
+        TestFixture fx;
+        fx.exec(QStringLiteral("DELETE FROM SUBELER"));
+        for (int k : {1, 2, 57})
+            fx.exec(
+                QStringLiteral("INSERT INTO SUBELER (SUBEID,SUBEKODU) VALUES (%1,'S%1')").arg(k));
+        fx.exec(QStringLiteral("DELETE FROM SAYACLAR WHERE TABLENAME='SUBELER'"));
+        fx.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES ('SUBELER',2)"));
+        Counters &c = fx.sdm().counters();
+        QCOMPARE(c.SayacBul(QStringLiteral("SUBELER"), QStringLiteral("SUBEID")),
+                 qint64(2)); // behind
+        QVERIFY(c.dropCounter(QStringLiteral("subeler")));
+        QVERIFY(sirano(fx, QStringLiteral("SUBELER")).isNull());
+        QCOMPARE(c.SayacBul(QStringLiteral("SUBELER"), QStringLiteral("SUBEID")), qint64(58));
+        QCOMPARE(sirano(fx, QStringLiteral("SUBELER")).toInt(), 59);
+    }
+
+    // The data set's own numbering goes through the same counter.
+    void dataSetNumbersNewRecords()
+    {
+        TestFixture fx;
+        fx.exec(QStringLiteral("DELETE FROM SUBELER"));
+        fx.exec(QStringLiteral("INSERT INTO SUBELER (SUBEID,SUBEKODU) VALUES (57,'S57')"));
+        fx.exec(QStringLiteral("DELETE FROM SAYACLAR WHERE TABLENAME='SUBELER'"));
+        TDDSet ds(nullptr, QStringLiteral("tSube"));
+        ds.setConnection(&fx.db());
+        ds.setCommandText(QStringLiteral("SELECT SUBEID,SUBEKODU FROM SUBELER"));
+        ds.open();
+        QCOMPARE(ds.SayacBul(), 58);
+        QCOMPARE(sirano(fx, QStringLiteral("SUBELER")).toInt(), 59);
+    }
+
+    // Unreadable counter table: NextNumber reports and gives the day number of the program
+    // clock (2026-12-15 is day 46371 counted from 1899-12-30); SayacBul says so and gives 0.
+    void brokenCounterTable()
+    {
+        TestFixture fx;
+        fx.sdm().ConfigWrite(QStringLiteral("Error Handling"),
+                             QStringLiteral("Error Mesajlarini Kaydet"), QStringLiteral("0"));
+        fx.exec(QStringLiteral("DROP TABLE SAYACLAR"));
+        fx.ui.clear();
+        Counters &c = fx.sdm().counters();
+        QCOMPARE(c.NextNumber(QStringLiteral("UYEISLEMNO")), qint64(46371));
+        QCOMPARE(fx.ui.messages.size(), 1);
+        QCOMPARE(fx.ui.messages[0].kind, UiSeam::Kind::Error);
+        QVERIFY2(fx.ui.messages[0].text.startsWith(Counters::failureText()),
+                 qPrintable(fx.ui.messages[0].text));
+        QVERIFY(fx.ui.messages[0].text.endsWith(QLatin1Char(')')));
+        fx.ui.clear();
+        QCOMPARE(c.SayacBul(QStringLiteral("SUBELER"), QStringLiteral("SUBEID")), qint64(0));
+        QCOMPARE(fx.ui.messages.size(), 1);
+        QCOMPARE(fx.ui.messages[0].kind, UiSeam::Kind::Plain);
+        QVERIFY(fx.ui.messages[0].text.startsWith(Counters::failureText()));
+    }
+
+    // Several desks (processes) draw from one counter at once: every number is handed out
+    // exactly once, none is skipped, and the counter ends one past the last. The counter is
+    // missing at the start, so the desks also race to create it.
+    void desksRaceForOneCounter_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("first"); // first number handed out
+        QTest::newRow("named counter created in the race") << "next" << false << 1;
+        QTest::newRow("named counter existing") << "next" << true << 41;
+        QTest::newRow("table counter created from key 57 in the race") << "sayac" << false << 58;
+    }
+    void desksRaceForOneCounter()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, exists);
+        QFETCH(int, first);
+        const int desks = 4;
+        const int each = 200;
+        TestFixture fx;
+        const QString name = mode == QLatin1String("next") ? QStringLiteral("YARISSAYAC")
+                                                           : QStringLiteral("SUBELER");
+        fx.exec(QStringLiteral("DELETE FROM SAYACLAR WHERE TABLENAME=") + SqlDialect::quote(name));
+        fx.exec(QStringLiteral("DELETE FROM SUBELER"));
+        fx.exec(QStringLiteral("INSERT INTO SUBELER (SUBEID,SUBEKODU) VALUES (57,'S57')"));
+        if (exists)
+            fx.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES (%1,%2)")
+                        .arg(SqlDialect::quote(name))
+                        .arg(first));
+
+        std::vector<std::unique_ptr<QProcess>> procs;
+        for (int i = 0; i < desks; ++i) {
+            auto p = std::make_unique<QProcess>();
+            QStringList args {fx.connectionString(), fx.folder(), mode, name};
+            if (mode == QLatin1String("sayac"))
+                args << QStringLiteral("SUBEID");
+            args << QString::number(each);
+            p->start(QStringLiteral(COUNTER_WORKER), args);
+            QVERIFY2(p->waitForStarted(10000), qPrintable(p->errorString()));
+            procs.push_back(std::move(p));
+        }
+        for (auto &p : procs) {
+            while (!p->canReadLine() && p->state() == QProcess::Running)
+                p->waitForReadyRead(30000);
+            QCOMPARE(p->readLine().trimmed(), QByteArray("ready"));
+        }
+        for (auto &p : procs) // all start together (QProcess writes only when told to wait)
+            p->write("go\n");
+        for (auto &p : procs)
+            QVERIFY(p->waitForBytesWritten(10000));
+        QList<qint64> all;
+        bool interleaved = false;
+        for (auto &p : procs) {
+            QVERIFY2(p->waitForFinished(120000), "a desk did not finish");
+            const QByteArray err = p->readAllStandardError();
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                     err.constData());
+            const QList<QByteArray> lines = p->readAllStandardOutput().split('\n');
+            int got = 0;
+            for (const QByteArray &line : lines) {
+                if (line.trimmed().isEmpty())
+                    continue;
+                bool ok = false;
+                all << line.trimmed().toLongLong(&ok);
+                QVERIFY(ok);
+                ++got;
+            }
+            QCOMPARE(got, each);
+            interleaved = interleaved || all.last() - all.at(all.size() - each) != each - 1;
+        }
+        if (!interleaved)
+            qWarning("the desks did not overlap this time; the race was not exercised");
+        std::sort(all.begin(), all.end());
+        QCOMPARE(all.size(), desks * each);
+        for (int i = 0; i < all.size(); ++i)
+            QCOMPARE(all[i], qint64(first + i)); // no duplicate, no gap
+        QCOMPARE(sirano(fx, name).toLongLong(), qint64(first + desks * each));
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM SAYACLAR WHERE TABLENAME=")
+                           + SqlDialect::quote(name))
+                     .toInt(),
+                 1);
+    }
 };
 
-QTEST_GUILESS_MAIN(Placeholder)
+QTEST_GUILESS_MAIN(tst_Counters)
 #include "tst_counters.moc"
