@@ -1,0 +1,211 @@
+#include "LocalHttpServer.h"
+
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+const char *const BufferProperty = "localHttpBuffer";
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+} // namespace
+
+QByteArray LocalHttpServer::Request::header(const QByteArray &name) const
+{
+    for (const auto &h : headers) {
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    }
+    return {};
+}
+
+bool LocalHttpServer::Request::hasHeader(const QByteArray &name) const
+{
+    for (const auto &h : headers) {
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+LocalHttpServer::LocalHttpServer()
+{
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("LocalHttpServer"));
+    m_context = new QObject;
+    m_context->moveToThread(m_thread);
+    m_thread->start();
+    QMetaObject::invokeMethod(
+        m_context,
+        [this] {
+            auto *server = new QTcpServer(m_context);
+            QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
+                while (QTcpSocket *socket = server->nextPendingConnection())
+                    onConnection(socket);
+            });
+            if (server->listen(QHostAddress::LocalHost, 0))
+                m_port = server->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+LocalHttpServer::~LocalHttpServer()
+{
+    QMetaObject::invokeMethod(
+        m_context, [this] { qDeleteAll(m_context->children()); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_context;
+    delete m_thread;
+}
+
+QString LocalHttpServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+void LocalHttpServer::enqueue(const Reply &reply)
+{
+    QMutexLocker lock(&m_mutex);
+    m_queue.append(reply);
+}
+
+void LocalHttpServer::setDefaultReply(const Reply &reply)
+{
+    QMutexLocker lock(&m_mutex);
+    m_defaultReply = reply;
+}
+
+QList<LocalHttpServer::Request> LocalHttpServer::requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+quint16 LocalHttpServer::unusedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+LocalHttpServer::Reply LocalHttpServer::nextReply()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_queue.isEmpty() ? m_defaultReply : m_queue.takeFirst();
+}
+
+void LocalHttpServer::onConnection(QTcpSocket *socket)
+{
+    socket->setParent(m_context);
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { onData(socket); });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+}
+
+void LocalHttpServer::onData(QTcpSocket *socket)
+{
+    QByteArray buffer = socket->property(BufferProperty).toByteArray() + socket->readAll();
+    socket->setProperty(BufferProperty, buffer);
+    const int headerEnd = buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return;
+
+    Request request;
+    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    request.method = requestLine.value(0);
+    const QByteArray target = requestLine.value(1);
+    const int q = target.indexOf('?');
+    request.path = q < 0 ? target : target.left(q);
+    request.query = q < 0 ? QByteArray() : target.mid(q + 1);
+    qsizetype contentLength = 0;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const int colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        request.headers.append({name, value});
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            contentLength = value.toLongLong();
+    }
+    if (buffer.size() < headerEnd + 4 + contentLength)
+        return; // the body is still coming
+    request.body = buffer.mid(headerEnd + 4, contentLength);
+    socket->setProperty(BufferProperty, QByteArray());
+    QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_requests.append(request);
+    }
+
+    const Reply reply = nextReply();
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
+        + reasonPhrase(reply.status) + "\r\n";
+    for (const auto &h : reply.headers)
+        head += h.first + ": " + h.second + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+
+    const QPointer<QTcpSocket> guarded(socket);
+    auto sendBody = [guarded, body = reply.body] {
+        if (!guarded)
+            return;
+        guarded->write(body);
+        guarded->disconnectFromHost();
+    };
+    auto sendHead = [guarded, head, sendBody, bodyDelay = reply.bodyDelayMs] {
+        if (!guarded)
+            return;
+        guarded->write(head);
+        if (bodyDelay > 0) {
+            guarded->flush();
+            QTimer::singleShot(bodyDelay, guarded.data(), sendBody);
+        } else {
+            sendBody();
+        }
+    };
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, socket, sendHead);
+    else
+        sendHead();
+}
