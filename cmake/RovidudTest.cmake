@@ -1,7 +1,7 @@
 # rovidud_add_test(name sources...): a QtTest executable registered with ctest.
 function(rovidud_add_test name)
     add_executable(${name} ${ARGN})
-    target_link_libraries(${name} PRIVATE rovidud_testsupport Qt6::Test)
+    target_link_libraries(${name} PRIVATE rovidud_testsupport rovidud_ui Qt6::Test)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ROVIDUD_TEST_ENGINE=sqlite")
 endfunction()

@@ -51,8 +51,16 @@ QStringList deploy(const ProgramContext &context)
                 continue;
             const QByteArray onDisk = digest(cur.readAll());
             const QByteArray wrote = manifest.value(QStringLiteral("Files"), key).toLatin1();
+            if (onDisk == digest(shipped)) {
+                // the shipped version already: remembered, so that a later version replaces it
+                if (wrote != onDisk) {
+                    manifest.setValue(QStringLiteral("Files"), key, QString::fromLatin1(onDisk));
+                    changed = true;
+                }
+                continue;
+            }
             // an edited file (or one we never wrote) is left alone
-            if (onDisk != wrote || onDisk == digest(shipped))
+            if (onDisk != wrote)
                 continue;
         }
         QDir().mkpath(QFileInfo(target).absolutePath());

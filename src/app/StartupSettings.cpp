@@ -33,6 +33,8 @@ void readCurrency(ProgramContext &c, SettingsStore &s, TMorvaniDB &db)
 {
     c.localCurrency = TurkishText::upper(s.ConfigRead(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")));
     c.mainCurrency = s.ConfigRead(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("TL"));
+    if (c.localCurrency.trimmed().isEmpty())
+        return; // an empty code names no currency
     try {
         QSqlQuery q = db.query();
         if (db.exec(q, QStringLiteral("SELECT KODU FROM DOVIZ WHERE KODU=") + SqlDialect::quote(c.localCurrency)) && !q.next()) {
@@ -45,12 +47,22 @@ void readCurrency(ProgramContext &c, SettingsStore &s, TMorvaniDB &db)
     }
 }
 
+// A user code as the name of a folder under "Users": separators and dot names stay inside.
+static QString userFolderName(const QString &userCode)
+{
+    QString name = userCode;
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("_");
+    return name;
+}
+
 void makeFolders(ProgramContext &c)
 {
     c.subFolder(c.reportFolderRpr);
     c.subFolder(QStringLiteral("TSR"));
     c.subFolder(QStringLiteral("Users"));
-    c.perUserFolder = c.subFolder(QStringLiteral("Users/") + c.userCode);
+    c.perUserFolder = c.subFolder(QStringLiteral("Users/") + userFolderName(c.userCode));
 }
 
 void readSessionSettings(ProgramContext &c, SettingsStore &s, ConnectionSettings &connection)

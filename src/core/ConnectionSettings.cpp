@@ -1,6 +1,7 @@
 #include "ConnectionSettings.h"
 
 #include "ConnectionString.h"
+#include "CoreServices.h"
 #include "EException.h"
 #include "IniFile.h"
 #include "MorvaniDB.h"
@@ -13,6 +14,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
+
+// Message translation when the core services are installed.
+static QString translated(const QString &text)
+{
+    const CoreServices *cs = CoreServices::current();
+    return cs ? cs->tr(text) : text;
+}
 
 ConnectionSettings::ConnectionSettings(ProgramContext &context, UiSeam &ui)
     : m_context(context)
@@ -74,7 +82,7 @@ void ConnectionSettings::LoadConnectionSettings()
                 databaseName = QStringLiteral("DB/") + first;
             else
                 m_ui.message(UiSeam::Kind::Information,
-                             QStringLiteral("Database db/morvani.db seklinde Exe den sonra yazılmalıdır."));
+                             translated(QStringLiteral("Database db/morvani.db seklinde Exe den sonra yazılmalıdır.")));
         } else {
             sqlServerMode = true;
             databaseName = first;
@@ -88,7 +96,9 @@ void ConnectionSettings::LoadConnectionSettings()
     sqlServerMode = DatabaseIniRead(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"))
                     == QLatin1String("1");
     serverName = DatabaseIniRead(sec, QStringLiteral("Server Name"), QString());
-    if (!serverName.toUpper().contains(m_context.ownInstanceName))
+    const bool ownInstance = !m_context.ownInstanceName.isEmpty()
+                             && serverName.toUpper().contains(m_context.ownInstanceName.toUpper());
+    if (!ownInstance)
         readStoredPassword();
     else {
         // the own instance's password as it stands; its default is not written back
@@ -126,15 +136,17 @@ void ConnectionSettings::LoadConnectionSettings()
 QString ConnectionSettings::passwordPart(const QString &password)
 {
     if (!password.isEmpty())
-        return QStringLiteral(";Password=") + password + QStringLiteral(";Persist Security Info=True;");
+        return QStringLiteral(";Password=") + ConnectionString::quoteValue(password)
+               + QStringLiteral(";Persist Security Info=True;");
     return QStringLiteral(";Persist Security Info=False;");
 }
 
 QString ConnectionSettings::BuildConnectionString(const QString &database) const
 {
     if (sqlServerMode)
-        return QStringLiteral("Provider=PostgreSQL;User ID=") + loginName + passwordPart(password)
-               + QStringLiteral("Initial Catalog=") + database + QStringLiteral(";Data Source=") + serverName;
+        return QStringLiteral("Provider=PostgreSQL;User ID=") + ConnectionString::quoteValue(loginName)
+               + passwordPart(password) + QStringLiteral("Initial Catalog=") + ConnectionString::quoteValue(database)
+               + QStringLiteral(";Data Source=") + ConnectionString::quoteValue(serverName);
     return fileConnectionString(database);
 }
 
@@ -147,13 +159,13 @@ void ConnectionSettings::BuildConnectionString(TMorvaniDB &db, const QString &da
 
 QString ConnectionSettings::serverConnectionString(const QString &server, const QString &login, const QString &password)
 {
-    return QStringLiteral("Provider=PostgreSQL;User ID=") + login + passwordPart(password)
-           + QStringLiteral("Initial Catalog=postgres;Data Source=") + server;
+    return QStringLiteral("Provider=PostgreSQL;User ID=") + ConnectionString::quoteValue(login) + passwordPart(password)
+           + QStringLiteral("Initial Catalog=postgres;Data Source=") + ConnectionString::quoteValue(server);
 }
 
 QString ConnectionSettings::fileConnectionString(const QString &relativePath) const
 {
-    return QStringLiteral("Provider=SQLite;Data Source=") + m_context.resolvePath(relativePath)
+    return QStringLiteral("Provider=SQLite;Data Source=") + ConnectionString::quoteValue(m_context.resolvePath(relativePath))
            + QStringLiteral(";Persist Security Info=False");
 }
 
@@ -184,10 +196,9 @@ bool ConnectionSettings::DatabaseExists(const QString &name)
         return QFileInfo::exists(m_context.resolvePath(file));
     }
     BusyCursor busy(&m_ui);
+    // the server in use (the settings file's, or the command line's)
     TMorvaniDB master(QStringLiteral("ADOdb"));
-    master.setConnectionString(serverConnectionString(
-        DatabaseIniRead(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QStringLiteral("SERVER")),
-        loginName, password));
+    master.setConnectionString(serverConnectionString(serverName, loginName, password));
     try {
         QSqlQuery q = master.query();
         if (!master.exec(q, master.dialect().databaseExistsSql(name)))
@@ -231,9 +242,10 @@ QString ConnectionSettings::hotelConnectionString(SettingsStore &settings, const
         return {};
     // a hotel database given as a ".db" file is an SQLite file of the program folder
     if (database.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        return QStringLiteral("Provider=SQLite;Data Source=") + context.resolvePath(database);
-    return QStringLiteral("Provider=PostgreSQL;User ID=") + login + passwordPart(pwd) + QStringLiteral("Initial Catalog=")
-           + database + QStringLiteral(";Data Source=") + server;
+        return QStringLiteral("Provider=SQLite;Data Source=") + ConnectionString::quoteValue(context.resolvePath(database));
+    return QStringLiteral("Provider=PostgreSQL;User ID=") + ConnectionString::quoteValue(login) + passwordPart(pwd)
+           + QStringLiteral("Initial Catalog=") + ConnectionString::quoteValue(database) + QStringLiteral(";Data Source=")
+           + ConnectionString::quoteValue(server);
 }
 
 QStringList ConnectionSettings::listDatabases(bool serverMode, const QString &server, const QString &login,
@@ -244,7 +256,7 @@ QStringList ConnectionSettings::listDatabases(bool serverMode, const QString &se
         const QDir dir(m_context.subFolder(QStringLiteral("DB")));
         const QStringList files = dir.entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
         for (const QString &f : files) {
-            if (QFileInfo(f).completeBaseName().compare(QString::fromLatin1(SetupDatabase), Qt::CaseInsensitive) != 0)
+            if (QFileInfo(f).completeBaseName().compare(setupDatabaseName, Qt::CaseInsensitive) != 0)
                 out << f;
         }
         return out;

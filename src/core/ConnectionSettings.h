@@ -17,6 +17,10 @@ class ConnectionSettings
 public:
     ConnectionSettings(ProgramContext &context, UiSeam &ui);
 
+    static constexpr const char *DefaultFile = "DB/MORVANI.db";
+    static constexpr const char *DemoDatabase = "ZOMARDEMO";
+    static constexpr const char *SetupDatabase = "ZERAZAZORA";
+
     // in memory after LoadConnectionSettings
     bool sqlServerMode = false;
     QString serverName;
@@ -28,9 +32,8 @@ public:
     // Positional command-line parameters (program options removed).
     QStringList commandLine;
 
-    static constexpr const char *DefaultFile = "DB/MORVANI.db";
-    static constexpr const char *DemoDatabase = "ZOMARDEMO";
-    static constexpr const char *SetupDatabase = "ZERAZAZORA";
+    // The shared setup database: a database of the server, or "DB/<name>.db" in file mode.
+    QString setupDatabaseName = QString::fromLatin1(SetupDatabase);
 
     QString iniPath() const;
     QString DatabaseIniRead(const QString &section, const QString &key, const QString &defaultValue);

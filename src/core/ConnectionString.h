@@ -7,10 +7,16 @@
 // ("Provider=…;User ID=…;Password=…;Initial Catalog=…;Data Source=…"), parsed for Qt SQL.
 // Providers: "SQLite" (Data Source = file), "PostgreSQL" (Data Source = host[:port]), and
 // "ODBC" (Data Source = DSN or driver string); "SQLOLEDB" is read as PostgreSQL.
+// A value may stand in double or single quotes (the quote doubled inside), so that it can hold
+// a ";"; unquoted values run up to the next ";".
 class ConnectionString
 {
 public:
     explicit ConnectionString(const QString &text = {});
+
+    // A value as it must be written into the text: in double quotes (inner ones doubled) when
+    // it holds a ";", begins with a quote or has blanks at its ends; otherwise unchanged.
+    static QString quoteValue(const QString &value);
 
     QString item(const QString &key) const; // case-insensitive, empty when absent
     bool has(const QString &key) const;

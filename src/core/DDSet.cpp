@@ -444,6 +444,11 @@ void TDDSet::loadFields(const QSqlRecord &record, TMorvaniDB &db)
             m_fields.push_back(std::move(f));
         }
     }
+    for (const auto &f : m_fields) {
+        const auto label = m_labels.constFind(f->fieldName);
+        if (label != m_labels.constEnd())
+            f->displayLabel = label.value();
+    }
     // data fields first, then calculated ones, each knowing its place
     std::stable_partition(m_fields.begin(), m_fields.end(), [](const auto &f) { return f->isData(); });
     for (size_t i = 0; i < m_fields.size(); ++i) {
@@ -1071,6 +1076,18 @@ bool TDDSet::Clone()
         f->setValue(v);
     }
     return true;
+}
+
+void TDDSet::setDisplayLabel(const QString &fieldName, const QString &label)
+{
+    const QString name = fieldName.toUpper();
+    m_labels.insert(name, label);
+    if (TField *f = findField(name))
+        f->displayLabel = label;
+    for (const auto &d : m_declared) {
+        if (d->fieldName == name)
+            d->displayLabel = label;
+    }
 }
 
 QVector<const TField *> TDDSet::missingColumns() const

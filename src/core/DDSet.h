@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <QVariant>
@@ -113,6 +114,8 @@ public:
     TField *addField(const QString &name, FieldKind kind, int size = 0);
     TField *addCalculatedField(const QString &name, FieldKind kind, int size = 0);
     void clearDeclaredFields();
+    // A field's display label that stays across reopenings (translations, designed labels).
+    void setDisplayLabel(const QString &fieldName, const QString &label);
     // Declared data fields that the table (eTableName) lacks.
     QVector<const TField *> missingColumns() const;
 
@@ -217,4 +220,5 @@ private:
     QString m_table; // table the rows are written back to
     QString m_writeColumnsTable; // the table m_writeColumns belongs to
     QSet<QString> m_writeColumns;
+    QHash<QString, QString> m_labels; // display labels by field name
 };

@@ -81,12 +81,11 @@ bool IniFile::save()
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(text.toUtf8());
-    if (!f.commit())
-        return false;
+    // the new file must never be readable by others, not even for a moment
     if (m_permissions)
-        QFile::setPermissions(m_path, m_permissions);
-    return true;
+        f.setPermissions(m_permissions);
+    f.write(text.toUtf8());
+    return f.commit();
 }
 
 IniFile::Section *IniFile::findSection(const QString &name)

@@ -42,6 +42,7 @@ public:
 
     // session
     QString userCode;
+    QString userGroup; // the rights key of the session
     QString sessionLanguage = QStringLiteral("tr");
     bool foreignLanguage = false;
     int sessionLevel = 0;

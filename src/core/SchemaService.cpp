@@ -1,6 +1,7 @@
 #include "SchemaService.h"
 
 #include "ConnectionSettings.h"
+#include "ConnectionString.h"
 #include "CoreServices.h"
 #include "DDSet.h"
 #include "MorvaniDB.h"
@@ -116,12 +117,17 @@ void SchemaService::AddMissingFields(TDDSet &ds)
     table.remove(QLatin1Char('"'));
     const SqlDialect &d = db.dialect();
     for (const TField *f : ds.missingColumns()) {
-        const QString type = f->kind == FieldKind::BCD ? QStringLiteral("NUMERIC(18,2)") : d.columnTypeFor(f->kind, f->size);
+        const QString type = f->kind == FieldKind::BCD ? QStringLiteral("DECIMAL(18,2)") : d.columnTypeFor(f->kind, f->size);
         if (type.isEmpty()) {
             m_ui.message(UiSeam::Kind::Plain, core().tr(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :")) + f->fieldName);
             continue;
         }
-        m_sql.ExecSQL5(d.addColumnSql(table, f->fieldName, type));
+        const QString sql = d.addColumnSql(table, f->fieldName, type);
+        // the helpers run on the company database; a data set of another connection adds there
+        if (&db == &m_db)
+            m_sql.ExecSQL5(sql);
+        else
+            db.execOrThrow(sql);
         db.invalidateCatalog();
     }
     ds.close();
@@ -237,7 +243,7 @@ bool SchemaService::createDatabaseFile(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     TMorvaniDB file(QStringLiteral("DBNew"));
-    file.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + path);
+    file.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + ConnectionString::quoteValue(path));
     try {
         file.open();
     } catch (const EException &e) {
@@ -270,6 +276,11 @@ bool SchemaService::DatabaseYarat(const QString &givenName)
                                                 : QStringLiteral("Database name may contain letters and digits only."));
         return false;
     }
+    // the setup database is shared by every company and never becomes one of them
+    if (name.compare(m_connection.setupDatabaseName, Qt::CaseInsensitive) == 0) {
+        m_ui.message(UiSeam::Kind::Warning, core().tr(QStringLiteral("Please Enter A Different Database Name")));
+        return false;
+    }
     if (m_connection.DatabaseExists(name))
         return true;
     bool created = false;
@@ -278,15 +289,11 @@ bool SchemaService::DatabaseYarat(const QString &givenName)
         if (m_connection.sqlServerMode) {
             TMorvaniDB master(QStringLiteral("ADOdb"));
             master.setConnectionString(ConnectionSettings::serverConnectionString(
-                m_connection.DatabaseIniRead(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QStringLiteral("SERVER")),
-                m_connection.loginName, m_connection.password));
+                m_connection.serverName, m_connection.loginName, m_connection.password));
             try {
                 master.execOrThrow(master.dialect().createDatabaseSql(name));
                 TMorvaniDB fresh(QStringLiteral("DBNew"));
-                fresh.setConnectionString(ConnectionSettings::serverConnectionString(
-                                              m_connection.DatabaseIniRead(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QStringLiteral("SERVER")),
-                                              m_connection.loginName, m_connection.password)
-                                              .replace(QStringLiteral("Initial Catalog=postgres"), QStringLiteral("Initial Catalog=") + name));
+                fresh.setConnectionString(m_connection.BuildConnectionString(name));
                 const ScriptResult r = createBaseSchema(fresh, name);
                 for (const QString &e : r.errors)
                     m_ui.status(e, 0);
@@ -323,7 +330,7 @@ bool SchemaService::DatabaseYarat(const QString &givenName)
 
 void SchemaService::EnsureSetupDatabase(TMorvaniDB &setupDb)
 {
-    const QString name = QString::fromLatin1(ConnectionSettings::SetupDatabase);
+    const QString name = m_connection.setupDatabaseName;
     bool fresh = false;
     if (m_connection.sqlServerMode) {
         if (!m_connection.DatabaseExists(name)) {
@@ -345,7 +352,7 @@ void SchemaService::EnsureSetupDatabase(TMorvaniDB &setupDb)
         const QString path = m_context.resolvePath(QStringLiteral("DB/") + name + QStringLiteral(".db"));
         fresh = !QFileInfo::exists(path);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        setupDb.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + path);
+        setupDb.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + ConnectionString::quoteValue(path));
     }
     try {
         if (!fresh && setupDb.tableExists(QStringLiteral("LANGSENT")))
@@ -419,6 +426,33 @@ void SchemaService::StartupSteps()
                                         "DBNAME VARCHAR(50)"));
 }
 
+// A column as it must be written in a statement: the reserved words the base schema uses as
+// column names stand quoted in upper case, every other name unquoted.
+static QString columnRef(const QString &name)
+{
+    static const QStringList reserved = {QStringLiteral("USER"), QStringLiteral("TABLE"), QStringLiteral("NOT")};
+    return reserved.contains(name.toUpper()) ? QLatin1Char('"') + name.toUpper() + QLatin1Char('"') : name;
+}
+
+// Moves an identity column's numbering past the rows copied in with their own numbers.
+// SQLite moves it by itself; PostgreSQL's sequence must be set.
+static bool reseedIdentity(TMorvaniDB &db, const QString &table, const QString &column, QString *error)
+{
+    if (db.kind() != DbKind::PostgreSQL)
+        return true;
+    // the column's name as the catalog keeps it: quoted ones in upper case, others folded
+    const QString stored = columnRef(column) == column ? column.toLower() : column.toUpper();
+    const QString sql = QStringLiteral("SELECT setval(pg_get_serial_sequence(")
+                        + SqlDialect::quote(SqlDialect::tableRef(table)) + QLatin1Char(',') + SqlDialect::quote(stored)
+                        + QStringLiteral("), COALESCE((SELECT MAX(") + columnRef(column) + QStringLiteral(") FROM ")
+                        + SqlDialect::tableRef(table) + QStringLiteral("),0)+1, false)");
+    QSqlQuery q = db.query();
+    if (db.exec(q, sql))
+        return true;
+    *error = db.lastError().text();
+    return false;
+}
+
 bool SchemaService::copyDatabase(TMorvaniDB &source, TMorvaniDB &destination)
 {
     const QStringList sourceTables = TableList(source);
@@ -427,19 +461,24 @@ bool SchemaService::copyDatabase(TMorvaniDB &source, TMorvaniDB &destination)
         if (!destTables.contains(table, Qt::CaseInsensitive))
             continue;
         m_ui.status(table + QStringLiteral(" > ") + table, 0);
+        source.invalidateCatalog();
+        destination.invalidateCatalog();
         const QVector<ColumnInfo> srcCols = source.columns(table);
         QStringList names;
+        QStringList identities;
         QVector<FieldKind> kinds;
+        // identity values travel with their rows: other tables refer to them (USERD.USERID,
+        // AJANDA.PARENTID, AJANDA.BONUSID), and numbering them again would break those links
         for (const ColumnInfo &c : destination.columns(table)) {
-            if (c.identity)
-                continue;
             bool inSource = false;
             for (const ColumnInfo &s : srcCols)
                 inSource = inSource || s.name == c.name;
-            if (inSource) {
-                names << c.name;
-                kinds << c.kind;
-            }
+            if (!inSource)
+                continue;
+            names << columnRef(c.name);
+            kinds << (c.identity ? FieldKind::Integer : c.kind);
+            if (c.identity)
+                identities << c.name;
         }
         if (names.isEmpty())
             continue;
@@ -479,6 +518,12 @@ bool SchemaService::copyDatabase(TMorvaniDB &source, TMorvaniDB &destination)
                 destination.rollback();
                 return false;
             }
+            for (const QString &column : identities) {
+                if (!reseedIdentity(destination, table, column, error)) {
+                    destination.rollback();
+                    return false;
+                }
+            }
             return destination.commit();
         };
         QString error;
@@ -507,7 +552,7 @@ bool SchemaService::VersionUpgrade()
         return false;
     const QString name = code->trimmed();
     if (!ConnectionSettings::isValidDatabaseName(name) || m_connection.DatabaseExists(name)) {
-        m_ui.message(UiSeam::Kind::Warning, QStringLiteral("Please Enter A Different Database Name"));
+        m_ui.message(UiSeam::Kind::Warning, core().tr(QStringLiteral("Please Enter A Different Database Name")));
         return false;
     }
     const QString currentName = m_connection.sqlServerMode
@@ -519,8 +564,7 @@ bool SchemaService::VersionUpgrade()
     if (m_connection.sqlServerMode) {
         TMorvaniDB master(QStringLiteral("TFDBSec"));
         master.setConnectionString(ConnectionSettings::serverConnectionString(
-            m_connection.DatabaseIniRead(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QStringLiteral("SERVER")),
-            m_connection.loginName, m_connection.password));
+            m_connection.serverName, m_connection.loginName, m_connection.password));
         try {
             master.execOrThrow(master.dialect().createDatabaseSql(name));
             created = true;
@@ -530,7 +574,7 @@ bool SchemaService::VersionUpgrade()
         m_connection.BuildConnectionString(dest, name);
     } else {
         const QString path = m_context.resolvePath(QStringLiteral("DB/") + name + QStringLiteral(".db"));
-        dest.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + path);
+        dest.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + ConnectionString::quoteValue(path));
         created = true;
     }
     if (!created)

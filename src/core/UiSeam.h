@@ -16,8 +16,10 @@ public:
 
     // A message box of the given kind; texts arrive already translated.
     virtual void message(Kind kind, const QString &text) { Q_UNUSED(kind) Q_UNUSED(text) }
-    // Yes/no question; true on yes.
+    // Yes/no question in the program's message window; true on yes.
     virtual bool confirm(const QString &text) { Q_UNUSED(text) return false; }
+    // Yes/no/cancel question in a system message box; true only on yes.
+    virtual bool ask(const QString &text) { Q_UNUSED(text) return false; }
     // Input box; nullopt on cancel.
     virtual std::optional<QString> input(const QString &caption, const QString &prompt,
                                          const QString &value)

@@ -1,5 +1,9 @@
 #include "WidgetUiSeam.h"
 
+#include "core/CoreServices.h"
+#include "core/ProgramContext.h"
+#include "forms/ui/TFConfirmMsgForm.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -29,8 +33,14 @@ static QWidget *parentWindow(QMainWindow *main)
 
 void WidgetUiSeam::message(Kind kind, const QString &text)
 {
+    if (kind == Kind::Information) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        TFConfirmMsgForm::run(text, false, parentWindow(m_main));
+        QApplication::restoreOverrideCursor();
+        return;
+    }
     QMessageBox box(parentWindow(m_main));
-    box.setWindowTitle(QStringLiteral("Rovidud"));
+    box.setWindowTitle(QApplication::applicationName());
     box.setText(text);
     switch (kind) {
     case Kind::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -46,17 +56,19 @@ void WidgetUiSeam::message(Kind kind, const QString &text)
 
 bool WidgetUiSeam::confirm(const QString &text)
 {
-    QMessageBox box(parentWindow(m_main));
-    box.setWindowTitle(QStringLiteral("Rovidud"));
-    box.setIcon(QMessageBox::Question);
-    box.setText(text);
-    QPushButton *yes = box.addButton(QStringLiteral("&Evet"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("&Hayır"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    box.exec();
+    const bool yes = TFConfirmMsgForm::run(text, true, parentWindow(m_main));
     QApplication::restoreOverrideCursor();
-    return box.clickedButton() == yes;
+    return yes;
+}
+
+bool WidgetUiSeam::ask(const QString &text)
+{
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const auto answer = QMessageBox::question(parentWindow(m_main), QApplication::applicationName(), text,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QApplication::restoreOverrideCursor();
+    return answer == QMessageBox::Yes;
 }
 
 std::optional<QString> WidgetUiSeam::input(const QString &caption, const QString &prompt, const QString &value)
@@ -72,6 +84,12 @@ void WidgetUiSeam::status(const QString &text, int panel)
 {
     if (!m_main)
         return;
+    // progress texts of panel 0 stay empty in a foreign-language session
+    const CoreServices *cs = CoreServices::current();
+    if (panel == 0 && cs && cs->context && cs->context->foreignLanguage && !text.isEmpty()) {
+        status(QString(), 0);
+        return;
+    }
     const auto labels = m_main->statusBar()->findChildren<QLabel *>(QStringLiteral("SBPanel%1").arg(panel));
     if (labels.isEmpty())
         return;

@@ -21,6 +21,7 @@ public:
 
     void message(Kind kind, const QString &text) override;
     bool confirm(const QString &text) override;
+    bool ask(const QString &text) override;
     std::optional<QString> input(const QString &caption, const QString &prompt, const QString &value) override;
     void status(const QString &text, int panel) override;
     void busy(bool on) override;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The message functions every window and service uses. All but ask pass their text through
+// the message translation; all go through the dialog seam, so tests script the answers.
+namespace Messages {
+
+void ShowMessage(const QString &text);   // message window, "&Evet" only
+bool Confirm(const QString &text);       // message window, true only for "&Evet"
+void Warning(const QString &text);       // system box, warning icon
+void Error(const QString &text);         // system box, error icon
+bool Ask(const QString &text);           // system box Yes/No/Cancel, true only for Yes; not translated
+[[noreturn]] void Stop(const QString &text); // raises EException ("Program Akışı Durduruldu" when empty)
+
+} // namespace Messages

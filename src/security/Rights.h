@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+class ProgramContext;
+class SqlHelpers;
+class SettingsStore;
+class UiSeam;
+class SqlDialect;
+
+// What a group may do in a form: per-form rows of USERD, else the group's level (0..7).
+// Forms are keyed by their caption, folded (Turkish letters to plain ones, upper case) on both
+// sides of the comparison.
+class Rights
+{
+public:
+    Rights(ProgramContext &context, SqlHelpers &sql, SettingsStore &settings, UiSeam &ui);
+
+    // The eight outcomes a standard form remembers, and its own menu's items by position.
+    struct FormRights
+    {
+        bool add = false, edit = false, del = false, select = false;
+        bool copy = false, print = false, send = false, details = false;
+        bool rowFound = false;
+        bool menuRowFound = false;
+        bool menuFlags[9] = {}; // LISTE, EKLE, YENILE, SIL, SEC, COGALT, YAZDIR, RAPOR, DETAY
+        int level = 0;
+        // Item i of the form's own menu: its flag, RAPOR beyond the ninth, level > 1 without a row.
+        bool menuItem(int index) const;
+    };
+
+    // The program-side form key: Turkish letters folded, upper case.
+    static QString formKey(const QString &caption);
+    // The same folding written in SQL over a column (UPPER, then each Turkish capital replaced).
+    static QString foldedColumn(const QString &column);
+
+    bool canList(const QString &group, const QString &caption);
+    bool canEdit(const QString &group, const QString &caption);
+    bool canDelete(const QString &group, const QString &caption);
+    bool canSelect(const QString &group, const QString &caption);
+
+    // Rights of a standard list or ADO form (with the status text of panel 0).
+    FormRights formRights(const QString &group, const QString &caption);
+    // The save button of a simple dialog when "Sipmle Formlar"/"Yetkilendirme" is on.
+    bool simpleDialogSave(const QString &group, const QString &caption);
+    bool simpleDialogRightsOn();
+
+    // Refusal of a form-opening; the "Ozel Yetkiniz Yok Mesajı" setting replaces it.
+    // The modal opener and the picker spell it without Turkish letters.
+    QString refusalMessage(const QString &group, const QString &caption, bool modalOpener) const;
+
+    // Appends a caption to "Users.Cfg" when "Sistem"/"Form Adı Kaydet Modu" is on.
+    void captureFormName(const QString &caption);
+    QString captureFilePath() const;
+
+    // Deletes a user with its rights rows after the question; false when declined or failed.
+    bool deleteUser(const QString &code);
+
+    // Branch restriction texts.
+    static QString sessionBranchFilter(const QString &branchId);
+    static QString allowedBranchesFilter(const QString &codes);
+    static QString branchListColumnFilter(const QString &column, const QString &codes);
+    static QString branchPickListSql(const QString &codes, const SqlDialect &dialect);
+
+private:
+    enum class Check { List, Edit, Delete, Select };
+    bool check(Check kind, const QString &group, const QString &caption);
+    QString rowCondition(const QString &group, const QString &key) const;
+
+    ProgramContext &m_context;
+    SqlHelpers &m_sql;
+    SettingsStore &m_settings;
+    UiSeam &m_ui;
+};
