@@ -2,6 +2,8 @@
 
 #include "StartupSettings.h"
 
+#include "forms/TranslationStore.h"
+
 static TFSDM *g_instance = nullptr;
 
 TFSDM::TFSDM(ProgramContext &context, UiSeam &ui, QObject *parent)
@@ -43,6 +45,7 @@ TFSDM::TFSDM(ProgramContext &context, UiSeam &ui, QObject *parent)
     m_services.statementLog = m_statementLog.get();
     m_services.schema = m_schema.get();
     CoreServices::install(&m_services);
+    TranslationStore::install(m_services); // messages pass through the translation store
     g_instance = this;
 
     DB.beforeConnect = [this](TMorvaniDB &db) { m_connection.beforeConnectMain(db); };

@@ -38,8 +38,8 @@ public:
     QString UserG;
     QString UserName;
     QString UserSifre;
-    QString UserMuhOnay;
-    int UserID = 0;
+    int UserMuhOnay = 0;
+    QString UserID; // numeric id as text
     bool DeletingItems = false;
 
     // --- components

@@ -1,10 +1,12 @@
 #include "app/ShippedFiles.h"
 #include "app/TFDM.h"
 #include "app/TFSDM.h"
+#include "app/ui/TFDYSec.h"
 #include "app/ui/WidgetUiSeam.h"
 #include "core/EException.h"
 #include "core/ProgramContext.h"
 #include "members/ui/TFMain.h"
+#include "security/ui/TFSifreGir.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -77,6 +79,11 @@ int main(int argc, char **argv)
             positional << a;
     }
     sdm.connection().commandLine = positional;
+    // no database configured (or its file missing): the selection window decides; cancel ends
+    sdm.connection().openSelectionWindow = [&sdm] {
+        TFDYSec window(sdm);
+        return window.exec() == QDialog::Accepted;
+    };
     try {
         sdm.create();
     } catch (const EProgramEnd &) {
@@ -90,5 +97,8 @@ int main(int argc, char **argv)
     TFMain main(sdm);
     ui.setMainWindow(&main);
     main.showMaximized();
+    TFSifreGir::installAsPasswordPrompt();
+    if (!main.login())
+        return 0;
     return app.exec();
 }

@@ -521,7 +521,8 @@ void tst_FormTranslation::harvest_thenFill_translatesWindow()
     QCOMPARE(w.lblAd->text(), QStringLiteral("Adı"));
     // harvesting the translated window registers nothing new and keeps the designed texts
     FormTranslation::harvestWindow(&w, false);
-    QCOMPARE(count(fx, QStringLiteral("SELECT COUNT(*) FROM LANGSENT")), 12);
+    // the grid hints shown are messages with rows of their own (no form name)
+    QCOMPARE(count(fx, QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME<>''")), 12);
     QCOMPARE(column(fx.sdm().DBSetup, QStringLiteral("SELECT LANGSENT FROM LANGSENT WHERE COMPNAME='FTest'")),
              QStringList{QStringLiteral("Üye Kartı")});
 }

@@ -645,7 +645,9 @@ void tst_TranslationStore::translateInAllForms()
     if (!translation.isEmpty())
         QCOMPARE(fx.ui.questions, QStringList{QStringLiteral("Tüm Formlarda Kaydet  Çevrilecektir. Onaylayınız")});
     QSqlQuery q = fx.sdm().DBSetup.query();
-    QVERIFY(fx.sdm().DBSetup.exec(q, QStringLiteral("SELECT COALESCE(TRANSLATION,'') FROM LANGSENTD ORDER BY LANGSENTDID")));
+    // the question's own words become message rows of their own; only the captions count here
+    QVERIFY(fx.sdm().DBSetup.exec(q, QStringLiteral("SELECT COALESCE(TRANSLATION,'') FROM LANGSENTD "
+                                                    "WHERE LANGSENTID IN (1,2,3) ORDER BY LANGSENTDID")));
     QStringList got;
     while (q.next())
         got << q.value(0).toString();

@@ -1,11 +1,17 @@
 #include "TFMain.h"
 
+#include "app/DatabaseSelection.h"
 #include "app/TFSDM.h"
+#include "app/ui/TFDYSec.h"
+#include "security/LoginService.h"
+#include "security/PasswordPrompts.h"
+#include "security/ui/TFLogin.h"
+#include "security/ui/TFSifreD.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -21,6 +27,15 @@ TFMain::TFMain(TFSDM &sdm, QWidget *parent)
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    auto *top = new QHBoxLayout;
+    m_user = new QLabel(central);
+    m_user->setObjectName(QStringLiteral("LBLGirisKullanici"));
+    m_loginTime = new QLabel(central);
+    m_loginTime->setObjectName(QStringLiteral("LBLLoginSaati"));
+    top->addWidget(m_user);
+    top->addStretch();
+    top->addWidget(m_loginTime);
+    top->setContentsMargins(8, 4, 8, 4);
     m_mdi = new QMdiArea(central);
     m_mdi->setObjectName(QStringLiteral("MDIArea"));
     m_forms = new QTabBar(central);
@@ -28,12 +43,27 @@ TFMain::TFMain(TFSDM &sdm, QWidget *parent)
     m_forms->setShape(QTabBar::RoundedSouth);
     m_forms->setTabsClosable(true);
     m_forms->hide();
+    layout->addLayout(top);
     layout->addWidget(m_mdi, 1);
     layout->addWidget(m_forms);
     setCentralWidget(central);
 
     QMenu *system = menuBar()->addMenu(QStringLiteral("&Sistem"));
     system->setObjectName(QStringLiteral("mnuSistem"));
+    auto add = [this](QMenu *menu, const char *name, const QString &text, void (TFMain::*slot)()) {
+        QAction *a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add(system, "ASistemeGiris", QStringLiteral("Sisteme Giriş"), &TFMain::logout);
+    add(system, "ASistemdenCikis", QStringLiteral("Sistemden Çıkış"), &TFMain::logout);
+    add(system, "ASifreDegistirme", QStringLiteral("Şifre Değiştirme"), &TFMain::changePassword);
+    QMenu *setup = system->addMenu(QStringLiteral("Kuruluş İşlemleri"));
+    setup->setObjectName(QStringLiteral("mnuKurulus"));
+    add(setup, "ADatabaseSec", QStringLiteral("Database Seç "), &TFMain::selectDatabase);
+    add(setup, "AVersiyonYenile", QStringLiteral("Versiyon Yenile"), &TFMain::upgradeVersion);
+    system->addSeparator();
     QAction *quit = system->addAction(QStringLiteral("Çıkış"));
     quit->setObjectName(QStringLiteral("ACikis"));
     connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -43,7 +73,7 @@ TFMain::TFMain(TFSDM &sdm, QWidget *parent)
         auto *panel = new QLabel(statusBar());
         panel->setObjectName(QStringLiteral("SBPanel%1").arg(i));
         panel->setMinimumWidth(i == 0 ? 300 : 120);
-        statusBar()->addWidget(panel, i == 0 ? 1 : 0);
+        statusBar()->addWidget(panel, i == 1 ? 2 : (i == 0 ? 1 : 0));
     }
     refreshStatusLine();
     resize(1200, 800);
@@ -51,7 +81,54 @@ TFMain::TFMain(TFSDM &sdm, QWidget *parent)
 
 void TFMain::refreshStatusLine()
 {
-    const auto panels = statusBar()->findChildren<QLabel *>(QStringLiteral("SBPanel1"));
-    if (!panels.isEmpty())
-        panels.first()->setText(m_sdm.DatabaseNameOf(m_sdm.DB) + QStringLiteral(" @ ") + m_sdm.ServerNameOf());
+    auto *panel = statusBar()->findChild<QLabel *>(QStringLiteral("SBPanel1"));
+    if (!panel)
+        return;
+    if (LoginService::session().loggedIn)
+        panel->setText(LoginService(m_sdm).statusLineText());
+    else
+        panel->setText(m_sdm.DatabaseNameOf(m_sdm.DB) + QStringLiteral(" @ ") + m_sdm.ServerNameOf());
+}
+
+bool TFMain::login(bool withCompanies)
+{
+    const bool ok = TFLogin::showLogin(m_sdm, this, withCompanies);
+    refreshStatusLine();
+    return ok;
+}
+
+void TFMain::logout()
+{
+    if (!login())
+        qApp->quit();
+}
+
+void TFMain::changePassword()
+{
+    TFSifreD dialog(m_sdm, this);
+    dialog.exec();
+}
+
+void TFMain::selectDatabase()
+{
+    if (!PasswordPrompts(m_sdm).askSystemPassword())
+        return;
+    TFDYSec window(m_sdm, this);
+    window.selection().refreshStatus = [this] { refreshStatusLine(); };
+    window.selection().openLogin = [this] {
+        if (!login(true))
+            qApp->quit();
+    };
+    window.exec();
+    m_sdm.ConfigCacheClear();
+    refreshStatusLine();
+}
+
+void TFMain::upgradeVersion()
+{
+    if (!PasswordPrompts(m_sdm).askSystemPassword())
+        return;
+    m_sdm.DB.close();
+    m_sdm.schema().VersionUpgrade();
+    refreshStatusLine();
 }

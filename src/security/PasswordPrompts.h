@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class ConnectionSettings;
+class SettingsStore;
+class TFSDM;
+
+// Passwords that guard single operations ("Rapor Tasarıma Giriş Şifresi", "Rezervasyon İptal",
+// ...) and the system password that guards design and administration actions. Both are
+// settings of section "Sistem"; a value is stored in protected form, or in the clear by older
+// versions. The prompt itself is a function, so that windows show the password dialog and
+// tests answer from a script.
+class PasswordPrompts
+{
+public:
+    // The typed text, or no value when the dialog was cancelled.
+    using Prompt = std::function<std::optional<QString>(const QString &caption)>;
+
+    PasswordPrompts(SettingsStore &settings, const QString &passphrase, Prompt prompt);
+    // The module's settings and passphrase with the installed prompt.
+    explicit PasswordPrompts(TFSDM &sdm);
+
+    // Allowed without asking when the operation's setting is empty; otherwise the prompt opens
+    // with the caption operation + " Giriniz" and the typed text must match.
+    bool askOperationPassword(const QString &operation);
+    // Always asks ("Please Enter System Password"); matches setting "Sistem"/"Sistem Şifresi"
+    // (an empty setting matches an empty entry).
+    bool askSystemPassword();
+
+    // Does a typed password match a stored setting value (protected form or clear text)?
+    bool storedValueMatches(const QString &typed, const QString &stored) const;
+    // The protected form of a password, for writing such a setting.
+    QString protectedValue(const QString &plain) const;
+
+    // The prompt the windows install at start-up (the password dialog).
+    static Prompt &installedPrompt();
+
+    // The passphrase of the installation: connection settings file, section "Guvenlik", key
+    // "Sifre Anahtari"; written with the shipped default when missing.
+    static QString passphrase(ConnectionSettings &connection);
+    static constexpr const char *DefaultPassphrase = "Rv7kQ2zM";
+    // The password given to new users that must be changed at the first login:
+    // "Sistem"/"Gecici Sifre" (an empty setting turns the rule off).
+    static QString temporaryPassword(SettingsStore &settings);
+
+    static QString deniedMessage();
+
+private:
+    bool allowed(const QString &caption, const QString &expected);
+
+    SettingsStore &m_settings;
+    QString m_passphrase;
+    Prompt m_prompt;
+};
