@@ -4,9 +4,12 @@
 #include "app/ui/TFDYSec.h"
 #include "app/ui/WidgetUiSeam.h"
 #include "core/ProgramContext.h"
+#include "members/ui/TFMain.h"
+#include "security/ui/TFLogin.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -16,7 +19,10 @@ bool save(QWidget &w, const QString &path)
 {
     w.show();
     QApplication::processEvents();
-    const bool ok = w.grab().save(path);
+    const QPixmap shot = w.grab();
+    const bool ok = !shot.isNull() && shot.save(path, "PNG");
+    if (shot.isNull())
+        std::fprintf(stderr, "empty picture of %s\n", qPrintable(w.objectName()));
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     w.hide();
     return ok;
@@ -43,10 +49,17 @@ int main(int argc, char **argv)
     TFSDM sdm(context, ui);
     sdm.create();
     bool ok = true;
+    TFMain main(sdm);
+    ui.setMainWindow(&main);
     {
         TFDYSec window(sdm);
         window.setServerMode(false);
         ok = save(window, out + QStringLiteral("/database-selection.png")) && ok;
+    }
+    {
+        TFLogin login(sdm, &main);
+        login.EUserKodu->setText(QStringLiteral("S"));
+        ok = save(login, out + QStringLiteral("/login.png")) && ok;
     }
     return ok ? 0 : 1;
 }
