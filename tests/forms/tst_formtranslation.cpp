@@ -25,44 +25,6 @@
 
 namespace {
 
-// The setup database of a test. SQLite: the fixture's own file. PostgreSQL: the server's
-// setup database is shared by every test run, so this process uses one of its own, emptied
-// for every test.
-QString isolatedSetupName()
-{
-    return QStringLiteral("rvt_trf_%1").arg(QCoreApplication::applicationPid());
-}
-
-void useIsolatedSetup(TestFixture &fx)
-{
-    if (fx.kind() != DbKind::PostgreSQL)
-        return;
-    fx.sdm().connection().setupDatabaseName = isolatedSetupName();
-    fx.sdm().EnsureSetupDatabase();
-    for (const char *table : {"LANGSENTD", "LANGSENT", "SAYACLAR"})
-        fx.sdm().DBSetup.execOrThrow(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-}
-
-void dropIsolatedSetup()
-{
-    if (TestFixture::engine() != DbKind::PostgreSQL || TestFixture::pgServer().isEmpty())
-        return;
-    TMorvaniDB server(QStringLiteral("server"));
-    server.setConnectionString(QStringLiteral("Provider=PostgreSQL;") + TestFixture::pgServer()
-                               + QStringLiteral(";Initial Catalog=postgres"));
-    try {
-        server.execOrThrow(QStringLiteral("DROP DATABASE IF EXISTS ") + isolatedSetupName()
-                           + QStringLiteral(" WITH (FORCE)"));
-    } catch (...) {
-    }
-}
-
-void setSession(TestFixture &fx, const QString &language)
-{
-    fx.context.sessionLanguage = language;
-    fx.context.foreignLanguage = language.compare(QLatin1String("tr"), Qt::CaseInsensitive) != 0;
-}
-
 int count(TestFixture &fx, const QString &sql)
 {
     return fx.sdm().DBSetup.scalar(sql).toInt();
@@ -233,7 +195,6 @@ private slots:
             qunsetenv(name);
     }
     void init() { ROVIDUD_REQUIRE_ENGINE(); }
-    void cleanupTestCase() { dropIsolatedSetup(); }
 
     void turkishSession_windowUntranslated();
     void translate_component_data();
@@ -266,12 +227,12 @@ private slots:
 void tst_FormTranslation::turkishSession_windowUntranslated()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     addRow(fx, QStringLiteral("FTEST"), QStringLiteral("FTest"), QStringLiteral("Üye Kartı"), QStringLiteral("TR"),
            QStringLiteral("Kart"));
     addRow(fx, QStringLiteral("FTEST"), QStringLiteral("lblAd"), QStringLiteral("Adı"), QStringLiteral("TR"),
            QStringLiteral("İsim"));
-    setSession(fx, QStringLiteral("tr"));
+    fx.setSessionLanguage(QStringLiteral("tr"));
     MemberWindow w;
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("Üye Kartı"));
@@ -329,14 +290,14 @@ void tst_FormTranslation::translate_component()
     QFETCH(QString, translation);
     QFETCH(QString, expected);
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     addRow(fx, QStringLiteral("FTEST"), component, QStringLiteral("x"), QStringLiteral("EN"), translation, ctype);
     // the same component in another language and another window
     addRow(fx, QStringLiteral("FTEST"), component, QStringLiteral("y"), QStringLiteral("DE"), QStringLiteral("Falsch"),
            ctype);
     addRow(fx, QStringLiteral("FANDERE"), component, QStringLiteral("z"), QStringLiteral("EN"), QStringLiteral("Wrong"),
            ctype);
-    setSession(fx, QStringLiteral("EN"));
+    fx.setSessionLanguage(QStringLiteral("EN"));
     MemberWindow w;
     FormTranslation::translateWindow(&w, false);
     QCOMPARE(w.probe(probe, ctype), expected);
@@ -345,10 +306,10 @@ void tst_FormTranslation::translate_component()
 void tst_FormTranslation::translate_comboKeepsCurrentIndex()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     addRow(fx, QStringLiteral("FTEST"), QStringLiteral("cbDurum"), QString(), QStringLiteral("EN"),
            QStringLiteral("Active,Passive,Frozen"), 1);
-    setSession(fx, QStringLiteral("EN"));
+    fx.setSessionLanguage(QStringLiteral("EN"));
     MemberWindow w;
     FormTranslation::translateWindow(&w, false);
     QCOMPARE(w.cbDurum->currentIndex(), 2);
@@ -358,10 +319,10 @@ void tst_FormTranslation::translate_comboKeepsCurrentIndex()
 void tst_FormTranslation::translate_onShow_translatedAgainAfterChange()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     addRow(fx, QStringLiteral("FTEST"), QStringLiteral("FTest"), QStringLiteral("Üye Kartı"), QStringLiteral("EN"),
            QStringLiteral("Member Card"));
-    setSession(fx, QStringLiteral("EN"));
+    fx.setSessionLanguage(QStringLiteral("EN"));
     MemberWindow w;
     QVERIFY(!FormTranslation::isTranslating());
     w.show();
@@ -377,7 +338,7 @@ void tst_FormTranslation::translate_onShow_translatedAgainAfterChange()
 void tst_FormTranslation::translate_standardForm()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     addRow(fx, QStringLiteral("FSTDDEV"), QStringLiteral("btnKaydet"), QStringLiteral("&Kaydet"), QStringLiteral("EN"),
            QStringLiteral("&Save"));
     addRow(fx, QStringLiteral("FSTDDEV"), QStringLiteral("lblAd"), QStringLiteral("Adı"), QStringLiteral("EN"),
@@ -386,7 +347,7 @@ void tst_FormTranslation::translate_standardForm()
            QStringLiteral("Member name"));
     addRow(fx, QStringLiteral("FTEST"), QStringLiteral("FTest"), QStringLiteral("Üye Kartı"), QStringLiteral("EN"),
            QStringLiteral("Members"));
-    setSession(fx, QStringLiteral("EN"));
+    fx.setSessionLanguage(QStringLiteral("EN"));
 
     MemberWindow standard(true);
     FormTranslation::translateWindow(&standard, true);
@@ -405,12 +366,12 @@ void tst_FormTranslation::translate_standardForm()
 void tst_FormTranslation::translate_emptyGridTranslation_setsHints()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     TranslationStore::install(fx.sdm().services());
     addRow(fx, QStringLiteral("FTEST"), QStringLiteral("grid"), QString(), QStringLiteral("EN"), QString());
     addRow(fx, QString(), QString(), QStringLiteral("LISTELENECEK KAYIT YOK"), QStringLiteral("EN"),
            QStringLiteral("No records"));
-    setSession(fx, QStringLiteral("EN"));
+    fx.setSessionLanguage(QStringLiteral("EN"));
     MemberWindow w;
     FormTranslation::translateWindow(&w, false);
     QCOMPARE(w.grid->property("placeholderText").toString(), QStringLiteral("<No records>"));
@@ -438,10 +399,10 @@ void tst_FormTranslation::translate_georgianFont()
     QFETCH(QString, setting);
     QFETCH(QString, family);
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     if (!setting.isEmpty())
         fx.sdm().ConfigWrite(QStringLiteral("Font"), QStringLiteral("ka language Font Name"), setting);
-    setSession(fx, language);
+    fx.setSessionLanguage(language);
     MemberWindow w;
     const QString windowFont = w.font().family();
     const QString labelFont = w.lblAd->font().family();
@@ -455,8 +416,8 @@ void tst_FormTranslation::translate_georgianFont()
 void tst_FormTranslation::harvest_registersTextsAndItems()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     MemberWindow w;
     FormTranslation::harvestWindow(&w, false);
     QCOMPARE(fx.ui.statuses, QStringList{QStringLiteral("FTest Cevriliyor...")});
@@ -481,8 +442,8 @@ void tst_FormTranslation::harvest_registersTextsAndItems()
 void tst_FormTranslation::harvest_twice_addsNothing()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     MemberWindow w;
     FormTranslation::harvestWindow(&w, false);
     const int sentences = count(fx, QStringLiteral("SELECT COUNT(*) FROM LANGSENT"));
@@ -496,8 +457,8 @@ void tst_FormTranslation::harvest_twice_addsNothing()
 void tst_FormTranslation::harvest_thenFill_translatesWindow()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     {
         MemberWindow w;
         FormTranslation::harvestWindow(&w, false);
@@ -538,8 +499,8 @@ void tst_FormTranslation::harvest_turkishSession_refused()
 {
     QFETCH(QString, language);
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, language);
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(language);
     MemberWindow w;
     FormTranslation::harvestWindow(&w, false);
     QCOMPARE(fx.ui.texts(), QStringList{QStringLiteral("Lütfen Önce Bir Dil Seçiniz.")});
@@ -549,10 +510,10 @@ void tst_FormTranslation::harvest_turkishSession_refused()
 void tst_FormTranslation::harvest_standardForm_usesInheritedRows()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     addRow(fx, QStringLiteral("FSTDDEV"), QStringLiteral("btnKaydet"), QStringLiteral("&Kaydet"), QStringLiteral("EN"),
            QStringLiteral("&Save"));
-    setSession(fx, QStringLiteral("EN"));
+    fx.setSessionLanguage(QStringLiteral("EN"));
     MemberWindow w(true);
     FormTranslation::harvestWindow(&w, true);
     QCOMPARE(count(fx, QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE COMPNAME='btnKaydet'")), 1);
@@ -563,8 +524,8 @@ void tst_FormTranslation::harvest_standardForm_usesInheritedRows()
 void tst_FormTranslation::labelDoubleClick_translationRows()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("TR"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("TR"));
     fx.ui.inputAnswers.enqueue(QStringLiteral("Name"));
     fx.ui.inputAnswers.enqueue(QStringLiteral("First name"));
     MemberWindow w;
@@ -592,8 +553,8 @@ void tst_FormTranslation::labelDoubleClick_translationUnchanged()
 {
     QFETCH(QVariant, answer);
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("TR"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("TR"));
     fx.ui.inputAnswers.enqueue(answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt);
     MemberWindow w;
     FormTranslation::labelDoubleClicked(&w, w.lblAd);
@@ -617,8 +578,8 @@ void tst_FormTranslation::labelDoubleClick_formLabels()
     QFETCH(QString, language);
     QFETCH(QString, setting);
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, language);
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(language);
     fx.sdm().ConfigWrite(QStringLiteral("Language"), QStringLiteral("Etikete DblClick Ile Translation Gir"), setting);
     fx.exec(QStringLiteral("INSERT INTO FORMLAR (FORMADI,ETIKETLER) VALUES ('FTest','lblX=Foo;')"));
     fx.ui.inputAnswers.enqueue(QStringLiteral("Ad Soyad"));
@@ -643,8 +604,8 @@ void tst_FormTranslation::labelDoubleClick_formLabels()
 void tst_FormTranslation::labelDoubleClick_noFormRow()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("tr"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("tr"));
     fx.ui.inputAnswers.enqueue(QStringLiteral("Ad Soyad"));
     MemberWindow w;
     w.show();
@@ -657,7 +618,7 @@ void tst_FormTranslation::labelDoubleClick_noFormRow()
 void tst_FormTranslation::translator_window()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     TFCevir w;
     QCOMPARE(w.windowTitle(), QStringLiteral("Translate by Google"));
     QCOMPARE(w.lblFrom->text(), QStringLiteral("Word or Phrase"));
@@ -701,7 +662,7 @@ void tst_FormTranslation::translator_missingInput()
     QFETCH(QStringList, shown);
     LocalHttpServer server;
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     fx.sdm().ConfigWrite(QStringLiteral("Sistem"), QStringLiteral("Ceviri Sunucusu"), server.baseUrl());
     TFCevir w;
     w.reloadLanguages();
@@ -734,7 +695,7 @@ void tst_FormTranslation::translator_translate()
     reply.body = serviceBody("Good morning");
     server.enqueue(reply);
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     const QString host = serviceUp ? server.baseUrl()
                                    : QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::unusedPort());
     fx.sdm().ConfigWrite(QStringLiteral("Sistem"), QStringLiteral("Ceviri Sunucusu"), host);

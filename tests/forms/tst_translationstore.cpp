@@ -9,44 +9,6 @@
 
 namespace {
 
-// The setup database of a test. SQLite: the fixture's own file. PostgreSQL: the server's
-// setup database is shared by every test run, so this process uses one of its own, emptied
-// for every test.
-QString isolatedSetupName()
-{
-    return QStringLiteral("rvt_trs_%1").arg(QCoreApplication::applicationPid());
-}
-
-void useIsolatedSetup(TestFixture &fx)
-{
-    if (fx.kind() != DbKind::PostgreSQL)
-        return;
-    fx.sdm().connection().setupDatabaseName = isolatedSetupName();
-    fx.sdm().EnsureSetupDatabase();
-    for (const char *table : {"LANGSENTD", "LANGSENT", "SAYACLAR"})
-        fx.sdm().DBSetup.execOrThrow(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-}
-
-void dropIsolatedSetup()
-{
-    if (TestFixture::engine() != DbKind::PostgreSQL || TestFixture::pgServer().isEmpty())
-        return;
-    TMorvaniDB server(QStringLiteral("server"));
-    server.setConnectionString(QStringLiteral("Provider=PostgreSQL;") + TestFixture::pgServer()
-                               + QStringLiteral(";Initial Catalog=postgres"));
-    try {
-        server.execOrThrow(QStringLiteral("DROP DATABASE IF EXISTS ") + isolatedSetupName()
-                           + QStringLiteral(" WITH (FORCE)"));
-    } catch (...) {
-    }
-}
-
-void setSession(TestFixture &fx, const QString &language)
-{
-    fx.context.sessionLanguage = language;
-    fx.context.foreignLanguage = language.compare(QLatin1String("tr"), Qt::CaseInsensitive) != 0;
-}
-
 int count(TestFixture &fx, const QString &sql)
 {
     return fx.sdm().DBSetup.scalar(sql).toInt();
@@ -103,7 +65,6 @@ private slots:
             qunsetenv(name);
     }
     void init() { ROVIDUD_REQUIRE_ENGINE(); }
-    void cleanupTestCase() { dropIsolatedSetup(); }
 
     void foldKey_data();
     void foldKey();
@@ -166,9 +127,9 @@ void tst_TranslationStore::turkishSession_messagesUnchanged()
 {
     QFETCH(QString, language);
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     TranslationStore::install(fx.sdm().services());
-    setSession(fx, language);
+    fx.setSessionLanguage(language);
     addSentence(fx, 1, QString(), QString(), QStringLiteral("KAYIT YOK"));
     addTranslation(fx, 1, QStringLiteral("TR"), QStringLiteral("bambaşka"));
     QCOMPARE(core().tr(QStringLiteral("Kayıt yok")), QStringLiteral("Kayıt yok"));
@@ -180,9 +141,9 @@ void tst_TranslationStore::turkishSession_messagesUnchanged()
 void tst_TranslationStore::message_shownTwice_oneRowEach()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     TranslationStore::install(fx.sdm().services());
-    setSession(fx, QStringLiteral("EN"));
+    fx.setSessionLanguage(QStringLiteral("EN"));
     Messages::ShowMessage(QStringLiteral("Kayıt bulunamadı"));
     Messages::ShowMessage(QStringLiteral("Kayıt bulunamadı"));
     QCOMPARE(fx.ui.texts(), QStringList({QStringLiteral("Kayıt bulunamadı"), QStringLiteral("Kayıt bulunamadı")}));
@@ -201,9 +162,9 @@ void tst_TranslationStore::message_shownTwice_oneRowEach()
 void tst_TranslationStore::message_filledTranslation_changesNextDisplay()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     TranslationStore::install(fx.sdm().services());
-    setSession(fx, QStringLiteral("EN"));
+    fx.setSessionLanguage(QStringLiteral("EN"));
     QCOMPARE(core().tr(QStringLiteral("Kayıt bulunamadı")), QStringLiteral("Kayıt bulunamadı"));
     setupExec(fx, QStringLiteral("UPDATE LANGSENTD SET TRANSLATION='Record not found'"));
     Messages::Warning(QStringLiteral("Kayıt bulunamadı"));
@@ -214,10 +175,10 @@ void tst_TranslationStore::message_filledTranslation_changesNextDisplay()
 void tst_TranslationStore::message_sessionLanguageAnyCase()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     addSentence(fx, 7, QString(), QString(), QStringLiteral("KULLANICI KODUNU GIRINIZ"));
     addTranslation(fx, 7, QStringLiteral("EN"), QStringLiteral("Enter the user code"));
-    setSession(fx, QStringLiteral("en"));
+    fx.setSessionLanguage(QStringLiteral("en"));
     TranslationStore store(fx.sdm().services());
     QCOMPARE(store.translateMessage(QStringLiteral("Kullanıcı Kodunu Giriniz")), QStringLiteral("Enter the user code"));
     QCOMPARE(count(fx, QStringLiteral("SELECT COUNT(*) FROM LANGSENTD")), 1);
@@ -241,8 +202,8 @@ void tst_TranslationStore::message_confirmation()
     QFETCH(QString, shown);
     QFETCH(QString, stored);
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     addSentence(fx, 3, QString(), QString(), QStringLiteral("KAYIT YOK"));
     addTranslation(fx, 3, QStringLiteral("EN"), QStringLiteral("Record missing"));
     fx.sdm().ConfigWrite(QStringLiteral("LANG"), QStringLiteral("Textlerin Tercumesini Onaylat"), QStringLiteral("1"));
@@ -257,8 +218,8 @@ void tst_TranslationStore::message_confirmation()
 void tst_TranslationStore::message_confirmOnce_resetsSwitch()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("DE"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("DE"));
     fx.ui.inputAnswers.enqueue(QStringLiteral("Kein Datensatz"));
     TranslationStore store(fx.sdm().services());
     QCOMPARE(store.confirmMessageTranslation(QStringLiteral("Kayıt yok")), QStringLiteral("Kein Datensatz"));
@@ -293,8 +254,8 @@ void tst_TranslationStore::message_onlineProposal()
     reply.body = serviceBody("Record not found");
     server.setDefaultReply(reply);
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     useOnlineService(fx, switchValue, withHost ? server.baseUrl() : QString());
     TranslationStore store(fx.sdm().services());
     const QString source = QStringLiteral("Kayıt bulunamadı %50 & bitti");
@@ -312,9 +273,9 @@ void tst_TranslationStore::message_onlineProposal()
 void tst_TranslationStore::message_storeUnreachable_textUnchanged()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
+    fx.useOwnSetupDatabase();
     TranslationStore::install(fx.sdm().services());
-    setSession(fx, QStringLiteral("EN"));
+    fx.setSessionLanguage(QStringLiteral("EN"));
     fx.sdm().DBSetup.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + fx.folder()
                                          + QStringLiteral("/missing/folder/ZERAZAZORA.db"));
     QCOMPARE(core().tr(QStringLiteral("Kayıt yok")), QStringLiteral("Kayıt yok"));
@@ -326,8 +287,8 @@ void tst_TranslationStore::message_storeUnreachable_textUnchanged()
 void tst_TranslationStore::windowRows_standardAndOwn()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     addSentence(fx, 1, QStringLiteral("FUYELIST"), QStringLiteral("btnYeni"), QStringLiteral("Yeni Üye"));
     addTranslation(fx, 1, QStringLiteral("EN"), QStringLiteral("New member"));
     addSentence(fx, 2, QStringLiteral("FSTDDEV"), QStringLiteral("btnYeni"), QStringLiteral("Yeni"));
@@ -359,8 +320,8 @@ void tst_TranslationStore::windowRows_standardAndOwn()
 void tst_TranslationStore::register_newComponent()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     TranslationStore store(fx.sdm().services());
     TranslationStore::Component c;
     c.name = QStringLiteral("lblAd");
@@ -381,8 +342,8 @@ void tst_TranslationStore::register_newComponent()
 void tst_TranslationStore::register_copiesExistingTranslation()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     // the same text elsewhere: an empty translation, an item list and a caption translation
     addSentence(fx, 50, QStringLiteral("FA"), QStringLiteral("btnKaydet"), QStringLiteral("Kaydet"));
     addTranslation(fx, 50, QStringLiteral("EN"), QString());
@@ -403,8 +364,8 @@ void tst_TranslationStore::register_copiesExistingTranslation()
 void tst_TranslationStore::register_replacesEmptyTranslations()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     addSentence(fx, 10, QStringLiteral("FUYEKART"), QStringLiteral("lblAd"), QStringLiteral("Adı"));
     addTranslation(fx, 10, QStringLiteral("EN"), QString());
     addTranslation(fx, 10, QStringLiteral("DE"), QString());
@@ -434,8 +395,8 @@ void tst_TranslationStore::register_replacesEmptyTranslations()
 void tst_TranslationStore::register_itemList()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     TranslationStore store(fx.sdm().services());
     TranslationStore::Component c;
     c.name = QStringLiteral("cbDurum");
@@ -459,8 +420,8 @@ void tst_TranslationStore::register_itemList()
 void tst_TranslationStore::register_skipsRecInfo()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     TranslationStore store(fx.sdm().services());
     TranslationStore::Component c;
     c.name = QStringLiteral("mnuRecInfo");
@@ -473,8 +434,8 @@ void tst_TranslationStore::register_skipsRecInfo()
 void tst_TranslationStore::register_standardFormUsesInheritedRow()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     addSentence(fx, 20, QStringLiteral("FSTDDEV"), QStringLiteral("btnYeni"), QStringLiteral("Yeni"));
     addTranslation(fx, 20, QStringLiteral("EN"), QStringLiteral("New"));
     TranslationStore store(fx.sdm().services());
@@ -497,8 +458,8 @@ void tst_TranslationStore::register_onlineProposal()
     reply.body = serviceBody("Name");
     server.enqueue(reply);
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     useOnlineService(fx, QStringLiteral("1"), server.baseUrl());
     TranslationStore store(fx.sdm().services());
     TranslationStore::Component c;
@@ -590,8 +551,8 @@ void tst_TranslationStore::saveLabelText()
 void tst_TranslationStore::storeLabelTranslation_insertsThenUpdates()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("TR"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("TR"));
     TranslationStore store(fx.sdm().services());
     QVERIFY(store.storeLabelTranslation(QStringLiteral("FUyeKart"), QStringLiteral("lblAd"), QStringLiteral("Adı"),
                                         QStringLiteral("Name")));
@@ -628,8 +589,8 @@ void tst_TranslationStore::translateInAllForms()
     QFETCH(QStringList, shown);
     QFETCH(QStringList, after);
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     addSentence(fx, 1, QStringLiteral("FA"), QStringLiteral("btnKaydet"), QStringLiteral("Kaydet"));
     addTranslation(fx, 1, QStringLiteral("EN"), QStringLiteral("Save"));
     addSentence(fx, 2, QStringLiteral("FB"), QStringLiteral("btnKaydet"), QStringLiteral("Kaydet"));
@@ -657,8 +618,8 @@ void tst_TranslationStore::translateInAllForms()
 void tst_TranslationStore::editorFilter_selectsWindowRows()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     addSentence(fx, 1, QStringLiteral("FUYEKART"), QStringLiteral("lblAd"), QStringLiteral("Adı"));
     addTranslation(fx, 1, QStringLiteral("EN"), QStringLiteral("Name"));
     addTranslation(fx, 1, QStringLiteral("DE"), QStringLiteral("Vorname"));
@@ -674,8 +635,8 @@ void tst_TranslationStore::editorFilter_selectsWindowRows()
 void tst_TranslationStore::standardFormTranslated()
 {
     TestFixture fx;
-    useIsolatedSetup(fx);
-    setSession(fx, QStringLiteral("EN"));
+    fx.useOwnSetupDatabase();
+    fx.setSessionLanguage(QStringLiteral("EN"));
     TranslationStore store(fx.sdm().services());
     addSentence(fx, 1, QStringLiteral("FSTDDEV"), QStringLiteral("btnYeni"), QStringLiteral("Yeni"));
     addTranslation(fx, 1, QStringLiteral("DE"), QStringLiteral("Neu"));

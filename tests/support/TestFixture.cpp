@@ -146,3 +146,32 @@ QVariant TestFixture::scalar(const QString &sql)
 {
     return db().scalar(sql);
 }
+
+void TestFixture::useOwnSetupDatabase()
+{
+    if (engine() != DbKind::PostgreSQL)
+        return;
+    static const QString name = QStringLiteral("rvt_setup_%1").arg(QCoreApplication::applicationPid());
+    static bool dropAtExit = [] {
+        std::atexit([] {
+            TMorvaniDB s(QStringLiteral("cleanup"));
+            s.setConnectionString(QStringLiteral("Provider=PostgreSQL;") + serverPart() + QStringLiteral(";Initial Catalog=postgres"));
+            try {
+                s.execOrThrow(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
+            } catch (...) {
+            }
+        });
+        return true;
+    }();
+    Q_UNUSED(dropAtExit)
+    m_sdm->connection().setupDatabaseName = name;
+    m_sdm->EnsureSetupDatabase();
+    for (const char *table : {"LANGSENTD", "LANGSENT", "SAYACLAR"})
+        m_sdm->DBSetup.execOrThrow(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+}
+
+void TestFixture::setSessionLanguage(const QString &language)
+{
+    context.sessionLanguage = language;
+    context.foreignLanguage = language.compare(QLatin1String("tr"), Qt::CaseInsensitive) != 0;
+}

@@ -32,6 +32,13 @@ public:
     ProgramContext context;
     ScriptedUi ui;
 
+    // A setup database of this test's own, emptied of translations and counters. SQLite: the
+    // fixture's own file already is. PostgreSQL: the server's one is shared by every run, so
+    // the process uses a database of its own, dropped when the process ends.
+    void useOwnSetupDatabase();
+    // The session language (and the foreign-language flag that follows from it).
+    void setSessionLanguage(const QString &language);
+
     // Runs a statement and fails the test when it fails.
     void exec(const QString &sql);
     QVariant scalar(const QString &sql);
