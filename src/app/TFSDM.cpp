@@ -3,6 +3,7 @@
 #include "StartupSettings.h"
 
 #include "forms/TranslationStore.h"
+#include "security/Rights.h"
 
 static TFSDM *g_instance = nullptr;
 
@@ -55,6 +56,11 @@ TFSDM::TFSDM(ProgramContext &context, UiSeam &ui, QObject *parent)
     for (TDDSet *ds : {&tUser, &tSube, &tDoviz, &tDovizD, &qCombo, &qDummy})
         ds->setConnection(&DB);
     tUser.eTableName = QStringLiteral("USER");
+    // a user goes with its rights rows, after the question; a new user starts at level 7
+    tUser.BeforeDelete = [this](TDDSet &ds) {
+        Rights(m_context, *m_sql, *m_settings, m_ui).prepareUserDelete(ds.fieldByName(QStringLiteral("KODU"))->asString());
+    };
+    tUser.OnNewRecord = [](TDDSet &ds) { ds.setValue(QStringLiteral("YETKISI"), 7); };
     tSube.eTableName = QStringLiteral("SUBELER");
     tDoviz.eTableName = QStringLiteral("DOVIZ");
     tDovizD.eTableName = QStringLiteral("DOVIZISL");

@@ -96,6 +96,28 @@ bool Rights::canSelect(const QString &group, const QString &caption)
     return check(Check::Select, group, caption);
 }
 
+bool Rights::mayOpen(const QString &group, const QString &caption, OpenPath path, bool standardForm, int page)
+{
+    if (!m_context.rightsChecking)
+        return true;
+    switch (path) {
+    case OpenPath::StandardList:
+    case OpenPath::GenericList:
+        return canList(group, caption);
+    case OpenPath::StandardRecord:
+        return canEdit(group, caption) || canSelect(group, caption);
+    case OpenPath::OtherWindow:
+        return canEdit(group, caption);
+    case OpenPath::Modal:
+        if (standardForm)
+            return true;
+        return page > 0 ? canEdit(group, caption) : canList(group, caption);
+    case OpenPath::Picker:
+        return standardForm ? canList(group, caption) : canEdit(group, caption);
+    }
+    return false;
+}
+
 static bool granted(const TDDSet &ds, const char *field)
 {
     const TField *f = ds.findField(QString::fromLatin1(field));
@@ -188,16 +210,27 @@ void Rights::captureFormName(const QString &caption)
     f.write(((openLine ? QStringLiteral("\n") : QString()) + caption + QLatin1Char('\n')).toUtf8());
 }
 
+void Rights::prepareUserDelete(const QString &code)
+{
+    if (!m_ui.confirm(core().tr(QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?"))))
+        throw EException(core().tr(QStringLiteral("İşlem iptal Edildi")));
+    if (!m_sql.ExecSQL(QStringLiteral("DELETE FROM USERD WHERE KODU=") + SqlDialect::quote(code)))
+        throw EException(core().tr(QStringLiteral("İşlem iptal Edildi")));
+}
+
 bool Rights::deleteUser(const QString &code)
 {
-    if (!m_ui.confirm(core().tr(QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?")))) {
-        m_ui.message(UiSeam::Kind::Information, core().tr(QStringLiteral("İşlem iptal Edildi")));
-        return false;
-    }
     TMorvaniDB &db = *core().db;
     const bool tx = db.transaction();
-    const bool ok = m_sql.ExecSQL(QStringLiteral("DELETE FROM USERD WHERE KODU=") + SqlDialect::quote(code))
-                    && m_sql.ExecSQL(QStringLiteral("DELETE FROM \"USER\" WHERE KODU=") + SqlDialect::quote(code));
+    try {
+        prepareUserDelete(code);
+    } catch (const EException &e) {
+        if (tx)
+            db.rollback();
+        m_ui.message(UiSeam::Kind::Information, e.message());
+        return false;
+    }
+    const bool ok = m_sql.ExecSQL(QStringLiteral("DELETE FROM \"USER\" WHERE KODU=") + SqlDialect::quote(code));
     if (tx)
         ok ? db.commit() : db.rollback();
     return ok;

@@ -40,6 +40,20 @@ public:
     bool canDelete(const QString &group, const QString &caption);
     bool canSelect(const QString &group, const QString &caption);
 
+    // The ways the central openers open a window, each with its own check.
+    enum class OpenPath {
+        StandardList,   // standard opener, a list form for listing
+        StandardRecord, // standard opener, a list form on a record (edit, new)
+        OtherWindow,    // standard opener, any other window
+        Modal,          // modal opener (page: the page it opens on)
+        Picker,         // select mode
+        GenericList,    // the generic list of any table, by its title
+    };
+    // Whether the session group may open the window; always true with rights checking off.
+    // standardForm: a standard list form (the modal opener does not check those).
+    bool mayOpen(const QString &group, const QString &caption, OpenPath path, bool standardForm, int page = 0);
+    static bool usesModalRefusal(OpenPath path) { return path == OpenPath::Modal || path == OpenPath::Picker; }
+
     // Rights of a standard list or ADO form (with the status text of panel 0).
     FormRights formRights(const QString &group, const QString &caption);
     // The save button of a simple dialog when "Sipmle Formlar"/"Yetkilendirme" is on.
@@ -56,6 +70,9 @@ public:
 
     // Deletes a user with its rights rows after the question; false when declined or failed.
     bool deleteUser(const QString &code);
+    // Before the user data set deletes a user: the question, then the user's rights rows.
+    // Declining throws EException "İşlem iptal Edildi".
+    void prepareUserDelete(const QString &code);
 
     // Branch restriction texts.
     static QString sessionBranchFilter(const QString &branchId);

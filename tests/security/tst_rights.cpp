@@ -1,4 +1,5 @@
 #include "TestFixture.h"
+#include "core/EException.h"
 #include "core/IniFile.h"
 #include "core/SqlDialect.h"
 #include "security/Rights.h"
@@ -403,6 +404,88 @@ private slots:
         QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM \"USER\" WHERE KODU='ALI'")).toInt(), 1);
         QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM USERD WHERE KODU='ALI'")).toInt(), 1);
         QCOMPARE(fx.ui.texts(), answer ? QStringList() : QStringList{QStringLiteral("İşlem iptal Edildi")});
+    }
+
+    void userDataSetDeletesRightsRowsAfterTheQuestion_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("declined") << false;
+        QTest::newRow("confirmed") << true;
+    }
+    void userDataSetDeletesRightsRowsAfterTheQuestion()
+    {
+        QFETCH(bool, answer);
+        TestFixture fx;
+        fx.exec(QStringLiteral("INSERT INTO \"USER\" (KODU,ADI,YGRUBU) VALUES ('AYSE','Ayşe',0)"));
+        addRightsRow(fx, QStringLiteral("AYSE"), QStringLiteral("Kasa"), QStringLiteral("LISTE"), 1);
+        TDDSet &users = fx.sdm().tUser;
+        users.eFilter = QStringLiteral("KODU='AYSE'");
+        users.CloseOpen();
+        fx.ui.confirmAnswers.enqueue(answer);
+        if (answer) {
+            users.deleteRecord();
+        } else {
+            try {
+                users.deleteRecord();
+                QFAIL("the delete went on");
+            } catch (const EException &e) {
+                QCOMPARE(e.message(), QStringLiteral("İşlem iptal Edildi"));
+            }
+        }
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM \"USER\" WHERE KODU='AYSE'")).toInt(), answer ? 0 : 1);
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM USERD WHERE KODU='AYSE'")).toInt(), answer ? 0 : 1);
+        // a new user of the data set starts at level 7
+        users.append();
+        QCOMPARE(users.value(QStringLiteral("YETKISI")).toInt(), 7);
+        users.cancel();
+    }
+
+    void openingPaths_data()
+    {
+        QTest::addColumn<QString>("flags"); // LISTE,YENILE,SEC of the form's row; empty: no row
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("path");
+        QTest::addColumn<bool>("standardForm");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("allowed");
+        using P = Rights::OpenPath;
+        QTest::newRow("list form listed, list right") << "1,0,0" << 0 << int(P::StandardList) << true << 0 << true;
+        QTest::newRow("list form listed, no list right") << "0,1,1" << 7 << int(P::StandardList) << true << 0 << false;
+        QTest::newRow("record, edit right") << "0,1,0" << 0 << int(P::StandardRecord) << true << 0 << true;
+        QTest::newRow("record, select right only") << "0,0,1" << 0 << int(P::StandardRecord) << true << 0 << true;
+        QTest::newRow("record, neither") << "1,0,0" << 7 << int(P::StandardRecord) << true << 0 << false;
+        QTest::newRow("other window, edit right") << "0,1,0" << 0 << int(P::OtherWindow) << false << 0 << true;
+        QTest::newRow("other window, level 3 no row") << "" << 3 << int(P::OtherWindow) << false << 0 << true;
+        QTest::newRow("other window, level 2 no row") << "" << 2 << int(P::OtherWindow) << false << 0 << false;
+        QTest::newRow("modal, first page, list right") << "1,0,0" << 0 << int(P::Modal) << false << 0 << true;
+        QTest::newRow("modal, second page, list right") << "1,0,0" << 0 << int(P::Modal) << false << 1 << false;
+        QTest::newRow("modal, second page, edit right") << "0,1,0" << 0 << int(P::Modal) << false << 1 << true;
+        QTest::newRow("modal, standard form unchecked") << "0,0,0" << 0 << int(P::Modal) << true << 0 << true;
+        QTest::newRow("picker, standard form, list right") << "1,0,0" << 0 << int(P::Picker) << true << 0 << true;
+        QTest::newRow("picker, other window, list right") << "1,0,0" << 0 << int(P::Picker) << false << 0 << false;
+        QTest::newRow("generic list, level 1") << "" << 1 << int(P::GenericList) << true << 0 << true;
+        QTest::newRow("generic list, level 0") << "" << 0 << int(P::GenericList) << true << 0 << false;
+    }
+    void openingPaths()
+    {
+        QFETCH(QString, flags);
+        QFETCH(int, level);
+        QFETCH(int, path);
+        QFETCH(bool, standardForm);
+        QFETCH(int, page);
+        QFETCH(bool, allowed);
+        TestFixture fx;
+        if (!flags.isEmpty()) {
+            const QStringList f = flags.split(QLatin1Char(','));
+            fx.exec(QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,YENILE,SEC) VALUES ('KASA','Kasa Formu',%1,%2,%3)")
+                        .arg(f[0], f[1], f[2]));
+        }
+        fx.context.sessionLevel = level;
+        Rights rights = rightsOf(fx);
+        QCOMPARE(rights.mayOpen(QStringLiteral("KASA"), QStringLiteral("Kasa Formu"), Rights::OpenPath(path), standardForm, page),
+                 allowed);
+        fx.context.rightsChecking = false;
+        QVERIFY(rights.mayOpen(QStringLiteral("KASA"), QStringLiteral("Kasa Formu"), Rights::OpenPath(path), standardForm, page));
     }
 
     void branchFilters_data()
