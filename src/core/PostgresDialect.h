@@ -18,6 +18,7 @@ public:
                + QStringLiteral(" TYPE ") + type;
     }
     QString addIdentityColumnSql(const QString &table, const QString &column) const override;
+    QString identityCatchUpSql(const QString &table, const QString &column) const override;
     QString tableExistsSql(const QString &table) const override;
     QString viewExistsSql(const QString &view) const override;
     QString indexExistsSql(const QString &index) const override;

@@ -385,6 +385,9 @@ QVector<SqlDialect::Sample> SqlDialect::samples() const
         q(databaseExistsSql(QStringLiteral("x")));
     q(counterRaiseSql(QStringLiteral("DIALECTTEST")));
     q(counterCreateSql(QStringLiteral("DIALECTTEST"), 2));
+    const QString catchUp = identityCatchUpSql(QStringLiteral("LOG"), QStringLiteral("LOGID"));
+    if (!catchUp.isEmpty())
+        q(catchUp);
     ddl(addColumnSql(QStringLiteral("SAYACLAR"), QStringLiteral("DIALECTTEST"), mapColumnType(QStringLiteral("NVARCHAR(20)"))));
     const QString widen = alterColumnTypeSql(QStringLiteral("SAYACLAR"), QStringLiteral("TABLENAME"), QStringLiteral("VARCHAR(60)"));
     if (!widen.isEmpty())
