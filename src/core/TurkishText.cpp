@@ -65,34 +65,34 @@ QString lower(const QString &text)
     return out;
 }
 
-static bool likeAt(const QString &p, int pi, const QString &t, int ti)
+// Iterative wildcard matching: on a mismatch only the last "%" is retried one character
+// further, so no pattern can make it take longer than pattern length × text length steps.
+static bool likeMatch(const QString &p, const QString &t)
 {
-    while (pi < p.size()) {
-        const QChar pc = p.at(pi);
-        if (pc == QLatin1Char('%')) {
-            while (pi < p.size() && p.at(pi) == QLatin1Char('%'))
-                ++pi;
-            if (pi == p.size())
-                return true;
-            for (int k = ti; k <= t.size(); ++k) {
-                if (likeAt(p, pi, t, k))
-                    return true;
-            }
+    int pi = 0, ti = 0;
+    int star = -1, mark = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && p.at(pi) == QLatin1Char('%')) {
+            star = pi++;
+            mark = ti;
+        } else if (pi < p.size() && (p.at(pi) == QLatin1Char('_') || p.at(pi) == t.at(ti))) {
+            ++pi;
+            ++ti;
+        } else if (star >= 0) {
+            pi = star + 1;
+            ti = ++mark;
+        } else {
             return false;
         }
-        if (ti >= t.size())
-            return false;
-        if (pc != QLatin1Char('_') && pc != t.at(ti))
-            return false;
-        ++pi;
-        ++ti;
     }
-    return ti == t.size();
+    while (pi < p.size() && p.at(pi) == QLatin1Char('%'))
+        ++pi;
+    return pi == p.size();
 }
 
 bool like(const QString &pattern, const QString &text)
 {
-    return likeAt(upper(pattern), 0, upper(text), 0);
+    return likeMatch(upper(pattern), upper(text));
 }
 
 QString formatNumber(double value, int decimals)

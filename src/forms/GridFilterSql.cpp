@@ -25,11 +25,16 @@ Op parseOp(const QString &text)
 {
     const QString t = text.simplified().toUpper();
     static const QList<QPair<QString, Op>> ops = {
-        {QStringLiteral("="), Op::Eq},          {QStringLiteral("<>"), Op::Ne},
-        {QStringLiteral("<"), Op::Lt},          {QStringLiteral("<="), Op::Le},
-        {QStringLiteral(">"), Op::Gt},          {QStringLiteral(">="), Op::Ge},
-        {QStringLiteral("LIKE"), Op::Like},     {QStringLiteral("NOT LIKE"), Op::NotLike},
-        {QStringLiteral("BETWEEN"), Op::Between}, {QStringLiteral("NOT BETWEEN"), Op::NotBetween},
+        {QStringLiteral("="), Op::Eq},
+        {QStringLiteral("<>"), Op::Ne},
+        {QStringLiteral("<"), Op::Lt},
+        {QStringLiteral("<="), Op::Le},
+        {QStringLiteral(">"), Op::Gt},
+        {QStringLiteral(">="), Op::Ge},
+        {QStringLiteral("LIKE"), Op::Like},
+        {QStringLiteral("NOT LIKE"), Op::NotLike},
+        {QStringLiteral("BETWEEN"), Op::Between},
+        {QStringLiteral("NOT BETWEEN"), Op::NotBetween},
     };
     for (const auto &o : ops) {
         if (o.first == t)
@@ -41,17 +46,28 @@ Op parseOp(const QString &text)
 QString opText(Op op)
 {
     switch (op) {
-    case Op::Eq: return QStringLiteral("=");
-    case Op::Ne: return QStringLiteral("<>");
-    case Op::Lt: return QStringLiteral("<");
-    case Op::Le: return QStringLiteral("<=");
-    case Op::Gt: return QStringLiteral(">");
-    case Op::Ge: return QStringLiteral(">=");
-    case Op::Like: return QStringLiteral("LIKE");
-    case Op::NotLike: return QStringLiteral("NOT LIKE");
-    case Op::Between: return QStringLiteral("BETWEEN");
-    case Op::NotBetween: return QStringLiteral("NOT BETWEEN");
-    case Op::Invalid: break;
+    case Op::Eq:
+        return QStringLiteral("=");
+    case Op::Ne:
+        return QStringLiteral("<>");
+    case Op::Lt:
+        return QStringLiteral("<");
+    case Op::Le:
+        return QStringLiteral("<=");
+    case Op::Gt:
+        return QStringLiteral(">");
+    case Op::Ge:
+        return QStringLiteral(">=");
+    case Op::Like:
+        return QStringLiteral("LIKE");
+    case Op::NotLike:
+        return QStringLiteral("NOT LIKE");
+    case Op::Between:
+        return QStringLiteral("BETWEEN");
+    case Op::NotBetween:
+        return QStringLiteral("NOT BETWEEN");
+    case Op::Invalid:
+        break;
     }
     return {};
 }
@@ -108,8 +124,9 @@ bool parseTruth(const QVariant &v, bool *out)
         return true;
     }
     const QString t = TurkishText::upper(v.toString().trimmed());
-    static const QStringList yes = {QStringLiteral("TRUE"), QStringLiteral("1"), QStringLiteral("-1"),
-                                    QStringLiteral("EVET"), QStringLiteral("DOĞRU")};
+    static const QStringList yes
+        = {QStringLiteral("TRUE"), QStringLiteral("1"), QStringLiteral("-1"),
+           QStringLiteral("EVET"), QStringLiteral("DOĞRU")};
     static const QStringList no = {QStringLiteral("FALSE"), QStringLiteral("0"),
                                    QStringLiteral("HAYIR"), QStringLiteral("YANLIŞ")};
     if (yes.contains(t)) {
@@ -162,8 +179,9 @@ QDateTime parseDateValue(const QVariant &v, bool *hasTime)
     const QString s = v.toString().trimmed();
     static const QRegularExpression tr(QStringLiteral(
         "^(\\d{1,2})[./](\\d{1,2})[./](\\d{4})(?:\\s+(\\d{1,2}[:.]\\d{2}(?:[:.]\\d{2})?))?$"));
-    static const QRegularExpression iso(QStringLiteral(
-        "^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}[:.]\\d{2}(?:[:.]\\d{2})?)(?:\\.\\d+)?)?$"));
+    static const QRegularExpression iso(
+        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ "
+                       "T](\\d{1,2}[:.]\\d{2}(?:[:.]\\d{2})?)(?:\\.\\d+)?)?$"));
     QDate date;
     QString time;
     if (const auto m = tr.match(s); m.hasMatch()) {
@@ -221,7 +239,7 @@ QString likePattern(const QString &typed)
 QString likeTerm(const QString &field, const QString &typed, bool negated)
 {
     const QString test = SqlDialect::ciLike(field, likePattern(typed)) + QStringLiteral(" ESCAPE ")
-                         + SqlDialect::quote(QString(kLikeEscape));
+        + SqlDialect::quote(QString(kLikeEscape));
     return negated ? QStringLiteral(" (NOT (") + test + QStringLiteral("))")
                    : QStringLiteral(" (") + test + QLatin1Char(')');
 }
@@ -231,7 +249,8 @@ QString textTerm(const FilterCriterion &c, Op op)
     QString v = c.value.toString();
     if (op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge) {
         if (!v.endsWith(QLatin1Char('%')))
-            return QStringLiteral(" (") + c.field + opText(op) + SqlDialect::quote(v) + QLatin1Char(')');
+            return QStringLiteral(" (") + c.field + opText(op) + SqlDialect::quote(v)
+                + QLatin1Char(')');
         op = Op::Like;
     }
     // a text typed into the filter row matches the beginning of the field
@@ -254,10 +273,11 @@ QString booleanTerm(const FilterCriterion &c, Op op)
         truth = !truth;
         break;
     default:
-        return QStringLiteral(" (") + c.field + opText(op) + (truth ? QStringLiteral("1") : QStringLiteral("0"))
-               + QLatin1Char(')');
+        return QStringLiteral(" (") + c.field + opText(op)
+            + (truth ? QStringLiteral("1") : QStringLiteral("0")) + QLatin1Char(')');
     }
-    return QStringLiteral(" (") + c.field + (truth ? QStringLiteral("<>0") : QStringLiteral("=0")) + QLatin1Char(')');
+    return QStringLiteral(" (") + c.field + (truth ? QStringLiteral("<>0") : QStringLiteral("=0"))
+        + QLatin1Char(')');
 }
 
 // LIKE has no meaning for numbers, dates and times: it compares for equality there.
@@ -276,7 +296,7 @@ QString numberTerm(const FilterCriterion &c, Op op)
     if (!parseNumberValue(c.value, &v))
         return kNoRow;
     return QStringLiteral(" (") + c.field + opText(comparisonOf(op)) + SqlDialect::numberLiteral(v)
-           + QLatin1Char(')');
+        + QLatin1Char(')');
 }
 
 QString timeOfDayExpr(const QString &field, const SqlDialect &d)
@@ -293,7 +313,8 @@ QString dateTerm(const FilterCriterion &c, Op op, const SqlDialect &d)
             return kNoRow;
         if (t.hour() == 0 && t.minute() == 0)
             return {};
-        return QStringLiteral(" (") + timeOfDayExpr(c.field, d) + opText(op) + hhmm(t) + QLatin1Char(')');
+        return QStringLiteral(" (") + timeOfDayExpr(c.field, d) + opText(op) + hhmm(t)
+            + QLatin1Char(')');
     }
     const QString lit = dateLiteralFor(c.value, c.kind, false, d);
     if (lit.isEmpty())
@@ -332,7 +353,7 @@ QString rangeTerm(const FilterCriterion &c, Op op, const SqlDialect &d)
     if (first.isEmpty() || second.isEmpty())
         return kNoRow;
     return QStringLiteral(" (") + expr + QLatin1Char(' ') + opText(op) + QLatin1Char(' ') + first
-           + QStringLiteral(" AND ") + second + QLatin1Char(')');
+        + QStringLiteral(" AND ") + second + QLatin1Char(')');
 }
 
 QString groupText(const FilterGroup &g, const SqlDialect &d, int *count)
@@ -348,7 +369,8 @@ QString groupText(const FilterGroup &g, const SqlDialect &d, int *count)
         const QString t = groupText(sub, d, &n);
         if (t.isEmpty())
             continue;
-        parts << ((sub.negated ? QStringLiteral("NOT (") : QStringLiteral("(")) + t + QLatin1Char(')'));
+        parts << ((sub.negated ? QStringLiteral("NOT (") : QStringLiteral("(")) + t
+                  + QLatin1Char(')'));
     }
     *count = parts.size();
     return parts.join(g.orJoin ? QStringLiteral(" OR ") : QStringLiteral(" AND "));
@@ -375,11 +397,12 @@ QString term(const FilterCriterion &c, const SqlDialect &d)
         inner.field = c.lookupResult;
         inner.lookupTable.clear();
         const QString t = term(inner, d);
-        if (t.isEmpty() || c.lookupKeys.trimmed().isEmpty() || c.lookupTableKeys.trimmed().isEmpty())
+        if (t.isEmpty() || c.lookupKeys.trimmed().isEmpty()
+            || c.lookupTableKeys.trimmed().isEmpty())
             return t.isEmpty() ? QString() : kNoRow;
         return QLatin1Char('(') + c.lookupKeys + QStringLiteral(" IN (SELECT ") + c.lookupTableKeys
-               + QStringLiteral(" FROM ") + SqlDialect::tableRef(c.lookupTable) + QStringLiteral(" WHERE ")
-               + t + QStringLiteral(" )) ");
+            + QStringLiteral(" FROM ") + SqlDialect::tableRef(c.lookupTable)
+            + QStringLiteral(" WHERE ") + t + QStringLiteral(" )) ");
     }
     if (op == Op::Between || op == Op::NotBetween)
         return rangeTerm(c, op, d);
@@ -431,7 +454,8 @@ QString tabValue(const QString &tabCaption, bool *unquoted)
     return s.trimmed();
 }
 
-QString tabFilter(const QString &tabCaption, const QString &tabField, FieldKind kind, const SqlDialect &d)
+QString tabFilter(const QString &tabCaption, const QString &tabField, FieldKind kind,
+                  const SqlDialect &d)
 {
     const QString field = tabField.trimmed();
     if (field.isEmpty())
@@ -441,12 +465,14 @@ QString tabFilter(const QString &tabCaption, const QString &tabField, FieldKind 
     const QString up = TurkishText::upper(value);
     if (up.startsWith(QLatin1String("HEPS")) || up.startsWith(QLatin1String("ALL")))
         return {};
-    if (field.compare(QLatin1String("TARIH"), Qt::CaseInsensitive) == 0 || FieldKinds::isDateTime(kind)) {
+    if (field.compare(QLatin1String("TARIH"), Qt::CaseInsensitive) == 0
+        || FieldKinds::isDateTime(kind)) {
         bool hasTime = false;
         const QDateTime dt = parseDateValue(value, &hasTime);
         if (!dt.isValid())
             return value.isEmpty() ? field + QStringLiteral(" IS NULL") : kNoRow.trimmed();
-        return field + QLatin1Char('=') + (hasTime ? d.dateTimeLiteral(dt) : d.dateLiteral(dt.date()));
+        return field + QLatin1Char('=')
+            + (hasTime ? d.dateTimeLiteral(dt) : d.dateLiteral(dt.date()));
     }
     if (value.isEmpty())
         return isTextKind(kind) ? QStringLiteral("COALESCE(") + field + QStringLiteral(",'')=''")
@@ -457,9 +483,10 @@ QString tabFilter(const QString &tabCaption, const QString &tabField, FieldKind 
             return kNoRow.trimmed();
         return field + QLatin1Char('=') + SqlDialect::numberLiteral(v);
     }
-    // "::" marks a number; only a plain number goes in unquoted, and never into a text column
-    if (unquoted && kind == FieldKind::Unknown && isNumberText(value))
-        return field + QLatin1Char('=') + value;
+    // "::" marks a number: only a plain number goes in unquoted (never into a text column),
+    // and anything else cannot equal a number column's value
+    if (unquoted && kind == FieldKind::Unknown)
+        return isNumberText(value) ? field + QLatin1Char('=') + value : kNoRow.trimmed();
     return field + QLatin1Char('=') + SqlDialect::quote(value);
 }
 
@@ -502,7 +529,8 @@ QString dateFilter(const QString &field, const QDate &from, const QDate &to, con
         return {};
     // the last day counts whole: stored values carry their time of day
     return QLatin1Char('(') + field.trimmed() + QStringLiteral(" BETWEEN ") + d.dateLiteral(from)
-           + QStringLiteral(" AND ") + d.dateTimeLiteral(QDateTime(to, QTime(23, 59, 59))) + QLatin1Char(')');
+        + QStringLiteral(" AND ") + d.dateTimeLiteral(QDateTime(to, QTime(23, 59, 59)))
+        + QLatin1Char(')');
 }
 
 QString order(const QList<QPair<QString, bool>> &sortedFields)
@@ -543,12 +571,14 @@ QString combine(const QStringList &parts)
 
 QString branchFilter(const QString &codes, bool hasSkodu, bool hasKskodu, bool requiresBranch)
 {
-    const bool anyCode = !codes.split(QLatin1Char(','), Qt::SkipEmptyParts).join(QString()).trimmed().isEmpty();
+    const bool anyCode
+        = !codes.split(QLatin1Char(','), Qt::SkipEmptyParts).join(QString()).trimmed().isEmpty();
     if (!anyCode)
         return {};
     QStringList parts;
     if (hasSkodu || hasKskodu)
-        parts << Rights::branchListColumnFilter(hasSkodu ? QStringLiteral("SKODU") : QStringLiteral("KSKODU"), codes);
+        parts << Rights::branchListColumnFilter(
+            hasSkodu ? QStringLiteral("SKODU") : QStringLiteral("KSKODU"), codes);
     if (requiresBranch)
         parts << Rights::allowedBranchesFilter(codes);
     if (parts.size() == 1)

@@ -15,12 +15,12 @@ class SqlDialect;
 // One condition of the list grid's filter row.
 struct FilterCriterion
 {
-    QString field;             // the data set's field (column expression as the SELECT knows it)
-    FieldKind kind = FieldKind::String;
-    QString op;                // "=", "<>", "<", "<=", ">", ">=", "LIKE", "NOT LIKE", "BETWEEN",
-                               // "NOT BETWEEN"; any other operator adds no term
-    QVariant value, value2;    // value2 for ranges; values as typed (text) or typed values (QDate...)
-    bool timeOfDay = false;    // a field displayed as "HH:MM"
+    QString field; // the data set's field (column expression as the SELECT knows it)
+    FieldKind kind = FieldKind::String; // the field's kind: it picks the literal (Unknown: text)
+    QString op; // "=", "<>", "<", "<=", ">", ">=", "LIKE", "NOT LIKE", "BETWEEN",
+                // "NOT BETWEEN"; any other operator adds no term
+    QVariant value, value2; // value2 for ranges; values as typed (text) or typed values (QDate...)
+    bool timeOfDay = false; // a field displayed as "HH:MM"
     // lookup field: key fields of the list, lookup table, its key fields, its result field
     QString lookupKeys, lookupTable, lookupTableKeys, lookupResult;
 };

@@ -39,6 +39,10 @@ private slots:
         QTest::newRow("underscore") << "a_c" << "abc" << true;
         QTest::newRow("no match") << "a%z" << "abc" << false;
         QTest::newRow("empty pattern") << "" << "" << true;
+        QTest::newRow("star then underscore") << "%a_c%" << "xxabcxx" << true;
+        QTest::newRow("retry after partial") << "%aab" << "aaab" << true;
+        QTest::newRow("many stars, no match") << QString(QStringLiteral("%a")).repeated(30) + QStringLiteral("b")
+                                               << QString(2000, QLatin1Char('a')) << false;
     }
     void like()
     {
