@@ -71,7 +71,10 @@ public:
     virtual QString addIdentityColumnSql(const QString &table, const QString &column) const = 0;
     // After a row was written with an explicit value in an identity column: moves the column's
     // number source past the highest value (never back); empty when the engine needs nothing.
-    virtual QString identityCatchUpSql(const QString &table, const QString &column) const { Q_UNUSED(table) Q_UNUSED(column) return {}; }
+    virtual QString identityCatchUpSql(const QString &table, const QString &column) const
+    {
+        Q_UNUSED(table) Q_UNUSED(column) return {};
+    }
     static QString tableRef(const QString &table); // "USER"/"TABLE" quoted, others as written
 
     // --- catalog

@@ -127,7 +127,8 @@ QString LogRestore::valueLiteral(const SqlDialect &dialect, const QString &value
     }
 }
 
-QString LogRestore::insertStatement(const QString &table, const QString &content, QString *identityColumn)
+QString LogRestore::insertStatement(const QString &table, const QString &content,
+                                    QString *identityColumn)
 {
     if (identityColumn)
         identityColumn->clear();
@@ -146,7 +147,7 @@ QString LogRestore::insertStatement(const QString &table, const QString &content
             continue;
         seen.insert(key);
         const auto column = std::find_if(columns.cbegin(), columns.cend(),
-                                          [&](const ColumnInfo &c) { return c.name == key; });
+                                         [&](const ColumnInfo &c) { return c.name == key; });
         if (column == columns.cend())
             continue;
         const QString literal = valueLiteral(m_db.dialect(), line.value, column->kind);
@@ -158,8 +159,8 @@ QString LogRestore::insertStatement(const QString &table, const QString &content
             *identityColumn = column->name;
     }
     return QStringLiteral(" INSERT INTO ") + SqlDialect::tableRef(name) + QLatin1Char('(')
-           + names.join(QLatin1Char(',')) + QLatin1Char(')') + QStringLiteral(" VALUES (")
-           + values.join(QLatin1Char(',')) + QLatin1Char(')');
+        + names.join(QLatin1Char(',')) + QLatin1Char(')') + QStringLiteral(" VALUES (")
+        + values.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 QString LogRestore::notDeletedRowMessage()
@@ -189,8 +190,9 @@ LogRestore::Result LogRestore::restoreDeleted(const QString &operation, const QS
         return r;
     }
     // a key given by hand must not be handed out again by the table's own numbering
-    const QString catchUp = identity.isEmpty() ? QString()
-                                               : m_db.dialect().identityCatchUpSql(table.trimmed(), identity);
+    const QString catchUp = identity.isEmpty()
+        ? QString()
+        : m_db.dialect().identityCatchUpSql(table.trimmed(), identity);
     const bool tx = !catchUp.isEmpty() && m_db.transaction();
     QString error;
     QSqlQuery q = m_db.query();
@@ -226,7 +228,9 @@ LogRestore::Result LogRestore::restoreDeleted(qint64 logId)
 {
     QSqlQuery q = m_db.query();
     QString operation, table, content;
-    if (m_db.exec(q, QStringLiteral("SELECT ISLEM,\"TABLE\",ICERIK1 FROM LOG WHERE LOGID=") + QString::number(logId))
+    if (m_db.exec(q,
+                  QStringLiteral("SELECT ISLEM,\"TABLE\",ICERIK1 FROM LOG WHERE LOGID=")
+                      + QString::number(logId))
         && q.next()) {
         operation = q.value(0).toString();
         table = q.value(1).toString();
@@ -238,8 +242,9 @@ LogRestore::Result LogRestore::restoreDeleted(qint64 logId)
 QString LogRestore::historyFilter(const QString &recordNo, const QString &table)
 {
     // the change log writes the first 25 characters of the key and 15 of the table name
-    return QStringLiteral("KAYITNO=") + SqlDialect::quote(recordNo.left(25)) + QStringLiteral(" AND TABLOADI=")
-           + SqlDialect::quote(QString(table).remove(QLatin1Char('"')).left(15));
+    return QStringLiteral("KAYITNO=") + SqlDialect::quote(recordNo.left(25))
+        + QStringLiteral(" AND TABLOADI=")
+        + SqlDialect::quote(QString(table).remove(QLatin1Char('"')).left(15));
 }
 
 std::optional<QString> LogRestore::workbenchText(const QString &operation, const QString &content)

@@ -22,7 +22,7 @@ public:
     // form belong to the value before them (a value with line breaks), joined with "\r".
     struct ContentLine
     {
-        QString name;  // as logged (upper case)
+        QString name; // as logged (upper case)
         QString value; // after ": "; empty for an empty or NULL value
     };
     static QVector<ContentLine> parseContent(const QString &content);
@@ -36,7 +36,8 @@ public:
     // The INSERT that puts the logged record back into the table, with the columns of the table
     // that have a logged value; empty when the table is unknown. identityColumn receives the
     // identity column the statement gives a value to (empty when none).
-    QString insertStatement(const QString &table, const QString &content, QString *identityColumn = nullptr);
+    QString insertStatement(const QString &table, const QString &content,
+                            QString *identityColumn = nullptr);
 
     enum class Outcome { NotDeleteRow, UnknownTable, Restored, Failed };
     struct Result

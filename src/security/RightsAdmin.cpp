@@ -48,7 +48,7 @@ QString RightsAdmin::groupFilter(const QString &code)
 QString RightsAdmin::editorFilter(const QString &caption)
 {
     return QStringLiteral("(FORM=") + SqlDialect::quote(caption) + QStringLiteral(" OR FORM=")
-           + SqlDialect::quote(caption + QStringLiteral(" Menu")) + QLatin1Char(')');
+        + SqlDialect::quote(caption + QStringLiteral(" Menu")) + QLatin1Char(')');
 }
 
 QString RightsAdmin::editorTitle(const QString &caption)
@@ -75,7 +75,8 @@ void RightsAdmin::newEditorRow(TDDSet &rows, const QString &caption)
 
 QString RightsAdmin::nameOf(const QString &code)
 {
-    return m_sdm.SQLLookup(QStringLiteral("SELECT ADI FROM \"USER\" WHERE KODU=") + SqlDialect::quote(code));
+    return m_sdm.SQLLookup(QStringLiteral("SELECT ADI FROM \"USER\" WHERE KODU=")
+                           + SqlDialect::quote(code));
 }
 
 // ---------------------------------------------------------------- passwords
@@ -92,7 +93,8 @@ void RightsAdmin::protectTypedPassword(TDDSet &users) const
     if (users.state() == TDDSet::State::Insert) {
         if (password->isNull())
             return;
-    } else if (users.state() != TDDSet::State::Edit || password->asString() == password->oldValue().toString()) {
+    } else if (users.state() != TDDSet::State::Edit
+               || password->asString() == password->oldValue().toString()) {
         return; // the stored value, protected or not, stays as it is
     }
     password->setValue(protectedPassword(password->asString()));
@@ -113,9 +115,10 @@ QString RightsAdmin::printRefusal()
 
 const QStringList &RightsAdmin::flagColumns()
 {
-    static const QStringList columns{QStringLiteral("LISTE"),  QStringLiteral("EKLE"),   QStringLiteral("YENILE"),
-                                     QStringLiteral("SIL"),    QStringLiteral("SEC"),    QStringLiteral("COGALT"),
-                                     QStringLiteral("YAZDIR"), QStringLiteral("DETAY"),  QStringLiteral("RAPOR")};
+    static const QStringList columns {
+        QStringLiteral("LISTE"),  QStringLiteral("EKLE"),  QStringLiteral("YENILE"),
+        QStringLiteral("SIL"),    QStringLiteral("SEC"),   QStringLiteral("COGALT"),
+        QStringLiteral("YAZDIR"), QStringLiteral("DETAY"), QStringLiteral("RAPOR")};
     return columns;
 }
 
@@ -155,11 +158,13 @@ bool RightsAdmin::revokeAllFromRow(TDDSet &rows)
 QString RightsAdmin::addToFormSql(const QString &caption, bool groups)
 {
     // a NULL code among the form's rows must not turn NOT IN into "no row at all"
-    return QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,DETAY,RAPOR)  SELECT KODU,")
-           + SqlDialect::quote(caption) + QStringLiteral(",1,1,1,1,1,1,1,1,1 FROM \"USER\" WHERE ")
-           + (groups ? QStringLiteral("YGRUBU<>0") : QStringLiteral("(YGRUBU=0 OR YGRUBU IS NULL )"))
-           + QStringLiteral(" AND  KODU NOT IN (SELECT KODU FROM USERD WHERE FORM=") + SqlDialect::quote(caption)
-           + QStringLiteral(" AND KODU IS NOT NULL)");
+    return QStringLiteral(
+               "INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,DETAY,RAPOR)  "
+               "SELECT KODU,")
+        + SqlDialect::quote(caption) + QStringLiteral(",1,1,1,1,1,1,1,1,1 FROM \"USER\" WHERE ")
+        + (groups ? QStringLiteral("YGRUBU<>0") : QStringLiteral("(YGRUBU=0 OR YGRUBU IS NULL )"))
+        + QStringLiteral(" AND  KODU NOT IN (SELECT KODU FROM USERD WHERE FORM=")
+        + SqlDialect::quote(caption) + QStringLiteral(" AND KODU IS NOT NULL)");
 }
 
 int RightsAdmin::addGroupsToForm(const QString &caption, TDDSet *rows)
@@ -174,7 +179,8 @@ int RightsAdmin::addGroupsToForm(const QString &caption, TDDSet *rows)
 
 int RightsAdmin::addUsersToForm(const QString &caption, TDDSet *rows)
 {
-    if (!Messages::Confirm(QStringLiteral("Listede Olmayan Kullanıcılar Eklenecektir; Emin misiniz ?")))
+    if (!Messages::Confirm(
+            QStringLiteral("Listede Olmayan Kullanıcılar Eklenecektir; Emin misiniz ?")))
         return -1;
     const int added = m_sdm.ExecRowCount(addToFormSql(caption, false));
     if (rows && rows->isActive())
@@ -191,8 +197,9 @@ QString RightsAdmin::captureFilePath() const
 
 QString RightsAdmin::missingCaptureFileMessage()
 {
-    return QStringLiteral("Modül Tanımlama Dosyası Users.Cfg Bulunamıyor, Çalışma Parametrelerinden Form Adı Kaydet "
-                          "Modunu Aktif hale getiriniz.");
+    return QStringLiteral(
+        "Modül Tanımlama Dosyası Users.Cfg Bulunamıyor, Çalışma Parametrelerinden Form Adı Kaydet "
+        "Modunu Aktif hale getiriniz.");
 }
 
 bool RightsAdmin::execQuiet(const QString &sql)
@@ -220,7 +227,8 @@ RightsAdmin::ModulesResult RightsAdmin::addAllModules(const QString &group, int 
     // the forms the group already has, compared exactly
     QSet<QString> present;
     QSqlQuery q = m_sdm.DB.query();
-    if (!m_sdm.DB.exec(q, QStringLiteral("SELECT FORM FROM USERD WHERE KODU=") + SqlDialect::quote(group))) {
+    if (!m_sdm.DB.exec(
+            q, QStringLiteral("SELECT FORM FROM USERD WHERE KODU=") + SqlDialect::quote(group))) {
         m_sdm.ErrorReport(m_sdm.DB.lastError().text());
         return r;
     }
@@ -228,13 +236,14 @@ RightsAdmin::ModulesResult RightsAdmin::addAllModules(const QString &group, int 
         present.insert(q.value(0).toString());
 
     const bool fromLevel = m_sdm.ConfigRead(QStringLiteral("Yetkilendirme"),
-                                            QStringLiteral("Hakların Sil haric hepsi TRUE gelsin"), QStringLiteral("1"))
-                           == QLatin1String("1");
+                                            QStringLiteral("Hakların Sil haric hepsi TRUE gelsin"),
+                                            QStringLiteral("1"))
+        == QLatin1String("1");
     const QString code = SqlDialect::quote(group);
     auto bit = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
-    const QString formFlags = fromLevel ? QStringLiteral(",") + bit(level > 0) + QLatin1Char(',') + bit(level > 1)
-                                              + QLatin1Char(',') + bit(level > 2) + QLatin1Char(',') + bit(level > 3)
-                                              + QStringLiteral(",1,1,1,1,1")
+    const QString formFlags = fromLevel ? QStringLiteral(",") + bit(level > 0) + QLatin1Char(',')
+            + bit(level > 1) + QLatin1Char(',') + bit(level > 2) + QLatin1Char(',') + bit(level > 3)
+            + QStringLiteral(",1,1,1,1,1")
                                         : QString();
     auto add = [&](const QString &form, const QString &sql) {
         if (present.contains(form))
@@ -249,15 +258,21 @@ RightsAdmin::ModulesResult RightsAdmin::addAllModules(const QString &group, int 
         const QString caption = line.trimmed();
         if (caption.isEmpty())
             continue;
-        add(caption, fromLevel ? QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,"
-                                                "DETAY,RAPOR) VALUES (")
-                                     + code + QLatin1Char(',') + SqlDialect::quote(caption) + formFlags + QLatin1Char(')')
-                               : QStringLiteral("INSERT INTO USERD (KODU,FORM) VALUES (") + code + QLatin1Char(',')
-                                     + SqlDialect::quote(caption) + QLatin1Char(')'));
+        add(caption,
+            fromLevel ? QStringLiteral(
+                            "INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,"
+                            "DETAY,RAPOR) VALUES (")
+                    + code + QLatin1Char(',') + SqlDialect::quote(caption) + formFlags
+                    + QLatin1Char(')')
+                      : QStringLiteral("INSERT INTO USERD (KODU,FORM) VALUES (") + code
+                    + QLatin1Char(',') + SqlDialect::quote(caption) + QLatin1Char(')'));
         const QString menu = caption + QStringLiteral(" Menu");
-        add(menu, QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,DETAY,RAPOR) "
-                                 "VALUES (")
-                      + code + QLatin1Char(',') + SqlDialect::quote(menu) + QStringLiteral(",1,1,1,1,1,1,1,1,1)"));
+        add(menu,
+            QStringLiteral(
+                "INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,DETAY,RAPOR) "
+                "VALUES (")
+                + code + QLatin1Char(',') + SqlDialect::quote(menu)
+                + QStringLiteral(",1,1,1,1,1,1,1,1,1)"));
     }
     return r;
 }
@@ -271,16 +286,20 @@ int RightsAdmin::copyRights(const QString &from, const QString &to)
     TMorvaniDB &db = m_sdm.DB;
     const QString source = SqlDialect::quote(from);
     const QString target = SqlDialect::quote(to);
-    const QString columns = QStringLiteral("LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,DETAY,RAPOR,FGRUBU");
+    const QString columns
+        = QStringLiteral("LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,DETAY,RAPOR,FGRUBU");
     const bool tx = db.transaction();
     QSqlQuery q = db.query();
-    bool ok = db.exec(q, QStringLiteral("DELETE FROM USERD WHERE KODU=") + target
-                             + QStringLiteral(" AND FORM IN (SELECT FORM FROM USERD WHERE KODU=") + source
-                             + QLatin1Char(')'));
+    bool ok = db.exec(q,
+                      QStringLiteral("DELETE FROM USERD WHERE KODU=") + target
+                          + QStringLiteral(" AND FORM IN (SELECT FORM FROM USERD WHERE KODU=")
+                          + source + QLatin1Char(')'));
     int copied = 0;
     if (ok) {
-        ok = db.exec(q, QStringLiteral("INSERT INTO USERD (KODU,FORM,") + columns + QStringLiteral(") SELECT ") + target
-                            + QStringLiteral(",FORM,") + columns + QStringLiteral(" FROM USERD WHERE KODU=") + source);
+        ok = db.exec(q,
+                     QStringLiteral("INSERT INTO USERD (KODU,FORM,") + columns
+                         + QStringLiteral(") SELECT ") + target + QStringLiteral(",FORM,") + columns
+                         + QStringLiteral(" FROM USERD WHERE KODU=") + source);
         copied = q.numRowsAffected();
     }
     const QString error = ok ? QString() : db.lastError().text();

@@ -16,17 +16,17 @@ public:
     explicit RightsAdmin(TFSDM &sdm);
 
     // --- the windows' statements and filters
-    static QString userListFilter();   // users only: " (YGRUBU IS NULL OR YGRUBU=0) "
-    static QString groupListFilter();  // groups only: "YGRUBU<>0"
-    static QString groupLookupSql();   // the group picker of the user's record page
-    static QString groupRightsSql();   // the group's rights rows, parameter :KODU
+    static QString userListFilter(); // users only: " (YGRUBU IS NULL OR YGRUBU=0) "
+    static QString groupListFilter(); // groups only: "YGRUBU<>0"
+    static QString groupLookupSql(); // the group picker of the user's record page
+    static QString groupRightsSql(); // the group's rights rows, parameter :KODU
     static QString groupFilter(const QString &code); // one group, for the "Grup" button
     // The rights editor of a form: its own row and its menu row.
     static QString editorFilter(const QString &caption);
     static QString editorTitle(const QString &caption); // caption + " Yetkileri"
 
     // --- new rows (called from the data sets' new-record step)
-    static void newUser(TDDSet &users);   // YGRUBU 0
+    static void newUser(TDDSet &users); // YGRUBU 0
     static void newGroup(TDDSet &groups); // YGRUBU 1
     static void newEditorRow(TDDSet &rows, const QString &caption); // FORM = caption
 
@@ -63,7 +63,7 @@ public:
     struct ModulesResult
     {
         bool fileFound = false;
-        int added = 0;  // rows inserted
+        int added = 0; // rows inserted
         int failed = 0; // rows the database refused (skipped)
     };
     ModulesResult addAllModules(const QString &group, int level);
