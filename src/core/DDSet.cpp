@@ -801,9 +801,8 @@ TDDSet::LogRow TDDSet::buildPostLog() const
             }
         }
         line += QLatin1Char(' ') + now;
-        if (line.size() < 1000)
-            log.icerik1 += line + QLatin1Char('\r');
-        log.icerik1.replace(QLatin1Char('\''), QLatin1Char(' '));
+        if (line.size() < 1000) // quotes become blanks line by line (the text is long)
+            log.icerik1 += line.replace(QLatin1Char('\''), QLatin1Char(' ')) + QLatin1Char('\r');
     }
     log.degisiklik = log.degisiklik.left(100);
     for (QString *s : {&log.degisiklik, &log.icerik1}) {
