@@ -3,6 +3,7 @@
 #include "app/DatabaseSelection.h"
 #include "app/TFSDM.h"
 #include "app/ui/TFDYSec.h"
+#include "forms/ui/FormOpener.h"
 #include "security/LoginService.h"
 #include "security/PasswordPrompts.h"
 #include "security/ui/TFLogin.h"
@@ -47,6 +48,7 @@ TFMain::TFMain(TFSDM &sdm, QWidget *parent)
     layout->addWidget(m_mdi, 1);
     layout->addWidget(m_forms);
     setCentralWidget(central);
+    FormOpener::setHost(m_mdi, m_forms); // non-modal lists open here, one tab each
 
     QMenu *system = menuBar()->addMenu(QStringLiteral("&Sistem"));
     system->setObjectName(QStringLiteral("mnuSistem"));
@@ -99,6 +101,7 @@ bool TFMain::login(bool withCompanies)
 
 void TFMain::logout()
 {
+    FormOpener::closeAll();
     if (!login())
         qApp->quit();
 }
@@ -131,4 +134,10 @@ void TFMain::upgradeVersion()
     m_sdm.DB.close();
     m_sdm.schema().VersionUpgrade();
     refreshStatusLine();
+}
+
+void TFMain::closeEvent(QCloseEvent *event)
+{
+    FormOpener::closeAll();
+    QMainWindow::closeEvent(event);
 }

@@ -22,6 +22,9 @@ public:
     // Asks for a login; false when the program must end.
     bool login(bool withCompanies = false);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void logout();
     void changePassword();
