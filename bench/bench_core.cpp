@@ -5,8 +5,12 @@
 #include "core/DDSet.h"
 #include "core/IniFile.h"
 #include "core/PasswordDigits.h"
+#include "forms/ui/StdGrid.h"
+#include "forms/ui/TFStdDev.h"
 
-#include <QCoreApplication>
+#include <QLineEdit>
+
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,6 +23,19 @@
 namespace {
 
 constexpr int Members = 100000;
+
+// A member list as a window of the program would declare it.
+class BenchList final : public TFStdDev
+{
+public:
+    BenchList()
+    {
+        setObjectName(QStringLiteral("FBenchUye"));
+        setWindowTitle(QStringLiteral("Üye Listesi"));
+        tDBG->eTableName = QStringLiteral("UYEKART");
+        tDBG->eOrder = QStringLiteral("UYEID");
+    }
+};
 
 // Median microseconds of n runs.
 double timeIt(int n, const std::function<void(int)> &op)
@@ -167,6 +184,37 @@ void runEngine(bool server)
         db.exec(q, logInsert);
     });
     row("TDDSet post with change-log row", post, rawPost);
+
+    // the standard list: opened with its row limit, then filtered through its filter row
+    auto rawRead = [&](const QString &sql) {
+        QSqlQuery q = db.query();
+        db.exec(q, sql);
+        const int n = q.record().count();
+        QVariant v;
+        while (q.next()) {
+            for (int c = 0; c < n; ++c)
+                v = q.value(c);
+        }
+    };
+    const double openList = timeIt(20, [&](int) {
+        BenchList list;
+        list.ensureCreated();
+        list.load();
+    });
+    row("standard list open (row limit 1,000)", openList,
+        timeIt(20, [&](int) { rawRead(QStringLiteral("SELECT * FROM UYEKART ORDER BY UYEID LIMIT 1000")); }));
+    BenchList list;
+    list.ensureCreated();
+    list.load();
+    StdFilterCell *cell = list.DBG->filterCell(QStringLiteral("ADI"));
+    const double filtered = timeIt(20, [&](int i) {
+        cell->lineEdit()->setText(QStringLiteral("AD%1").arg(1000 + i));
+        cell->lineEdit()->setModified(true); // as typed
+        emit cell->lineEdit()->editingFinished(); // Enter in the filter row reloads the list
+    });
+    row("standard list filter-row reload", filtered, timeIt(20, [&](int i) {
+            rawRead(QStringLiteral("SELECT * FROM UYEKART WHERE UPPER(ADI) LIKE UPPER('AD%1%') ORDER BY UYEID").arg(1000 + i));
+        }));
     sdm.DB.close();
     if (server) {
         TMorvaniDB master(QStringLiteral("master2"));
@@ -180,7 +228,9 @@ void runEngine(bool server)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // the list windows are measured without a screen
+    QApplication app(argc, argv);
     std::printf("Rovidud core benchmark: our path against the raw SQL it needs (ratio = ours / raw)\n");
     try {
         runEngine(false);
