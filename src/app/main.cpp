@@ -6,7 +6,10 @@
 #include "core/EException.h"
 #include "core/ProgramContext.h"
 #include "members/ui/TFMain.h"
+#include "forms/ui/TFLangSentD.h"
+#include "security/ui/TFLog.h"
 #include "security/ui/TFSifreGir.h"
+#include "security/ui/TFUserWindows.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -98,6 +101,9 @@ int main(int argc, char **argv)
     ui.setMainWindow(&main);
     main.showMaximized();
     TFSifreGir::installAsPasswordPrompt();
+    installRightsEditor();  // Ctrl+Alt+Y
+    installTranslationEditor(); // Ctrl+Alt+L
+    installLogBrowser();    // "Kayıt Geçmişi" of the lists
     if (!main.login())
         return 0;
     return app.exec();

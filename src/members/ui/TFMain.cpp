@@ -4,10 +4,13 @@
 #include "app/TFSDM.h"
 #include "app/ui/TFDYSec.h"
 #include "forms/ui/FormOpener.h"
+#include "forms/ui/TFConfig.h"
 #include "security/LoginService.h"
 #include "security/PasswordPrompts.h"
 #include "security/ui/TFLogin.h"
+#include "security/ui/TFLog.h"
 #include "security/ui/TFSifreD.h"
+#include "security/ui/TFUserWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,7 +67,23 @@ TFMain::TFMain(TFSDM &sdm, QWidget *parent)
     QMenu *setup = system->addMenu(QStringLiteral("Kuruluş İşlemleri"));
     setup->setObjectName(QStringLiteral("mnuKurulus"));
     add(setup, "ADatabaseSec", QStringLiteral("Database Seç "), &TFMain::selectDatabase);
+    QAction *working = setup->addAction(QStringLiteral("Çalışma Parametreleri"));
+    working->setObjectName(QStringLiteral("ACalismaParametreleri"));
+    connect(working, &QAction::triggered, this, [this] { SettingsEditors::openWorkingParameters(m_sdm); });
+    QAction *terminal = setup->addAction(QStringLiteral("Terminal Paremetreleri"));
+    terminal->setObjectName(QStringLiteral("ATerminalParametreleri"));
+    connect(terminal, &QAction::triggered, this, [this] { SettingsEditors::openTerminalParameters(m_sdm); });
     add(setup, "AVersiyonYenile", QStringLiteral("Versiyon Yenile"), &TFMain::upgradeVersion);
+    system->addSeparator();
+    QAction *groups = system->addAction(QStringLiteral("Kullanıcı Grupları ve Yetkileri"));
+    groups->setObjectName(QStringLiteral("AKullaniciGruplari"));
+    connect(groups, &QAction::triggered, this, [] { FormOpener::open<TFUserGrup>(0, false); });
+    QAction *users = system->addAction(QStringLiteral("Kullanıcı Tanımları"));
+    users->setObjectName(QStringLiteral("AKullaniciTanimlari"));
+    connect(users, &QAction::triggered, this, [] { FormOpener::open<TFUserSimple>(0, true); });
+    QAction *log = system->addAction(QStringLiteral("Log Listesi"));
+    log->setObjectName(QStringLiteral("ALogListesi"));
+    connect(log, &QAction::triggered, this, [] { FormOpener::open<TFLog>(0, true); });
     system->addSeparator();
     QAction *quit = system->addAction(QStringLiteral("Çıkış"));
     quit->setObjectName(QStringLiteral("ACikis"));
