@@ -8,6 +8,7 @@
 #include "forms/ui/TFStdDev.h"
 #include "members/ui/TFMain.h"
 #include "security/ui/TFLogin.h"
+#include "security/ui/TFUserWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,6 +109,22 @@ int main(int argc, char **argv)
         list.editRecord();
         ok = save(list, out + QStringLiteral("/standard-list-record.png")) && ok;
         list.cancelRecord();
+    }
+    {
+        sdm.DB.execOrThrow(QStringLiteral("INSERT INTO \"USER\" (KODU,ADI,YETKISI,YGRUBU) VALUES ('RESEPSIYON','Resepsiyon',3,1)"));
+        sdm.DB.execOrThrow(QStringLiteral("INSERT INTO \"USER\" (KODU,ADI,YETKISI,YGRUBU) VALUES ('MUHASEBE','Muhasebe',5,1)"));
+        const char *forms[] = {"Hizmetler", "Üye Kartı", "Üye Giriş Çıkış", "Kasa"};
+        for (const char *f : forms)
+            sdm.DB.execOrThrow(QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY) "
+                                              "VALUES ('RESEPSIYON','%1',1,1,1,0,1,0,1,1,1)").arg(QString::fromUtf8(f)));
+        TFUserGrup groups;
+        groups.resize(900, 520);
+        groups.ensureCreated();
+        groups.load();
+        groups.tDBG->locate(QStringLiteral("KODU"), QStringLiteral("RESEPSIYON"));
+        groups.show();
+        groups.editRecord(true); // the group's page with its rights rows
+        ok = save(groups, out + QStringLiteral("/group-rights.png")) && ok;
     }
     {
         TFLogin login(sdm, &main);
