@@ -93,20 +93,6 @@ bool captionOf(QObject *o, QString *text)
     return true;
 }
 
-void setCaption(QObject *o, const QString &text)
-{
-    if (auto *w = qobject_cast<QLabel *>(o))
-        w->setText(text);
-    else if (auto *w = qobject_cast<QAbstractButton *>(o))
-        w->setText(text);
-    else if (auto *w = qobject_cast<QGroupBox *>(o))
-        w->setTitle(text);
-    else if (auto *w = qobject_cast<QMenu *>(o))
-        w->setTitle(text);
-    else if (auto *a = qobject_cast<QAction *>(o))
-        a->setText(text);
-}
-
 // --- item lists
 
 bool headerLabels(QAbstractItemView *view, QStringList *items)
@@ -313,7 +299,7 @@ void applyRow(QWidget *window, bool standardForm, const TranslationStore::Row &r
     QString current;
     if (captionOf(component, &current)) {
         rememberCaption(component, current);
-        setCaption(component, row.translation);
+        setComponentText(component, row.translation);
     }
 }
 
@@ -459,6 +445,21 @@ void labelDoubleClicked(QWidget *window, QLabel *label)
     if (store.saveLabelText(window->objectName(), label->objectName(), *answer)
         == TranslationStore::LabelSave::TooLong)
         Messages::Warning(QStringLiteral("Etiketler kaydedilemedi: formun etiket alanı dolu."));
+}
+
+
+void setComponentText(QObject *o, const QString &text)
+{
+    if (auto *w = qobject_cast<QLabel *>(o))
+        w->setText(text);
+    else if (auto *w = qobject_cast<QAbstractButton *>(o))
+        w->setText(text);
+    else if (auto *w = qobject_cast<QGroupBox *>(o))
+        w->setTitle(text);
+    else if (auto *w = qobject_cast<QMenu *>(o))
+        w->setTitle(text);
+    else if (auto *a = qobject_cast<QAction *>(o))
+        a->setText(text);
 }
 
 } // namespace FormTranslation

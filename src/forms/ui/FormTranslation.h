@@ -1,6 +1,7 @@
 #pragma once
 
 class QString;
+class QObject;
 class QWidget;
 class QLabel;
 
@@ -42,5 +43,8 @@ void harvestWindow(QWidget *window, bool standardForm);
 
 // Sets the font family on the window and every widget in it (Georgian sessions).
 void applyFontFamily(QWidget *window, const QString &family);
+
+// The text a component shows: label, button, group box title, menu title, action text.
+void setComponentText(QObject *component, const QString &text);
 
 } // namespace FormTranslation

@@ -86,19 +86,6 @@ bool askSystemPassword()
     return sdm && PasswordPrompts(*sdm).askSystemPassword();
 }
 
-void setComponentText(QObject *o, const QString &text)
-{
-    if (auto *w = qobject_cast<QLabel *>(o))
-        w->setText(text);
-    else if (auto *w = qobject_cast<QAbstractButton *>(o))
-        w->setText(text);
-    else if (auto *w = qobject_cast<QGroupBox *>(o))
-        w->setTitle(text);
-    else if (auto *w = qobject_cast<QMenu *>(o))
-        w->setTitle(text);
-    else if (auto *a = qobject_cast<QAction *>(o))
-        a->setText(text);
-}
 
 // A text pasted from a spreadsheet as a value of a field.
 QVariant pastedValue(const QString &text, FieldKind kind)
@@ -818,7 +805,7 @@ void TFStdDev::applyLabels(const QString &pairs)
         if (pair.first.isEmpty())
             continue;
         if (QObject *o = findChild<QObject *>(pair.first))
-            setComponentText(o, pair.second);
+            FormTranslation::setComponentText(o, pair.second);
     }
 }
 
@@ -1937,7 +1924,7 @@ void TFStdDev::restoreDesignTexts()
     for (QObject *o : all) {
         const QVariant text = o->property("designText");
         if (text.isValid())
-            setComponentText(o, text.toString());
+            FormTranslation::setComponentText(o, text.toString());
     }
     for (TDDSet *ds : findChildren<TDDSet *>()) {
         const QVariantMap labels = ds->property("designLabels").toMap();
