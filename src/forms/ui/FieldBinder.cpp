@@ -180,7 +180,11 @@ void FieldBinder::show(const Binding &b)
     const QString text = f ? TField::textOf(v, kind) : QString();
     QWidget *w = b.editor;
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
-        if (e->text() != text)
+        // a number being typed ("45," on the way to "45,5") is left as the person typed it
+        double typed = 0;
+        const bool stillTyping = e->hasFocus() && FieldKinds::isNumeric(kind) && !v.isNull()
+                                 && TurkishText::parseNumber(e->text(), &typed) && qAbs(typed - v.toDouble()) < 1e-9;
+        if (e->text() != text && !stillTyping)
             e->setText(text);
     } else if (auto *e = qobject_cast<QComboBox *>(w)) {
         int index = -1;
