@@ -114,25 +114,35 @@ void LoginService::prepareCreate()
 
 // --- show
 
+// Reads the rows of a statement of the setup database; false with the error text when it fails.
+template<class Row, class Make>
+static bool readRows(TMorvaniDB &db, const QString &sql, QVector<Row> *out, QString *error, Make make)
+{
+    out->clear();
+    try {
+        QSqlQuery q = db.query();
+        if (!db.exec(q, sql)) {
+            *error = db.lastError().text();
+            return false;
+        }
+        while (q.next())
+            out->append(make(q));
+        return true;
+    } catch (const EException &e) {
+        *error = e.message();
+        return false;
+    }
+}
+
 QVector<LoginCompany> LoginService::companies(bool *ok)
 {
     TMorvaniDB &setup = m_sdm.DBSetup;
     QString error;
     auto read = [&](QVector<LoginCompany> &out) {
-        out.clear();
-        try {
-            QSqlQuery q = setup.query();
-            if (!setup.exec(q, QStringLiteral("SELECT SIRKETID,SIRKETADI,SIRKETCS FROM SIRKETLER ORDER BY SIRKETID"))) {
-                error = setup.lastError().text();
-                return false;
-            }
-            while (q.next())
-                out.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
-            return true;
-        } catch (const EException &e) {
-            error = e.message();
-            return false;
-        }
+        return readRows(setup, QStringLiteral("SELECT SIRKETID,SIRKETADI,SIRKETCS FROM SIRKETLER ORDER BY SIRKETID"),
+                        &out, &error, [](const QSqlQuery &q) {
+                            return LoginCompany{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()};
+                        });
     };
     QVector<LoginCompany> list;
     bool readOk = read(list);
@@ -239,20 +249,10 @@ QVector<LoginLanguage> LoginService::languages(bool *ok)
     TMorvaniDB &setup = m_sdm.DBSetup;
     QString error;
     auto read = [&](QVector<LoginLanguage> &out) {
-        out.clear();
-        try {
-            QSqlQuery q = setup.query();
-            if (!setup.exec(q, QStringLiteral("SELECT LANGCODE,LANGNAME FROM LANGCODE ORDER BY LANGNAME"))) {
-                error = setup.lastError().text();
-                return false;
-            }
-            while (q.next())
-                out.append({q.value(0).toString().trimmed(), q.value(1).toString()});
-            return true;
-        } catch (const EException &e) {
-            error = e.message();
-            return false;
-        }
+        return readRows(setup, QStringLiteral("SELECT LANGCODE,LANGNAME FROM LANGCODE ORDER BY LANGNAME"), &out, &error,
+                        [](const QSqlQuery &q) {
+                            return LoginLanguage{q.value(0).toString().trimmed(), q.value(1).toString()};
+                        });
     };
     QVector<LoginLanguage> list;
     bool readOk = read(list);
