@@ -42,6 +42,12 @@ public:
     QString UserID; // numeric id as text
     bool DeletingItems = false;
 
+    // --- front desk values shared between windows
+    QString SeciliUyeID;   // member chosen for the transaction entry (text, "" for none)
+    QString GirisAnahtarNo; // locker key handed back by the check-in window ("" not confirmed)
+    QString GirisAnahtarText; // the check-in window's current key text
+    QString GirisMode;     // "GIRIS" once the check-in window has read a member
+
     // --- components
     TMorvaniDB DB;
     TMorvaniDB DBSetup;

@@ -76,11 +76,15 @@ QDateTime SqlDialect::parseDateTime(const QVariant &value)
 
 QString SqlDialect::dateLiteral(const QDate &date) const
 {
+    if (!date.isValid())
+        return QStringLiteral("NULL"); // an empty date, never a malformed text
     return QLatin1Char('\'') + date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00'");
 }
 
 QString SqlDialect::dateTimeLiteral(const QDateTime &dt) const
 {
+    if (!dt.isValid())
+        return QStringLiteral("NULL");
     return QLatin1Char('\'') + dateTimeText(dt) + QLatin1Char('\'');
 }
 

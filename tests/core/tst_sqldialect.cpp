@@ -125,6 +125,16 @@ private slots:
         TestFixture fx(false);
         QCOMPARE(fx.scalar(QStringLiteral("SELECT ") + SqlDialect::quote(text)).toString(), text);
     }
+
+    // An empty date is written as NULL, never as a malformed text the server refuses.
+    void emptyDatesAreNull()
+    {
+        TestFixture fx(false);
+        const SqlDialect &d = fx.db().dialect();
+        fx.exec(QStringLiteral("INSERT INTO UYEGELIS (TARIH,SAAT) VALUES (") + d.dateLiteral(QDate()) + QLatin1Char(',')
+                + d.dateTimeLiteral(QDateTime()) + QLatin1Char(')'));
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM UYEGELIS WHERE TARIH IS NULL AND SAAT IS NULL")).toInt(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_SqlDialect)

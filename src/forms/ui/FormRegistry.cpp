@@ -1,0 +1,34 @@
+#include "FormRegistry.h"
+
+#include <QHash>
+
+namespace {
+QHash<QString, FormRegistry::Opener> &openers()
+{
+    static QHash<QString, FormRegistry::Opener> map;
+    return map;
+}
+} // namespace
+
+void FormRegistry::add(const QString &name, const Opener &opener)
+{
+    openers().insert(name.toUpper(), opener);
+}
+
+void FormRegistry::remove(const QString &name)
+{
+    openers().remove(name.toUpper());
+}
+
+bool FormRegistry::has(const QString &name)
+{
+    return openers().contains(name.toUpper());
+}
+
+int FormRegistry::open(const QString &name, const Request &request)
+{
+    const auto it = openers().constFind(name.toUpper());
+    if (it == openers().constEnd() || !*it)
+        return 0;
+    return (*it)(request);
+}

@@ -1,0 +1,318 @@
+#include "CheckInService.h"
+
+#include "FrontDeskSql.h"
+#include "app/TFSDM.h"
+#include "core/DDSet.h"
+#include "core/EException.h"
+#include "core/MorvaniDB.h"
+#include "core/SqlDialect.h"
+#include "core/TurkishText.h"
+
+const QString CheckInService::KeyInUse = QStringLiteral("Bu Anahtar Kullanılmakta ");
+const QString CheckInService::QuotaUsedUp = QStringLiteral("Üyelik Süresi İçerisinde Geliş Sayınız Tükenmiştir !");
+const QString CheckInService::MembershipEnded = QStringLiteral("Üyeliğiniz Bitmiştir ; Lütfen Yeniletiniz.");
+const QString CheckInService::CardNotFound = QStringLiteral(" Nolu  Kart Bulunamadı");
+
+namespace {
+
+const QDate NoDate(2000, 1, 1); // the period of a member without dates
+const QDate ZeroDate(1899, 12, 30); // the date part of a time of day
+
+QVariantMap currentRow(const TDDSet &ds)
+{
+    QVariantMap row;
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        row.insert(ds.field(i)->fieldName.toUpper(), ds.field(i)->value());
+    return row;
+}
+
+QDate dateOf(const QVariant &v)
+{
+    return v.isNull() ? QDate() : SqlDialect::parseDateTime(v).date();
+}
+
+} // namespace
+
+CheckInService::CheckInService(TFSDM &sdm, TMorvaniDB *hotel)
+    : m_sdm(sdm)
+    , m_hotel(hotel)
+{
+}
+
+CheckInService::Settings CheckInService::readSettings() const
+{
+    SettingsStore &st = m_sdm.settings();
+    const QString giris = QStringLiteral("Giris");
+    Settings s;
+    s.hotelActive = st.ConfigRead(giris, QStringLiteral("Otel Spa Girisi Aktif"), QStringLiteral("1")) == QLatin1String("1");
+    s.askKey = st.ConfigRead(giris, QStringLiteral("Giriste Anahtar Nosu Sor"), QStringLiteral("0")) == QLatin1String("1");
+    s.keyRequired = st.ConfigRead(giris, QStringLiteral("Giriste Anahtar Nosu Zorunlu"), QStringLiteral("1")) == QLatin1String("1");
+    s.warnExpired = st.ConfigRead(giris, QStringLiteral("Üyeligi Bitmisse Uyar"), QStringLiteral("0")) == QLatin1String("1");
+    s.askPayment = st.ConfigRead(giris, QStringLiteral("Borcu Varsa Odeme Sor"), QStringLiteral("0")) == QLatin1String("1");
+    if (s.hotelActive)
+        s.hotelDatabase = st.ConfigRead(QStringLiteral("HOTEL"), QStringLiteral("HOTEL Database Adı"), QString()).trimmed();
+    return s;
+}
+
+// ------------------------------------------------------------------ card read at the desk
+
+CheckInService::ReadResult CheckInService::readCard(const QString &card, const KeyPrompt &prompt)
+{
+    ReadResult result;
+    if (card.isEmpty())
+        return result;
+    const Settings s = readSettings();
+
+    // member branch
+    Member member = readMember(QStringLiteral("UYEKART.KARTNO=") + SqlDialect::quote(card));
+    if (member.found) {
+        if (const qint64 closed = checkOutCard(card)) {
+            result.outcome = Outcome::CheckedOut;
+            result.visitId = closed;
+            return result;
+        }
+        if (!s.askKey) {
+            result.visitId = recordEntry(member, QString());
+            result.outcome = Outcome::CheckedIn;
+            return result;
+        }
+        qint64 recorded = 0;
+        const RecordEntry record = [&](const QString &key) {
+            // the window shows the member as it read it; the entry copies the current row
+            const Member now = readMember(QStringLiteral("UYEKART.UYEID=") + QString::number(member.id()));
+            recorded = recordEntry(now.found ? now : member, key);
+        };
+        if (prompt && prompt(card, record) && recorded) {
+            result.visitId = recorded;
+            result.outcome = Outcome::CheckedIn;
+            return result;
+        }
+    }
+
+    // hotel guests, when the spa serves a hotel
+    if (s.hotelActive && !s.hotelDatabase.isEmpty() && readHotelGuest(card, result))
+        return result;
+    return result;
+}
+
+bool CheckInService::readHotelGuest(const QString &card, ReadResult &result)
+{
+    if (!m_hotel)
+        return false;
+    TDDSet guest(nullptr, QStringLiteral("qOtel"));
+    guest.setConnection(m_hotel);
+    guest.setCommandText(QStringLiteral("SELECT REZKISI.*,RES.ODANO AS ODANO FROM REZKISI,RES "
+                                        "WHERE REZKISI.KNO=RES.KNO AND MKARTNO=")
+                         + SqlDialect::quote(card));
+    guest.open();
+    if (guest.isEmpty())
+        return false;
+    const QVariantMap g = currentRow(guest);
+
+    // every read opens a fresh visit; an open one of the card is closed first, in one step
+    TMorvaniDB &db = m_sdm.DB;
+    const bool own = !db.inTransaction() && db.transaction();
+    try {
+        checkOutCard(card);
+        TDDSet visit(nullptr, QStringLiteral("tGelis"));
+        visit.setConnection(&db);
+        visit.eTableName = QStringLiteral("UYEGELIS");
+        visit.eFilter = QStringLiteral("1=0");
+        visit.open();
+        const QDateTime now = m_sdm.context().now();
+        visit.append();
+        visit.setValue(QStringLiteral("MID"), g.value(QStringLiteral("MID")));
+        visit.setValue(QStringLiteral("KNO"), g.value(QStringLiteral("KNO")));
+        visit.setValue(QStringLiteral("ODANO"), g.value(QStringLiteral("ODANO")).toString().left(10));
+        visit.setValue(QStringLiteral("TARIH"), QDateTime(now.date(), QTime(0, 0)));
+        visit.setValue(QStringLiteral("SAAT"), QDateTime(ZeroDate, now.time()));
+        visit.setValue(QStringLiteral("BASLAMA"), g.value(QStringLiteral("CITARIHI")));
+        visit.setValue(QStringLiteral("BITIS"), g.value(QStringLiteral("COUTTARIHI")));
+        visit.setValue(QStringLiteral("KARTNO"), g.value(QStringLiteral("MKARTNO")).toString().left(50));
+        visit.setValue(QStringLiteral("ADISOYADI"), (g.value(QStringLiteral("AD")).toString() + QLatin1Char(' ')
+                                                     + g.value(QStringLiteral("SOYAD")).toString()).left(150));
+        visit.setValue(QStringLiteral("TIP"), QStringLiteral("GELDI"));
+        visit.post();
+        if (own)
+            db.commit();
+        result.outcome = Outcome::GuestCheckedIn;
+        result.visitId = visit.value(QStringLiteral("UYEGELISID")).toLongLong();
+        return true;
+    } catch (...) {
+        if (own)
+            db.rollback();
+        throw;
+    }
+}
+
+// ------------------------------------------------------------------ check-in window's checks
+
+CheckInService::Member CheckInService::readMember(const QString &condition)
+{
+    TDDSet ds(nullptr, QStringLiteral("qUye"));
+    ds.setConnection(&m_sdm.DB);
+    ds.setCommandText(FrontDeskSql::memberLookup(condition));
+    ds.open();
+    Member m;
+    if (ds.isEmpty())
+        return m;
+    m.found = true;
+    m.row = currentRow(ds);
+    fillPeriod(m);
+    return m;
+}
+
+void CheckInService::fillPeriod(Member &m)
+{
+    m.start = dateOf(m.row.value(QStringLiteral("UYEBAS")));
+    m.end = dateOf(m.row.value(QStringLiteral("UYEBITIS")));
+    if (!m.start.isValid()) {
+        m.start = NoDate;
+        m.end = NoDate;
+    } else if (!m.end.isValid()) {
+        m.end = NoDate;
+    }
+    // the end is a day: the membership runs through it
+    m.expired = m_sdm.context().now() > QDateTime(m.end, QTime(0, 0));
+}
+
+int CheckInService::countVisitedDays(const Member &m)
+{
+    return m_sdm.DB.scalar(FrontDeskSql::visitedDays(m_sdm.DB.dialect(), m.id(), m.start, m.end)).toInt();
+}
+
+bool CheckInService::visitedToday(const Member &m)
+{
+    const QDate today = m_sdm.context().today();
+    if (today < m.start || today > m.end)
+        return false;
+    const QVariant any = m_sdm.DB.scalar(QStringLiteral("SELECT UYEGELISID FROM UYEGELIS WHERE UYEID=")
+                                         + QString::number(m.id()) + QStringLiteral(" AND TARIH=")
+                                         + m_sdm.DB.dialect().dateLiteral(today) + QStringLiteral(" LIMIT 1"));
+    return any.isValid() && !any.isNull();
+}
+
+CheckInService::Member CheckInService::lookupCard(const QString &card)
+{
+    if (card.isEmpty())
+        return {};
+    Member m = readMember(QStringLiteral("UYEKART.KARTNO=") + SqlDialect::quote(card));
+    if (!m.found)
+        return m;
+    const Settings s = readSettings();
+    if (s.warnExpired && m.expired && m_sdm.services().ui)
+        m_sdm.services().ui->message(UiSeam::Kind::Information, m_sdm.services().tr(MembershipEnded));
+    const int visited = countVisitedDays(m);
+    m.row.insert(QStringLiteral("ONCEKIGELIS"), visited);
+
+    TDDSet last(nullptr, QStringLiteral("qSonGelis"));
+    last.setConnection(&m_sdm.DB);
+    last.setCommandText(QStringLiteral("SELECT * FROM UYEGELIS WHERE UYEID=") + QString::number(m.id())
+                        + QStringLiteral(" ORDER BY TARIH DESC, SAAT DESC LIMIT 1"));
+    last.open();
+    if (!last.isEmpty())
+        m.lastVisit = currentRow(last);
+
+    // the quota is a number of days: a day already counted is not a new entry
+    const int quota = m.row.value(QStringLiteral("GIRISSAYISI")).toInt();
+    if (quota != 0 && visited >= quota && !visitedToday(m))
+        throw EException(m_sdm.services().tr(QuotaUsedUp));
+    return m;
+}
+
+CheckInService::Member CheckInService::lookupMember(qint64 memberId)
+{
+    return readMember(QStringLiteral("UYEKART.UYEID=") + QString::number(memberId));
+}
+
+bool CheckInService::paymentQuestionDue(const Member &m) const
+{
+    return m.found && readSettings().askPayment && m.extraBalance() > 0.01;
+}
+
+QString CheckInService::paymentQuestion(double amount)
+{
+    return QStringLiteral("Uyenin ") + TurkishText::formatNumber(amount, 2)
+           + QStringLiteral(" Borcu Var Şimdi Ödeme Alınacak mı ?");
+}
+
+QString CheckInService::keyOf(const QString &typed)
+{
+    return typed.left(KeyLength);
+}
+
+void CheckInService::checkKeyFree(const QString &key)
+{
+    if (key.isEmpty())
+        return;
+    const QVariant holder = m_sdm.DB.scalar(QStringLiteral("SELECT UYEGELISID FROM UYEGELIS WHERE CIKISSAAT IS NULL AND ANAHTARNO=")
+                                            + SqlDialect::quote(key));
+    if (holder.isValid() && !holder.isNull())
+        throw EException(m_sdm.services().tr(KeyInUse));
+}
+
+// ------------------------------------------------------------------ writing visits
+
+qint64 CheckInService::recordEntry(const Member &m, const QString &key)
+{
+    const QVariantMap &r = m.row;
+    TDDSet visit(nullptr, QStringLiteral("tGelis"));
+    visit.setConnection(&m_sdm.DB);
+    visit.eTableName = QStringLiteral("UYEGELIS");
+    visit.eFilter = QStringLiteral("1=0");
+    visit.open();
+    const QDateTime now = m_sdm.context().now();
+    visit.append();
+    visit.setValue(QStringLiteral("UYEID"), r.value(QStringLiteral("UYEID")));
+    visit.setValue(QStringLiteral("TARIH"), QDateTime(now.date(), QTime(0, 0)));
+    visit.setValue(QStringLiteral("SAAT"), QDateTime(ZeroDate, now.time()));
+    visit.setValue(QStringLiteral("ANAHTARNO"), keyOf(key));
+    visit.setValue(QStringLiteral("BASLAMA"), r.value(QStringLiteral("UYEBAS")));
+    visit.setValue(QStringLiteral("BITIS"), r.value(QStringLiteral("UYEBITIS")));
+    visit.setValue(QStringLiteral("KARTNO"), r.value(QStringLiteral("KARTNO")));
+    visit.setValue(QStringLiteral("ADISOYADI"), (r.value(QStringLiteral("ADI")).toString() + QLatin1Char(' ')
+                                                 + r.value(QStringLiteral("SOYADI")).toString()).left(150));
+    visit.setValue(QStringLiteral("TEL"), r.value(QStringLiteral("TEL")));
+    visit.setValue(QStringLiteral("CEP"), r.value(QStringLiteral("CEP")));
+    visit.setValue(QStringLiteral("DTARIHI"), r.value(QStringLiteral("DTARIHI")));
+    visit.setValue(QStringLiteral("EVLILIKT"), r.value(QStringLiteral("EVLILIKT")));
+    const int vip = r.value(QStringLiteral("VIP")).toInt();
+    visit.setValue(QStringLiteral("VIPSTATU"), vip != 0 ? QStringLiteral("VIPUYE") : QString());
+    visit.setValue(QStringLiteral("TIP"), QStringLiteral("GELDI"));
+    try {
+        visit.post();
+    } catch (const EDatabaseError &e) {
+        // another desk handed out the key a moment ago: the open visits' keys are unique
+        if (e.errorClass() == SqlErrorClass::UniqueViolation)
+            throw EException(m_sdm.services().tr(KeyInUse));
+        throw;
+    }
+    return visit.value(QStringLiteral("UYEGELISID")).toLongLong();
+}
+
+bool CheckInService::checkOut(qint64 visitId)
+{
+    TDDSet visit(nullptr, QStringLiteral("tGelis"));
+    visit.setConnection(&m_sdm.DB);
+    visit.eTableName = QStringLiteral("UYEGELIS");
+    visit.eFilter = QStringLiteral("UYEGELISID=") + QString::number(visitId) + QStringLiteral(" AND CIKISSAAT IS NULL");
+    visit.open();
+    if (visit.isEmpty())
+        return false;
+    visit.edit();
+    visit.setValue(QStringLiteral("CIKISSAAT"), QDateTime(ZeroDate, m_sdm.context().now().time()));
+    visit.setValue(QStringLiteral("TIP"), QStringLiteral("CIKTI"));
+    visit.post();
+    return true;
+}
+
+qint64 CheckInService::checkOutCard(const QString &card)
+{
+    const QVariant open = m_sdm.DB.scalar(
+        QStringLiteral("SELECT UYEGELISID FROM UYEGELIS WHERE CIKISSAAT IS NULL AND KARTNO=") + SqlDialect::quote(card)
+        + QStringLiteral(" ORDER BY TARIH DESC, SAAT DESC, UYEGELISID DESC LIMIT 1"));
+    if (!open.isValid() || open.isNull())
+        return 0;
+    const qint64 id = open.toLongLong();
+    return checkOut(id) ? id : 0;
+}
