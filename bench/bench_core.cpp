@@ -1,10 +1,7 @@
 // Core data services against the raw SQL they need, on SQLite and (when ROVIDUD_TEST_PG names
 // a server) PostgreSQL. Prints, per operation, our time, the raw time and their ratio.
-#include "app/TFSDM.h"
-#include "core/ConnectionString.h"
+#include "BenchDatabase.h"
 #include "core/DDSet.h"
-#include "core/IniFile.h"
-#include "core/PasswordDigits.h"
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/TFStdDev.h"
 
@@ -14,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -37,68 +33,14 @@ public:
     }
 };
 
-// Median microseconds of n runs.
-double timeIt(int n, const std::function<void(int)> &op)
-{
-    std::vector<double> samples;
-    samples.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        op(i);
-        samples.push_back(t.nsecsElapsed() / 1000.0);
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
-void row(const char *name, double ours, double raw)
-{
-    std::printf("  %-44s %12.1f %12.1f %8.2f\n", name, ours, raw, raw > 0 ? ours / raw : 0.0);
-}
-
-void mustExec(TMorvaniDB &db, const QString &sql)
-{
-    QSqlQuery q = db.query();
-    if (!db.exec(q, sql)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(db.lastError().text()), qPrintable(sql));
-        std::exit(1);
-    }
-}
+using Bench::row;
+using Bench::timeIt;
 
 void runEngine(bool server)
 {
-    QTemporaryDir dir;
-    ProgramContext ctx;
-    ctx.setProgramFolder(dir.path());
-    ctx.computerName = QStringLiteral("BENCH");
-    UiSeam ui;
-    IniFile ini(dir.path() + QStringLiteral("/Database.Ini"));
-    const QString dbName = QStringLiteral("rovidud_bench");
-    if (server) {
-        const ConnectionString cs(QStringLiteral("Provider=PostgreSQL;") + qEnvironmentVariable("ROVIDUD_TEST_PG"));
-        TMorvaniDB master(QStringLiteral("master"));
-        master.setConnectionString(QStringLiteral("Provider=PostgreSQL;") + qEnvironmentVariable("ROVIDUD_TEST_PG")
-                                   + QStringLiteral(";Initial Catalog=postgres"));
-        master.execOrThrow(master.dialect().dropDatabaseSql(dbName));
-        ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1"));
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), cs.dataSource());
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"), cs.userId());
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"), PasswordDigits::EncodePassword(cs.password()));
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), dbName);
-        ini.save();
-        TFSDM maker(ctx, ui);
-        maker.connection().LoadConnectionSettings();
-        master.execOrThrow(master.dialect().createDatabaseSql(dbName));
-        TMorvaniDB fresh(QStringLiteral("fresh"));
-        maker.connection().BuildConnectionString(fresh, dbName);
-        maker.schema().createBaseSchema(fresh, dbName);
-    } else {
-        ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
-        ini.save();
-    }
-    TFSDM sdm(ctx, ui);
-    sdm.create();
+    BenchDatabase bench(server);
+    TFSDM &sdm = bench.sdm();
+    auto mustExec = [&bench](TMorvaniDB &, const QString &sql) { bench.exec(sql); };
     TMorvaniDB &db = sdm.DB;
     std::printf("\n%s (%d members)\n", server ? "PostgreSQL" : "SQLite", Members);
     std::printf("  %-44s %12s %12s %8s\n", "operation (median)", "ours us", "raw us", "ratio");
@@ -123,11 +65,11 @@ void runEngine(bool server)
         };
     };
     const double rawConfigUs = timeIt(2000, raw(rawConfig));
-    ctx.settingsCacheOn = true;
+    bench.context.settingsCacheOn = true;
     row("ConfigRead, cached", timeIt(20000, [&](int) { sdm.ConfigRead(section, key, QStringLiteral("1")); }), rawConfigUs);
-    ctx.settingsCacheOn = false;
+    bench.context.settingsCacheOn = false;
     row("ConfigRead, uncached", timeIt(2000, [&](int) { sdm.ConfigRead(section, key, QStringLiteral("1")); }), rawConfigUs);
-    ctx.settingsCacheOn = true;
+    bench.context.settingsCacheOn = true;
 
     // counters
     sdm.NextNumber(QStringLiteral("BENCH"));
@@ -215,13 +157,6 @@ void runEngine(bool server)
     row("standard list filter-row reload", filtered, timeIt(20, [&](int i) {
             rawRead(QStringLiteral("SELECT * FROM UYEKART WHERE UPPER(ADI) LIKE UPPER('AD%1%') ORDER BY UYEID").arg(1000 + i));
         }));
-    sdm.DB.close();
-    if (server) {
-        TMorvaniDB master(QStringLiteral("master2"));
-        master.setConnectionString(QStringLiteral("Provider=PostgreSQL;") + qEnvironmentVariable("ROVIDUD_TEST_PG")
-                                   + QStringLiteral(";Initial Catalog=postgres"));
-        master.execOrThrow(master.dialect().dropDatabaseSql(dbName) + QStringLiteral(" WITH (FORCE)"));
-    }
 }
 
 } // namespace

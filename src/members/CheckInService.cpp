@@ -63,8 +63,8 @@ CheckInService::ReadResult CheckInService::readCard(const QString &card, const K
         return result;
     const Settings s = readSettings();
 
-    // member branch
-    Member member = readMember(QStringLiteral("UYEKART.KARTNO=") + SqlDialect::quote(card));
+    // member branch: the card's member as it is now (the entry copies it)
+    Member member = readMember(QStringLiteral("SELECT * FROM UYEKART WHERE KARTNO=") + SqlDialect::quote(card));
     if (member.found) {
         if (const qint64 closed = checkOutCard(card)) {
             result.outcome = Outcome::CheckedOut;
@@ -79,7 +79,7 @@ CheckInService::ReadResult CheckInService::readCard(const QString &card, const K
         qint64 recorded = 0;
         const RecordEntry record = [&](const QString &key) {
             // the window shows the member as it read it; the entry copies the current row
-            const Member now = readMember(QStringLiteral("UYEKART.UYEID=") + QString::number(member.id()));
+            const Member now = readMember(QStringLiteral("SELECT * FROM UYEKART WHERE UYEID=") + QString::number(member.id()));
             recorded = recordEntry(now.found ? now : member, key);
         };
         if (prompt && prompt(card, record) && recorded) {
@@ -147,11 +147,11 @@ bool CheckInService::readHotelGuest(const QString &card, ReadResult &result)
 
 // ------------------------------------------------------------------ check-in window's checks
 
-CheckInService::Member CheckInService::readMember(const QString &condition)
+CheckInService::Member CheckInService::readMember(const QString &sql)
 {
     TDDSet ds(nullptr, QStringLiteral("qUye"));
     ds.setConnection(&m_sdm.DB);
-    ds.setCommandText(FrontDeskSql::memberLookup(condition));
+    ds.setCommandText(sql);
     ds.open();
     Member m;
     if (ds.isEmpty())
@@ -196,7 +196,7 @@ CheckInService::Member CheckInService::lookupCard(const QString &card)
 {
     if (card.isEmpty())
         return {};
-    Member m = readMember(QStringLiteral("UYEKART.KARTNO=") + SqlDialect::quote(card));
+    Member m = readMember(FrontDeskSql::memberLookup(QStringLiteral("UYEKART.KARTNO=") + SqlDialect::quote(card)));
     if (!m.found)
         return m;
     const Settings s = readSettings();
@@ -222,7 +222,7 @@ CheckInService::Member CheckInService::lookupCard(const QString &card)
 
 CheckInService::Member CheckInService::lookupMember(qint64 memberId)
 {
-    return readMember(QStringLiteral("UYEKART.UYEID=") + QString::number(memberId));
+    return readMember(FrontDeskSql::memberLookup(QStringLiteral("UYEKART.UYEID=") + QString::number(memberId)));
 }
 
 bool CheckInService::paymentQuestionDue(const Member &m) const

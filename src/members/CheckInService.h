@@ -99,7 +99,7 @@ public:
     qint64 checkOutCard(const QString &card);
 
 private:
-    Member readMember(const QString &condition);
+    Member readMember(const QString &sql);
     void fillPeriod(Member &m);
     int countVisitedDays(const Member &m);
     bool visitedToday(const Member &m);
