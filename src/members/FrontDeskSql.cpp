@@ -1,34 +1,26 @@
 #include "FrontDeskSql.h"
 
+#include "app/Balances.h"
 #include "core/SqlDialect.h"
 
 namespace FrontDeskSql {
 
-QString balanceSubquery(const QString &memberIdExpr, Balance kind)
+namespace {
+QString balance(const QString &memberIdExpr, Balances::MemberBalance kind)
 {
-    QString where;
-    switch (kind) {
-    case Balance::Total:
-        break;
-    case Balance::Membership:
-        where = QStringLiteral("COALESCE(ISLEMTIPI,0)<>0 AND ");
-        break;
-    case Balance::Extra:
-        where = QStringLiteral("COALESCE(ISLEMTIPI,0)=0 AND ");
-        break;
-    }
-    return QStringLiteral("(SELECT SUM(COALESCE(GELIR,0))-SUM(COALESCE(TAHSILAT,0)) FROM UYEISLEM WHERE ") + where
-           + QStringLiteral("UYEISLEM.UYEID=") + memberIdExpr + QLatin1Char(')');
+    return Balances::memberBalanceSubquery(memberIdExpr, kind);
 }
+using Balance = Balances::MemberBalance;
+} // namespace
 
 QString visitorList()
 {
     const QString id = QStringLiteral("UYEGELIS.UYEID");
     return QStringLiteral("SELECT UYEGELISID, UYEID, TARIH, SAAT, TIP, MESAJ, ANAHTARNO, KNO, MID, BASLAMA, BITIS, "
                           "KARTNO, ODANO, ADISOYADI, CIKISSAAT, TEL, CEP, DTARIHI, EVLILIKT, VIPSTATU, ")
-           + balanceSubquery(id, Balance::Membership) + QStringLiteral(" AS UYELIKBORCU, ")
-           + balanceSubquery(id, Balance::Extra) + QStringLiteral(" AS EXTRABORCU, ")
-           + balanceSubquery(id, Balance::Total)
+           + balance(id, Balance::Membership) + QStringLiteral(" AS UYELIKBORCU, ")
+           + balance(id, Balance::Extra) + QStringLiteral(" AS EXTRABORCU, ")
+           + balance(id, Balance::Total)
            + QStringLiteral(" AS TOPLAMBORCU FROM UYEGELIS WHERE CIKISSAAT IS NULL ORDER BY TARIH DESC, CIKISSAAT DESC");
 }
 
@@ -65,8 +57,8 @@ QString memberLookup(const QString &condition)
     const QString id = QStringLiteral("UYEKART.UYEID");
     return QStringLiteral("SELECT UYEKART.*, UYELIKTIP.UYELIKTIPI AS UYETIPI, "
                           "COALESCE(UYELIKTIP.GIRISSAYISI,0) AS GIRISSAYISI, 0 AS ONCEKIGELIS, ")
-           + balanceSubquery(id, Balance::Total) + QStringLiteral(" AS BORCU, ")
-           + balanceSubquery(id, Balance::Extra) + QStringLiteral(" AS EXTRABORCU ")
+           + balance(id, Balance::Total) + QStringLiteral(" AS BORCU, ")
+           + balance(id, Balance::Extra) + QStringLiteral(" AS EXTRABORCU ")
            + QStringLiteral("FROM UYEKART LEFT OUTER JOIN UYELIKTIP ON UYELIKTIP.UTIPID=UYEKART.UTIPID WHERE ")
            + condition;
 }

@@ -10,16 +10,6 @@ class SqlDialect;
 // shows current values. A member without account rows has no balance (NULL, shown blank).
 namespace FrontDeskSql {
 
-enum class Balance {
-    Total,      // every row: income minus collections
-    Membership, // rows whose ISLEMTIPI is not 0
-    Extra,      // rows whose ISLEMTIPI is 0 or empty
-};
-
-// A scalar sub-select giving the balance of the member whose id is `memberIdExpr` (a column
-// reference of the outer statement, e.g. "UYEGELIS.UYEID").
-QString balanceSubquery(const QString &memberIdExpr, Balance kind);
-
 // The visitor list: every visit without an exit time, whatever its day, newest first, with the
 // visitor's membership, extra and total balances (UYELIKBORCU, EXTRABORCU, TOPLAMBORCU).
 QString visitorList();

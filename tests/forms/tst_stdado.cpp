@@ -11,11 +11,17 @@
 #include "security/PasswordPrompts.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTabBar>
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -40,7 +46,80 @@ public:
                    {QStringLiteral("FIYAT"), QStringLiteral("Fiyat")}};
         SearchField = QStringLiteral("ISLEMADI");
         tDBG->eOrder = QStringLiteral("ISLEMADI");
+        DetailTable = QStringLiteral("UYEISLEM");
+        DetailLink = QStringLiteral("ISLEM=ISLEMADI");
     }
+};
+
+// The transaction types with their movements (TESTHAREKET) on the detail page and in the record
+// page's sub-grid, and scripted answers for the window's own choices.
+class TFTestHareket : public TFTestIslem
+{
+public:
+    TFTestHareket()
+    {
+        DetailTable = QStringLiteral("TESTHAREKET");
+        DetailLink = QStringLiteral("ISLEMTIPID=ID");
+        DetailOrder = QStringLiteral("HAREKETID");
+        RecordDetailTable = QStringLiteral("TESTHAREKET");
+        RecordDetailLink = QStringLiteral("ISLEMTIPID=ID");
+        RecordDetailOrder = QStringLiteral("HAREKETID");
+        RecordDetailColumns = {{QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")},
+                               {QStringLiteral("BORC"), QStringLiteral("Borç")}};
+    }
+    std::optional<int> outputAnswer;
+    QStringList offeredKinds;
+    std::optional<QStringList> fieldsAnswer;
+    QStringList offeredFields, currentFields;
+
+protected:
+    std::optional<int> askOutputKind(const QStringList &kinds) override
+    {
+        offeredKinds = kinds;
+        return outputAnswer;
+    }
+    std::optional<QStringList> askFormFields(const QStringList &fields,
+                                             const QStringList &current) override
+    {
+        offeredFields = fields;
+        currentFields = current;
+        return fieldsAnswer;
+    }
+};
+
+// Services with a lookup column: the kind comes from TESTTIP.
+class TFTestHizmet : public TFStdAdo
+{
+public:
+    TFTestHizmet()
+    {
+        setObjectName(QStringLiteral("FTestHizmet"));
+        setWindowTitle(QStringLiteral("Test Hizmetler"));
+        TableName = QStringLiteral("TESTHIZMET");
+        Columns = {{QStringLiteral("ADI"), QStringLiteral("Adı")}};
+        addLookupColumn(QStringLiteral("TIPADI"),
+                        {QStringLiteral("TIPID"), QStringLiteral("TESTTIP"),
+                         QStringLiteral("TIPID"), QStringLiteral("TIPADI")},
+                        QStringLiteral("Tipi"));
+        tDBG->eOrder = QStringLiteral("ADI");
+    }
+};
+
+// Exercises with their picture.
+class TFTestEgzersiz : public TFStdAdo
+{
+public:
+    TFTestEgzersiz()
+    {
+        setObjectName(QStringLiteral("FTestEgzersiz"));
+        setWindowTitle(QStringLiteral("Test Egzersiz"));
+        TableName = QStringLiteral("EGZERSIZ");
+        Columns = {{QStringLiteral("ADI"), QStringLiteral("Adı")}};
+    }
+    std::optional<QString> fileAnswer;
+
+protected:
+    std::optional<QString> askPictureFile() override { return fileAnswer; }
 };
 
 // Notes of members, with a date filter.
@@ -60,6 +139,8 @@ public:
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::optional<int>)
+
 class TestStdAdo : public QObject
 {
     Q_OBJECT
@@ -78,6 +159,31 @@ class TestStdAdo : public QObject
         QStringList out;
         TDDSet *ds = form.tDBG;
         const int col = ds->fieldByName(QStringLiteral("ISLEMADI"))->index();
+        for (int r = 0; r < ds->recordCount(); ++r)
+            out << ds->rowValue(r, col).toString();
+        return out;
+    }
+
+    int islemId(const QString &name)
+    {
+        return fx().scalar(QStringLiteral("SELECT ID FROM ISLEMTIP WHERE ISLEMADI=")
+                           + SqlDialect::quote(name))
+            .toInt();
+    }
+
+    // Movements of the transaction types; `amounts` are the columns after the link.
+    void createHareket(const QString &amounts)
+    {
+        fx().exec(fx().db().dialect().applyTokens(
+            QStringLiteral("CREATE TABLE TESTHAREKET (HAREKETID @IDENTITY@, ISLEMTIPID INTEGER, "
+                           "ACIKLAMA VARCHAR(30)%1)")
+                .arg(amounts.isEmpty() ? QString() : QStringLiteral(", ") + amounts)));
+    }
+
+    QStringList rowsOf(TDDSet *ds, const QString &field)
+    {
+        QStringList out;
+        const int col = ds->fieldByName(field)->index();
         for (int r = 0; r < ds->recordCount(); ++r)
             out << ds->rowValue(r, col).toString();
         return out;
@@ -108,6 +214,13 @@ private slots:
     void cleanup()
     {
         PasswordPrompts::installedPrompt() = nullptr;
+        TFStdAdo::listOutput() = nullptr;
+        TFStdAdo::textTemplate() = nullptr;
+        TFStdAdo::listTemplateDesigner() = nullptr;
+        TFStdAdo::textFileEditor() = nullptr;
+        TFStdAdo::reportDesigner() = nullptr;
+        TFStdAdo::phoneBook() = nullptr;
+        TFStdAdo::calculator() = nullptr;
         m_fx.reset();
     }
 
@@ -370,6 +483,10 @@ private slots:
                                "(KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY) "
                                "VALUES ('ADMIN','TEST ISLEM TANIMLARI',1,%1)")
                     .arg(row));
+        // the print and list commands also need their services
+        TFStdAdo::textTemplate() = [](TFStdAdo &, TDDSet &, const QString &) {};
+        TFStdAdo::listOutput() = [](TFStdAdo &, QAbstractItemView &, const QString &,
+                                    const QString &) {};
         TFTestIslem form;
         form.show();
         const QList<QPushButton *> buttons {form.NewRec,    form.EditRec,  form.DeleteRec,
@@ -710,6 +827,555 @@ private slots:
         again.saveFormDesign();
         QCOMPARE(tnmValue(QStringLiteral("Alanlar"), QStringLiteral("TIPI")),
                  QStringLiteral("Tür"));
+    }
+    void lookupColumnFilter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("prefix") << "MAS" << QStringList{"A", "D"};
+        QTest::newRow("equal") << "=HAVUZ" << QStringList{"C"};
+        QTest::newRow("not equal") << "<>HAVUZ" << QStringList{"A", "B", "D"};
+        QTest::newRow("quote") << "O'NE" << QStringList{"B"};
+        QTest::newRow("hostile or") << "x' OR '1'='1" << QStringList{};
+        QTest::newRow("hostile statement") << "=x'); DELETE FROM TESTTIP; --" << QStringList{};
+        QTest::newRow("hostile subquery") << "') OR TIPID IN (SELECT TIPID FROM TESTTIP) --"
+                                          << QStringList{};
+    }
+
+    void lookupColumnFilter()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        fx().exec(fx().db().dialect().applyTokens(QStringLiteral(
+            "CREATE TABLE TESTHIZMET (ID @IDENTITY@, ADI VARCHAR(20), TIPID INTEGER)")));
+        fx().exec(QStringLiteral("CREATE TABLE TESTTIP (TIPID INTEGER, TIPADI VARCHAR(30))"));
+        fx().exec(QStringLiteral("INSERT INTO TESTTIP (TIPID,TIPADI) VALUES "
+                                 "(1,'MASAJ ODASI'),(2,'O''NEIL SALON'),(3,'HAVUZ')"));
+        fx().exec(QStringLiteral("INSERT INTO TESTHIZMET (ADI,TIPID) VALUES "
+                                 "('A',1),('B',2),('C',3),('D',1)"));
+        TFTestHizmet form;
+        form.show();
+        // the column shows the lookup table's text
+        QCOMPARE(rowsOf(form.tDBG, QStringLiteral("TIPADI")),
+                 (QStringList{"MASAJ ODASI", "O'NEIL SALON", "HAVUZ", "MASAJ ODASI"}));
+        QVERIFY(!form.DBG->isColumnHidden(form.dsDBG->columnOfField(QStringLiteral("TIPADI"))));
+        form.filterBox(QStringLiteral("TIPADI"))->setText(typed);
+        form.btnFilitrele->click();
+        QCOMPARE(rowsOf(form.tDBG, QStringLiteral("ADI")), expected);
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT COUNT(*) FROM TESTTIP")).toInt(), 3);
+        // with the list's own column
+        form.filterBox(QStringLiteral("ADI"))->setText(QStringLiteral("D"));
+        form.btnFilitrele->click();
+        QCOMPARE(rowsOf(form.tDBG, QStringLiteral("ADI")),
+                 expected.filter(QRegularExpression(QStringLiteral("^D"))));
+    }
+
+    void tabStrip_data()
+    {
+        QTest::addColumn<QString>("tabField");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("captions"); // shown tabs ({} for a hidden strip)
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList all{"HAVLU", "MASAJ", "O'NEIL KURS", "SAUNA"};
+        const QStringList kinds{"&0 HEPSI", "&1 HIZMET", "&2 KURS", "&3 SATIS"};
+        const QString sql = QStringLiteral("SELECT DISTINCT TIPI FROM ISLEMTIP ORDER BY TIPI");
+        QTest::newRow("a kind") << "TIPI" << sql << kinds << 1 << QStringList{"MASAJ", "SAUNA"};
+        QTest::newRow("another kind") << "TIPI" << sql << kinds << 3 << QStringList{"HAVLU"};
+        QTest::newRow("all") << "TIPI" << sql << kinds << 0 << all;
+        QTest::newRow("numbers") << "FIYAT"
+                                 << "SELECT CAST(FIYAT AS INTEGER) || '::' FROM ISLEMTIP WHERE FIYAT > 100 "
+                                    "ORDER BY FIYAT"
+                                 << QStringList{"&0 HEPSI", "&1 150::", "&2 300::"} << 2
+                                 << QStringList{"O'NEIL KURS"};
+        QTest::newRow("no tab field") << "" << sql << QStringList{} << -1 << all;
+        QTest::newRow("failing query") << "TIPI" << "SELECT NOSUCH FROM ISLEMTIP"
+                                       << QStringList{} << -1 << all;
+    }
+
+    void tabStrip()
+    {
+        QFETCH(QString, tabField);
+        QFETCH(QString, sql);
+        QFETCH(QStringList, captions);
+        QFETCH(int, tab);
+        QFETCH(QStringList, expected);
+        const QString section = QStringLiteral("Ilk Formdaki Tab Ayarlari");
+        core().settings->TnmWrite(QStringLiteral("FTestIslem"), section,
+                                  QStringLiteral("Tab de kullanilacak Alan"), tabField);
+        core().settings->TnmWrite(QStringLiteral("FTestIslem"), section, QStringLiteral("SQL"), sql);
+        TFTestIslem form;
+        form.show();
+        QStringList shown;
+        for (int i = 0; i < form.TabG->count(); ++i)
+            shown << form.TabG->tabText(i);
+        QCOMPARE(form.TabG->isVisibleTo(form.TSG) ? shown : QStringList{}, captions);
+        if (tab >= 0)
+            form.TabG->setCurrentIndex(tab);
+        QCOMPARE(names(form), expected);
+        if (tab > 0) {
+            // the tab stays with the panel's filter
+            form.filterBox(QStringLiteral("ISLEMADI"))->setText(QStringLiteral("S"));
+            form.applyFilter();
+            QCOMPARE(names(form), expected.filter(QRegularExpression(QStringLiteral("^S"))));
+        }
+        QCOMPARE(fx().ui.texts().isEmpty(), !sql.contains(QLatin1String("NOSUCH")));
+    }
+
+    void detailBalance_data()
+    {
+        QTest::addColumn<QString>("amounts"); // the amount columns of TESTHAREKET
+        QTest::addColumn<QString>("rows");    // values of those columns, one row per ";"
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("debit and credit")
+            << "BORC @MONEY@, ALACAK @MONEY@"
+            << "1000,NULL;250.5,0;NULL,300"
+            << "Borç :1.250,50 TL  Alacak :300,00 TL  Bakiye :950,50 TL";
+        QTest::newRow("credit above debit")
+            << "BORC @MONEY@, ALACAK @MONEY@"
+            << "100,2500" << "Borç :100,00 TL  Alacak :2.500,00 TL  Bakiye :-2.400,00 TL";
+        QTest::newRow("debit only") << "BORC @MONEY@"
+                                    << "1000;250.5" << "Bakiye : 1.250,50";
+        QTest::newRow("no amounts") << ""
+                                    << "" << "";
+        QTest::newRow("debit that is no number")
+            << "BORC VARCHAR(10), ALACAK @MONEY@"
+            << "'12',1;'abc',2" << "Bakiye Hesaplanamadı ";
+    }
+
+    void detailBalance()
+    {
+        QFETCH(QString, amounts);
+        QFETCH(QString, rows);
+        QFETCH(QString, balance);
+        createHareket(amounts.isEmpty() ? QString()
+                                        : fx().db().dialect().applyTokens(amounts));
+        const int masaj = islemId(QStringLiteral("MASAJ"));
+        const QString cols = amounts.isEmpty()
+            ? QString()
+            : QStringLiteral(",") + amounts.split(QLatin1Char(',')).replaceInStrings(
+                  QRegularExpression(QStringLiteral("^\\s*(\\w+).*$")), QStringLiteral("\\1"))
+                  .join(QLatin1Char(','));
+        int n = 0;
+        for (const QString &r : rows.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            fx().exec(QStringLiteral("INSERT INTO TESTHAREKET (ISLEMTIPID,ACIKLAMA%1) VALUES "
+                                     "(%2,'H%3',%4)")
+                          .arg(cols).arg(masaj).arg(++n).arg(r));
+        }
+        // another type's movement is not this one's
+        fx().exec(QStringLiteral("INSERT INTO TESTHAREKET (ISLEMTIPID,ACIKLAMA) VALUES (%1,'X')")
+                      .arg(islemId(QStringLiteral("SAUNA"))));
+        if (rows.isEmpty())
+            fx().exec(QStringLiteral("INSERT INTO TESTHAREKET (ISLEMTIPID,ACIKLAMA) VALUES (%1,'H1')")
+                          .arg(masaj));
+        TFTestHareket form;
+        form.show();
+        QVERIFY(form.search(QStringLiteral("MASAJ")));
+        QCOMPARE(form.BtnDetay->text(), QStringLiteral("&Detay"));
+        form.BtnDetay->click();
+        QCOMPARE(form.PC->currentWidget(), form.TSD);
+        QCOMPARE(rowsOf(form.TDBD, QStringLiteral("ACIKLAMA")).first(), QStringLiteral("H1"));
+        QCOMPARE(form.DLCount->text(),
+                 QStringLiteral("Toplam : %1 Kayıt").arg(std::max(n, 1)));
+        QCOMPARE(form.DBakiye->text(), balance);
+        form.DBtnKapat->click();
+        QCOMPARE(form.PC->currentWidget(), form.TSG);
+        QVERIFY(!form.TDBD->isActive());
+    }
+
+    void detailPageButtons()
+    {
+        createHareket(QStringLiteral("BORC REAL"));
+        const int masaj = islemId(QStringLiteral("MASAJ"));
+        fx().exec(QStringLiteral("INSERT INTO TESTHAREKET (ISLEMTIPID,ACIKLAMA,BORC) VALUES "
+                                 "(%1,'ILK',10)").arg(masaj));
+        TFTestHareket form;
+        form.show();
+        QVERIFY(form.search(QStringLiteral("MASAJ")));
+        form.showDetails();
+        const QList<QPair<QPushButton *, QString>> captions{
+            {form.DBtnKapat, "&Kapat"},     {form.DBtnEkle, "&Ekle"},
+            {form.DBtnYenile, "&Yenile"},   {form.DBtnSil, " &Sil  "},
+            {form.DBtnSec, " Se&ç "},       {form.DBtnCogalt, "Ç&oğalt"},
+            {form.DBtnYazdir, "Ya&zdır"},   {form.DBtnExcel, "&Excel"},
+            {form.DBtnReload, "&Yenile"}};
+        for (const auto &[b, text] : captions)
+            QCOMPARE(b->text(), text);
+        // a new movement is linked to the list's row
+        form.DBtnEkle->click();
+        form.TDBD->setValue(QStringLiteral("ACIKLAMA"), QStringLiteral("YENI"));
+        form.TDBD->setValue(QStringLiteral("BORC"), 5);
+        form.DBtnReload->click();
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT ISLEMTIPID FROM TESTHAREKET WHERE "
+                                            "ACIKLAMA='YENI'")).toInt(),
+                 masaj);
+        QCOMPARE(form.DBakiye->text(), QStringLiteral("Bakiye : 15,00"));
+        // copy and delete
+        form.TDBD->first();
+        form.DBtnCogalt->click();
+        form.DBtnReload->click();
+        QCOMPARE(rowsOf(form.TDBD, QStringLiteral("ACIKLAMA")),
+                 (QStringList{"ILK", "YENI", "ILK"}));
+        form.TDBD->last();
+        fx().ui.confirmAnswers.enqueue(true);
+        form.DBtnSil->click();
+        QCOMPARE(fx().ui.questions.last(),
+                 QStringLiteral("1 Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT COUNT(*) FROM TESTHAREKET")).toInt(), 2);
+        QCOMPARE(form.DBakiye->text(), QStringLiteral("Bakiye : 15,00"));
+    }
+
+    void detailOutputNeedsTheListOutput_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("no list output") << false;
+        QTest::newRow("list output") << true;
+    }
+
+    void detailOutputNeedsTheListOutput()
+    {
+        QFETCH(bool, installed);
+        createHareket(QString());
+        QStringList calls;
+        if (installed)
+            TFStdAdo::listOutput() = [&calls](TFStdAdo &form, QAbstractItemView &grid,
+                                              const QString &title, const QString &type) {
+                calls << grid.objectName() + QLatin1Char('|') + title + QLatin1Char('|') + type;
+                Q_UNUSED(form)
+            };
+        TFTestHareket form;
+        form.show();
+        form.showDetails();
+        QVERIFY(form.DBtnYazdir->isVisibleTo(form.TSD));
+        QCOMPARE(form.DBtnYazdir->isEnabled(), installed);
+        QCOMPARE(form.DBtnExcel->isEnabled(), installed);
+        form.DBtnYazdir->click();
+        form.DBtnExcel->click();
+        const QStringList expected
+            = installed ? QStringList{"DBD|Detay|", "DBD|Detay|xls"} : QStringList{};
+        QCOMPARE(calls, expected);
+    }
+
+    void detailTypingOffByTheFile_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("typing allowed") << "0";
+        QTest::newRow("typing off") << "1";
+    }
+
+    void detailTypingOffByTheFile()
+    {
+        QFETCH(QString, setting);
+        createHareket(QString());
+        core().settings->TnmWrite(QStringLiteral("FTestIslem"), QStringLiteral("Genel"),
+                                  QStringLiteral("Detay Listeden Bilgi Girilemesin"), setting);
+        TFTestHareket form;
+        form.show();
+        QVERIFY(form.search(QStringLiteral("MASAJ")));
+        form.showDetails();
+        const bool off = setting == QLatin1String("1");
+        QCOMPARE(form.DBD->editTriggers() == QAbstractItemView::NoEditTriggers, off);
+        QCOMPARE(form.DBtnEkle->isEnabled(), !off);
+        form.detailNew();
+        QCOMPARE(form.TDBD->state() == TDDSet::State::Insert, !off);
+    }
+
+    void recordSubGridRowDelete_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("declined") << false;
+    }
+
+    void recordSubGridRowDelete()
+    {
+        QFETCH(bool, answer);
+        createHareket(QStringLiteral("BORC REAL"));
+        const int masaj = islemId(QStringLiteral("MASAJ"));
+        fx().exec(QStringLiteral("INSERT INTO TESTHAREKET (ISLEMTIPID,ACIKLAMA,BORC) VALUES "
+                                 "(%1,'BIR',10.5),(%1,'IKI',1000),(%2,'BASKA',7)")
+                      .arg(masaj)
+                      .arg(islemId(QStringLiteral("SAUNA"))));
+        TFTestHareket form;
+        form.show();
+        QVERIFY(form.search(QStringLiteral("MASAJ")));
+        form.editRecord();
+        QVERIFY(form.RDBD->isVisibleTo(form.TSR));
+        QCOMPARE(rowsOf(form.tRDBD, QStringLiteral("ACIKLAMA")), (QStringList{"BIR", "IKI"}));
+        QVERIFY(form.RDBD->isColumnHidden(form.dsRDBD->columnOfField(QStringLiteral("HAREKETID"))));
+        QCOMPARE(form.LAltToplam->text(), QStringLiteral("Borç : 1.010,50"));
+        QCOMPARE(form.BitBtn22->text(), QStringLiteral("Satır &Sil  "));
+        form.RDBD->setCurrentIndex(form.dsRDBD->index(1, 0));
+        fx().ui.confirmAnswers.enqueue(answer);
+        form.BitBtn22->click();
+        QCOMPARE(fx().ui.questions.last(),
+                 QStringLiteral("Seçili Satır Silinecektir ; Emin misiniz ?"));
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT COUNT(*) FROM TESTHAREKET WHERE "
+                                            "ACIKLAMA='IKI'")).toInt(),
+                 answer ? 0 : 1);
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT COUNT(*) FROM TESTHAREKET")).toInt(),
+                 answer ? 2 : 3);
+        QCOMPARE(form.LAltToplam->text(),
+                 answer ? QStringLiteral("Borç : 10,50") : QStringLiteral("Borç : 1.010,50"));
+    }
+
+    void subGridRowsOfANewRecord()
+    {
+        createHareket(QStringLiteral("BORC REAL"));
+        TFTestHareket form;
+        form.show();
+        form.newRecord();
+        QTest::keyClicks(qobject_cast<QLineEdit *>(form.recordEditor(QStringLiteral("ISLEMADI"))),
+                         QStringLiteral("PILATES"));
+        // the record is saved first, so its row has a record to belong to
+        form.appendRecordDetailRow();
+        form.tRDBD->setValue(QStringLiteral("ACIKLAMA"), QStringLiteral("DERS"));
+        form.tRDBD->setValue(QStringLiteral("BORC"), 40);
+        QVERIFY(form.saveRecord());
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT ISLEMTIPID FROM TESTHAREKET WHERE "
+                                            "ACIKLAMA='DERS'")).toInt(),
+                 islemId(QStringLiteral("PILATES")));
+    }
+
+    void saveAndPrint_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("no text templates") << false;
+        QTest::newRow("text templates") << true;
+    }
+
+    void saveAndPrint()
+    {
+        QFETCH(bool, installed);
+        QStringList printed;
+        if (installed)
+            TFStdAdo::textTemplate() = [&printed](TFStdAdo &, TDDSet &ds, const QString &path) {
+                printed << ds.value(QStringLiteral("TIPI")).toString() + QLatin1Char('|')
+                        + QFileInfo(path).fileName() + QLatin1Char('|')
+                        + QFileInfo(path).dir().dirName().toUpper();
+            };
+        TFTestIslem form;
+        form.show();
+        QCOMPARE(form.KYaz->text(), QStringLiteral("Kaydet ve Ya&zdır"));
+        QVERIFY(form.KYaz->isVisibleTo(form.TSR));
+        QCOMPARE(form.KYaz->isEnabled(), installed);
+        QCOMPARE(form.PrintRec->isEnabled(), installed);
+        QVERIFY(form.search(QStringLiteral("SAUNA")));
+        form.editRecord();
+        auto *tip = qobject_cast<QLineEdit *>(form.recordEditor(QStringLiteral("TIPI")));
+        tip->setText(QStringLiteral("ISLAK"));
+        emit tip->textEdited(tip->text());
+        form.KYaz->click();
+        // without the service nothing is saved behind the user's back
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT TIPI FROM ISLEMTIP WHERE ISLEMADI='SAUNA'"))
+                     .toString(),
+                 installed ? QStringLiteral("ISLAK") : QStringLiteral("HIZMET"));
+        const QStringList expected
+            = installed ? QStringList{"ISLAK|FTestIsl.Rpf|TSR"} : QStringList{};
+        QCOMPARE(printed, expected);
+    }
+
+    void listCommand_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<std::optional<int>>("answer");
+        QTest::addColumn<QString>("called");
+        QTest::newRow("list output") << false << std::optional<int>(0) << "output|DBG|Liste";
+        QTest::newRow("text template") << false << std::optional<int>(1)
+                                       << "template|FTestIsl.Lst|4";
+        QTest::newRow("cancelled") << false << std::optional<int>() << "";
+        QTest::newRow("empty list") << true << std::optional<int>(0) << "";
+    }
+
+    void listCommand()
+    {
+        QFETCH(bool, empty);
+        QFETCH(std::optional<int>, answer);
+        QFETCH(QString, called);
+        QString call;
+        TFStdAdo::listOutput() = [&call](TFStdAdo &, QAbstractItemView &grid, const QString &title,
+                                         const QString &) {
+            call = QStringLiteral("output|") + grid.objectName() + QLatin1Char('|') + title;
+        };
+        TFStdAdo::textTemplate() = [&call](TFStdAdo &, TDDSet &ds, const QString &path) {
+            call = QStringLiteral("template|") + QFileInfo(path).fileName() + QLatin1Char('|')
+                + QString::number(ds.recordCount());
+        };
+        if (empty)
+            fx().exec(QStringLiteral("DELETE FROM ISLEMTIP"));
+        TFTestHareket form;
+        form.outputAnswer = answer;
+        form.show();
+        QCOMPARE(form.Report->text(), QStringLiteral("&Listele"));
+        form.Report->click();
+        QCOMPARE(call, called);
+        if (empty) {
+            QCOMPARE(fx().ui.texts().last(), QStringLiteral("Yazdırılacak Kayıt Yok !"));
+            QVERIFY(form.offeredKinds.isEmpty());
+        } else {
+            QCOMPARE(form.offeredKinds.size(), 2);
+        }
+    }
+
+    void popupItemsFollowTheirServices()
+    {
+        TFTestIslem without;
+        without.show();
+        emit without.PopupMenu->aboutToShow();
+        const QList<QAction *> hooked{without.mnuListeDizayn,    without.mnuListeOtoDizayn,
+                                      without.mnuKayitYazDizayn, without.mnuDetayRaporDizayn,
+                                      without.mnuDetayKayitYaz,  without.mnuFormDosyasiAc,
+                                      without.mnuTelefonRehberi, without.mnuHesapMakinesi,
+                                      without.mnuRaporTasarimi};
+        for (QAction *a : hooked)
+            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+        QVERIFY(without.mnuAlanSec->isEnabled());
+
+        QStringList calls;
+        TFStdAdo::textFileEditor() = [&calls](const QString &path) {
+            calls << QFileInfo(path).fileName();
+        };
+        TFStdAdo::listTemplateDesigner() = [&calls](TFStdAdo &, const QString &path) {
+            calls << QStringLiteral("design ") + QFileInfo(path).fileName();
+        };
+        TFStdAdo::phoneBook() = [&calls] { calls << QStringLiteral("phone"); };
+        TFStdAdo::calculator() = [&calls] { calls << QStringLiteral("calculator"); };
+        TFStdAdo::reportDesigner() = [&calls](TFStdAdo &) { calls << QStringLiteral("report"); };
+        TFTestIslem form;
+        form.show();
+        emit form.PopupMenu->aboutToShow();
+        QStringList texts;
+        for (QAction *a : form.PopupMenu->actions()) {
+            QVERIFY2(a->isEnabled() || a == form.mnuLanguageDesign || a == form.mnuYetkiTanimlari
+                         || a == form.mnuAktifParametreler,
+                     qPrintable(a->text()));
+            texts << a->text();
+        }
+        QCOMPARE(texts,
+                 (QStringList{"Kayıt Tarihçesi (Log)", "Liste Çıktısı Dizaynını Göster",
+                              "Liste Çıktısını Otomaik Dizayn Et", "Kayıt Yaz Formu Dizaynı",
+                              "Detay Listesi Rapor Dizaynı", "Detay Listesi Kayıt Yaz Formu ",
+                              "Formda Gözükecek Alanları Seç", "Form Tasarım Dosyasını Aç",
+                              "Form Tasarımını Kaydet", "Language Design",
+                              "Tüm Kayıtları Seçili Yap", "Aktif Parametreler", "Telefon Rehberi",
+                              "Hesap Makinesi", "Yetki Tanımları", "Rapor Tasarımı"}));
+        PasswordPrompts::installedPrompt()
+            = [](const QString &) { return std::optional<QString>(QString()); };
+        fx().ui.confirmAnswers.enqueue(true);
+        for (QAction *a : {form.mnuListeDizayn, form.mnuKayitYazDizayn, form.mnuDetayRaporDizayn,
+                           form.mnuDetayKayitYaz, form.mnuListeOtoDizayn, form.mnuFormDosyasiAc,
+                           form.mnuTelefonRehberi, form.mnuHesapMakinesi, form.mnuRaporTasarimi})
+            a->trigger();
+        QCOMPARE(calls, (QStringList{"FTestIsl.Lst", "FTestIsl.Rpf", "FTestIslD.Lst",
+                                     "FTestIslD.Rpf", "design FTestIsl.Lst", "FTestIslem.Tnm",
+                                     "phone", "calculator", "report"}));
+        QCOMPARE(fx().ui.questions.last(),
+                 QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yeniden Yapılacak"));
+        QVERIFY(fx().ui.texts().contains(
+            QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yapıldı")));
+    }
+
+    void formFieldsChosenAndSaved()
+    {
+        {
+            TFTestHareket form;
+            form.show();
+            QVERIFY(form.recordEditor(QStringLiteral("TIPI")));
+            // cancelled: nothing changes
+            form.mnuAlanSec->trigger();
+            QCOMPARE(form.offeredFields, (QStringList{"ID", "ISLEMADI", "TIPI", "FIYAT"}));
+            QCOMPARE(form.currentFields, form.offeredFields);
+            QVERIFY(form.recordEditor(QStringLiteral("TIPI")));
+            // chosen in another order: the form keeps the table's order
+            form.fieldsAnswer = QStringList{"FIYAT", "ISLEMADI"};
+            form.mnuAlanSec->trigger();
+            QCOMPARE(form.FormFields, (QStringList{"ISLEMADI", "FIYAT"}));
+            QVERIFY(!form.recordEditor(QStringLiteral("TIPI")));
+            QWidget *name = form.recordEditor(QStringLiteral("ISLEMADI"));
+            QWidget *price = form.recordEditor(QStringLiteral("FIYAT"));
+            QVERIFY(name && price);
+            QVERIFY(name->y() < price->y());
+            // the form still edits through the chosen fields
+            QVERIFY(form.search(QStringLiteral("HAVLU")));
+            form.editRecord();
+            auto *edit = qobject_cast<QLineEdit *>(price);
+            edit->setText(QStringLiteral("12,5"));
+            emit edit->textEdited(edit->text());
+            QVERIFY(form.saveRecord());
+            QCOMPARE(fx().scalar(QStringLiteral("SELECT FIYAT FROM ISLEMTIP WHERE ISLEMADI='HAVLU'"))
+                         .toDouble(),
+                     12.5);
+            form.mnuFormTasarimKaydet->trigger();
+        }
+        TFTestHareket again;
+        again.show();
+        QCOMPARE(again.FormFields, (QStringList{"ISLEMADI", "FIYAT"}));
+        QVERIFY(!again.recordEditor(QStringLiteral("TIPI")));
+        QVERIFY(again.recordEditor(QStringLiteral("FIYAT")));
+        // every field again
+        again.fieldsAnswer = QStringList{"ID", "ISLEMADI", "TIPI", "FIYAT"};
+        again.chooseFormFields();
+        again.saveFormDesign();
+        TFTestHareket third;
+        third.show();
+        QVERIFY(third.recordEditor(QStringLiteral("TIPI")));
+    }
+
+    void pictureStoredOnce()
+    {
+        fx().exec(QStringLiteral("INSERT INTO EGZERSIZ (EGZERSIZID,ADI) VALUES (1,'SQUAT')"));
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = fx().folder() + QStringLiteral("/resim.png");
+        QVERIFY(image.save(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QString broken = fx().folder() + QStringLiteral("/bozuk.png");
+        QFile b(broken);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.write("no picture");
+        b.close();
+
+        TFTestEgzersiz form;
+        form.show();
+        QCOMPARE(form.pictureField(), QStringLiteral("FOTO"));
+        QVERIFY(form.ResimLabel && form.BtnResimYukle && form.BtnResimSil);
+        QVERIFY(!form.recordEditor(QStringLiteral("FOTO")));
+        form.editRecord();
+        // a file that is no picture is refused
+        form.fileAnswer = broken;
+        form.BtnResimYukle->click();
+        QVERIFY(fx().ui.texts().last().endsWith(broken));
+        QVERIFY(form.tDBG->value(QStringLiteral("FOTO")).isNull());
+        form.fileAnswer = path;
+        form.BtnResimYukle->click();
+        QVERIFY(!form.ResimLabel->pixmap().isNull());
+        QVERIFY(form.saveRecord());
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT FOTO FROM EGZERSIZ WHERE EGZERSIZID=1"))
+                     .toByteArray(),
+                 bytes);
+        // saving other fields leaves the stored picture alone
+        fx().exec(QStringLiteral("UPDATE EGZERSIZ SET FOTO=NULL"));
+        form.editRecord();
+        auto *name = qobject_cast<QLineEdit *>(form.recordEditor(QStringLiteral("ADI")));
+        name->setText(QStringLiteral("LUNGE"));
+        emit name->textEdited(name->text());
+        QVERIFY(form.saveRecord());
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT ADI FROM EGZERSIZ")).toString(),
+                 QStringLiteral("LUNGE"));
+        QVERIFY(fx().scalar(QStringLiteral("SELECT FOTO FROM EGZERSIZ")).isNull());
+        // clearing
+        form.applyFilter();
+        form.editRecord();
+        form.fileAnswer = path;
+        form.BtnResimYukle->click();
+        QVERIFY(form.saveRecord());
+        form.editRecord();
+        form.BtnResimSil->click();
+        QVERIFY(form.ResimLabel->pixmap().isNull());
+        QVERIFY(form.saveRecord());
+        QVERIFY(fx().scalar(QStringLiteral("SELECT FOTO FROM EGZERSIZ")).isNull());
     }
 };
 

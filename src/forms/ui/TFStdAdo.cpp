@@ -1,5 +1,6 @@
 #include "forms/ui/TFStdAdo.h"
 
+#include "app/Balances.h"
 #include "app/TFSDM.h"
 #include "core/CoreServices.h"
 #include "core/DDSet.h"
@@ -12,22 +13,34 @@
 #include "core/SqlDialect.h"
 #include "core/UiSeam.h"
 #include "forms/GridFilterSql.h"
+#include "forms/TabStrip.h"
 #include "forms/ui/FieldBinder.h"
 #include "forms/ui/TFStdDev.h"
 #include "security/PasswordPrompts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPixmap>
+#include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -36,6 +49,90 @@ namespace {
 const QString kGenel = QStringLiteral("Genel");
 const QString kAlanlar = QStringLiteral("Alanlar");
 const QString kZorunlu = QStringLiteral("Zorunlu Alanlar");
+const QString kTabs = QStringLiteral("Ilk Formdaki Tab Ayarlari");
+const QString kDetayAlanlar = QStringLiteral("Detay Alanlar");
+const QString kRecDetayAlanlar = QStringLiteral("Record Form Detay Alanlar");
+const QString kRecDetayParam = QStringLiteral("Record Form Detay Parametreleri");
+const QString kFormAlanlar = QStringLiteral("Formda Gözükecek Alanlar");
+
+// "DETAIL=MASTER" as its two field names (both empty when malformed).
+QPair<QString, QString> splitLink(const QString &link)
+{
+    const int eq = link.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return {};
+    const QString a = link.left(eq).trimmed().toUpper(), b = link.mid(eq + 1).trimmed().toUpper();
+    if (a.isEmpty() || b.isEmpty())
+        return {};
+    return {a, b};
+}
+
+bool isPictureKind(FieldKind k)
+{
+    return k == FieldKind::Blob || k == FieldKind::Graphic;
+}
+
+// Shows only the listed fields of a grid (every field when the list is empty).
+void showListed(QTableView *view, DDSetModel *model, const QList<QPair<QString, QString>> &cols)
+{
+    TDDSet *ds = model->dataSet();
+    for (int col = 0; col < model->columnCount(); ++col) {
+        const QString name = ds->field(model->fieldIndex(col))->fieldName;
+        bool listed = cols.isEmpty();
+        for (const auto &c : cols)
+            listed = listed || c.first.compare(name, Qt::CaseInsensitive) == 0;
+        view->setColumnHidden(col, !listed);
+    }
+}
+
+// The first row whose field starts with the text (dates: the same day); -1 when none.
+int findRow(const TDDSet &ds, const TField &f, const QString &text, const QDate &day)
+{
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        const QVariant v = ds.rowValue(row, f.index());
+        const bool hit = FieldKinds::isDateTime(f.kind)
+            ? v.toDateTime().date() == day
+            : TField::textOf(v, f.kind).startsWith(text, Qt::CaseInsensitive);
+        if (hit)
+            return row;
+    }
+    return -1;
+}
+
+// The count label's text.
+QString countText(int n)
+{
+    CoreServices *cs = CoreServices::current();
+    if (cs && cs->context && cs->context->foreignLanguage)
+        return QStringLiteral("Total : ") + QString::number(n) + QStringLiteral(" Records");
+    return QStringLiteral("Toplam : ") + QString::number(n) + QStringLiteral(" Kayıt");
+}
+
+// The sub-grid's edit button column: its editor carries a "..." button.
+class EditButtonDelegate : public QStyledItemDelegate
+{
+public:
+    EditButtonDelegate(std::function<void()> pressed, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_pressed(std::move(pressed))
+    {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            QAction *a = line->addAction(QIcon(), QLineEdit::TrailingPosition);
+            a->setText(QStringLiteral("..."));
+            a->setObjectName(QStringLiteral("EditButton"));
+            const auto pressed = m_pressed;
+            QObject::connect(a, &QAction::triggered, line, [pressed] { pressed(); });
+        }
+        return editor;
+    }
+
+private:
+    std::function<void()> m_pressed;
+};
 
 QPushButton *button(QWidget *parent, QLayout *layout, const char *name, const QString &text)
 {
@@ -63,6 +160,8 @@ TFStdAdo::TFStdAdo(QWidget *parent)
     : TFormML(parent)
 {
     tDBG = new TDDSet(this, QStringLiteral("tDBG"));
+    TDBD = new TDDSet(this, QStringLiteral("TDBD"));
+    tRDBD = new TDDSet(this, QStringLiteral("tRDBD"));
     Binder = new FieldBinder(this);
     Binder->mayEdit = [this](TDDSet &) { return may(FormRights.edit); };
 }
@@ -80,8 +179,12 @@ QString TFStdAdo::tnm(const QString &section, const QString &key, const QString 
     CoreServices *cs = CoreServices::current();
     if (!cs || !cs->settings)
         return def;
-    const QString name = objectName().isEmpty() ? QStringLiteral("FGeneric") : objectName();
-    return cs->settings->TnmRead(name, section, key, def);
+    return cs->settings->TnmRead(formName(), section, key, def);
+}
+
+QString TFStdAdo::formName() const
+{
+    return objectName().isEmpty() ? QStringLiteral("FGeneric") : objectName();
 }
 
 void TFStdAdo::readSettings()
@@ -100,25 +203,49 @@ void TFStdAdo::readSettings()
         QStringLiteral("0"));
     m_listReadOnly = tnm(kGenel, QStringLiteral("Listeden Bilgi Girilemesin"), QStringLiteral("0"))
         == QLatin1String("1");
-    tnm(kGenel, QStringLiteral("Detay Listeden Bilgi Girilemesin"), QStringLiteral("0"));
+    m_detailReadOnly
+        = tnm(kGenel, QStringLiteral("Detay Listeden Bilgi Girilemesin"), QStringLiteral("0"))
+        == QLatin1String("1");
+    TabAlani = tnm(kTabs, QStringLiteral("Tab de kullanilacak Alan"), TabAlani).trimmed();
+    TabGenislik
+        = tnm(kTabs, QStringLiteral("Tab Genisligi"), QString::number(TabGenislik)).toInt();
+    TabSQL = tnm(kTabs, QStringLiteral("SQL"), TabSQL);
+    EditButtonColumn
+        = tnm(kRecDetayParam, QStringLiteral("Edit Buton Kolonu"), EditButtonColumn).trimmed();
+    AutoOpenColumn
+        = tnm(kRecDetayParam, QStringLiteral("Otomatik Acilacak Kolon"), AutoOpenColumn).trimmed();
     const QString titles = QStringLiteral("Başlık");
     m_pageTitles = {tnm(titles, QStringLiteral("Liste Başlığı"), QStringLiteral("Liste")),
                     tnm(titles, QStringLiteral("Kart Başlığı"), QStringLiteral("Kayit")),
                     tnm(titles, QStringLiteral("Detay Başlığı"), QStringLiteral("Detay"))};
     // the file's own columns (written by "Form Tasarımını Kaydet") and required fields
+    for (const auto &c : DetailColumns)
+        tnm(kDetayAlanlar, c.first, c.second);
+    for (const auto &c : RecordDetailColumns)
+        tnm(kRecDetayAlanlar, c.first, c.second);
     CoreServices *cs = CoreServices::current();
     m_required.clear();
     if (cs && cs->settings) {
-        const QString name = objectName().isEmpty() ? QStringLiteral("FGeneric") : objectName();
-        IniFile ini(cs->settings->tnmPath(name));
+        IniFile ini(cs->settings->tnmPath(formName()));
         ini.load();
-        QList<QPair<QString, QString>> fileCols;
-        for (const QString &k : ini.keys(kAlanlar))
-            fileCols << qMakePair(k.toUpper(), ini.value(kAlanlar, k));
-        if (!fileCols.isEmpty())
-            Columns = fileCols;
+        const auto fileColumns = [&ini](const QString &section,
+                                        QList<QPair<QString, QString>> &columns) {
+            QList<QPair<QString, QString>> fileCols;
+            for (const QString &k : ini.keys(section))
+                fileCols << qMakePair(k.toUpper(), ini.value(section, k));
+            if (!fileCols.isEmpty())
+                columns = fileCols;
+        };
+        fileColumns(kAlanlar, Columns);
+        fileColumns(kDetayAlanlar, DetailColumns);
+        fileColumns(kRecDetayAlanlar, RecordDetailColumns);
         for (const QString &k : ini.keys(kZorunlu))
             m_required << qMakePair(k.toUpper(), ini.value(kZorunlu, k));
+        QStringList shown;
+        for (const QString &k : ini.keys(kFormAlanlar))
+            shown << k.toUpper();
+        if (!shown.isEmpty())
+            FormFields = shown;
     }
 }
 
@@ -158,6 +285,11 @@ void TFStdAdo::buildUi()
     dsDBG = new DDSetModel(tDBG, this);
     DBG->setModel(dsDBG);
     list->addWidget(DBG);
+    TabG = new QTabBar(TSG);
+    TabG->setObjectName(QStringLiteral("TabG"));
+    TabG->setShape(QTabBar::RoundedSouth);
+    TabG->hide();
+    list->addWidget(TabG);
 
     auto *bottom = new QHBoxLayout;
     list->addLayout(bottom);
@@ -197,40 +329,34 @@ void TFStdAdo::buildUi()
     SCB->setObjectName(QStringLiteral("SCB"));
     SCB->setWidgetResizable(true);
     rec->addWidget(SCB);
+    RDBD = new QTableView(TSR);
+    RDBD->setObjectName(QStringLiteral("RDBD"));
+    RDBD->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dsRDBD = new DDSetModel(tRDBD, this);
+    RDBD->setModel(dsRDBD);
+    rec->addWidget(RDBD);
+    PAltToplam = new QWidget(TSR);
+    PAltToplam->setObjectName(QStringLiteral("PAltToplam"));
+    auto *totals = new QHBoxLayout(PAltToplam);
+    LAltToplam = new QLabel(PAltToplam);
+    LAltToplam->setObjectName(QStringLiteral("LAltToplam"));
+    totals->addWidget(LAltToplam);
+    rec->addWidget(PAltToplam);
     auto *rbar = new QHBoxLayout;
     rec->addLayout(rbar);
     BtnKaydet = button(TSR, rbar, "BtnKaydet", QStringLiteral("&Kaydet"));
     BtnVazgec = button(TSR, rbar, "BtnVazgec", QStringLiteral("&Vazgeç"));
     BitBtn10 = button(TSR, rbar, "BitBtn10", QStringLiteral("Kaydet ve &Yeni"));
+    BitBtn22 = button(TSR, rbar, "BitBtn22", QStringLiteral("Satır &Sil  "));
+    KYaz = button(TSR, rbar, "KYaz", QStringLiteral("Kaydet ve Ya&zdır"));
+    buildRecordDetail();
 
     TSD = new QWidget;
     TSD->setObjectName(QStringLiteral("TSD"));
     PC->addTab(TSD, m_pageTitles.value(2));
+    buildDetailPage();
 
-    PopupMenu = new QMenu(this);
-    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
-    mnuKayitTarihcesi = PopupMenu->addAction(QStringLiteral("Kayıt Tarihçesi (Log)"));
-    mnuKayitTarihcesi->setObjectName(QStringLiteral("mnuKayitTarihcesi"));
-    mnuFormTasarimKaydet = PopupMenu->addAction(QStringLiteral("Form Tasarımını Kaydet"));
-    mnuFormTasarimKaydet->setObjectName(QStringLiteral("mnuFormTasarimKaydet"));
-    mnuTumunuSec = PopupMenu->addAction(QStringLiteral("Tüm Kayıtları Seçili Yap"));
-    mnuTumunuSec->setObjectName(QStringLiteral("mnuTumunuSec"));
-    DBG->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBG, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupMenu->popup(DBG->viewport()->mapToGlobal(p)); });
-    connect(mnuKayitTarihcesi, &QAction::triggered, this, &TFStdAdo::showHistory);
-    connect(mnuTumunuSec, &QAction::triggered, DBG, &QTableView::selectAll);
-    connect(mnuFormTasarimKaydet, &QAction::triggered, this, [this] {
-        CoreServices *cs = CoreServices::current();
-        const bool guarded = cs && cs->settings
-            && cs->settings->ConfigRead(kGenel, QStringLiteral("Form Tasarımını Kaydet Şifreli"),
-                                        QStringLiteral("0"))
-                == QLatin1String("1");
-        TFSDM *sdm = TFSDM::instance();
-        if (guarded && !(sdm && PasswordPrompts(*sdm).askSystemPassword()))
-            return;
-        saveFormDesign();
-    });
+    buildPopupMenu();
 
     connect(BtnPost, &QPushButton::clicked, this, &QDialog::reject);
     connect(NewRec, &QPushButton::clicked, this, &TFStdAdo::newRecord);
@@ -265,6 +391,15 @@ void TFStdAdo::buildUi()
         if (saveRecord())
             newRecord();
     });
+    connect(BitBtn22, &QPushButton::clicked, this, &TFStdAdo::deleteRecordDetailRow);
+    connect(KYaz, &QPushButton::clicked, this, &TFStdAdo::saveAndPrint);
+    connect(PrintRec, &QPushButton::clicked, this, &TFStdAdo::printRecord);
+    connect(Report, &QPushButton::clicked, this, &TFStdAdo::listCommand);
+    connect(BtnDetay, &QPushButton::clicked, this, &TFStdAdo::showDetails);
+    connect(TabG, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0 && !property("buildingTabs").toBool())
+            selectTab(index);
+    });
 }
 
 void TFStdAdo::buildFilterPanel()
@@ -286,10 +421,30 @@ void TFStdAdo::buildFilterPanel()
 
 void TFStdAdo::buildRecordForm()
 {
+    // the editors of an earlier form go with their page
+    if (QWidget *old = SCB->takeWidget()) {
+        for (QWidget *e : Binder->editors())
+            if (e && old->isAncestorOf(e))
+                Binder->unbind(e);
+        old->deleteLater();
+    }
+    PResim = nullptr;
+    ResimLabel = nullptr;
+    BtnResimYukle = BtnResimSil = nullptr;
+    m_pictureField.clear();
     auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("PKayit"));
     auto *form = new QFormLayout(page);
     for (int i = 0; i < tDBG->fieldCount(); ++i) {
         TField *f = tDBG->field(i);
+        if (isPictureKind(f->kind)) {
+            // the first picture field gets the picture panel; other binary fields no editor
+            if (m_pictureField.isEmpty())
+                m_pictureField = f->fieldName;
+            continue;
+        }
+        if (!FormFields.isEmpty() && !FormFields.contains(f->fieldName, Qt::CaseInsensitive))
+            continue;
         auto *edit = new QLineEdit(page);
         edit->setObjectName(QStringLiteral("E") + f->fieldName);
         QString caption = f->fieldName;
@@ -303,7 +458,30 @@ void TFStdAdo::buildRecordForm()
         if (f->identity || f->readOnly)
             edit->setEnabled(false);
     }
+    if (!m_pictureField.isEmpty()) {
+        PResim = new QWidget(page);
+        PResim->setObjectName(QStringLiteral("PResim"));
+        auto *lay = new QVBoxLayout(PResim);
+        ResimLabel = new QLabel(PResim);
+        ResimLabel->setObjectName(QStringLiteral("ResimLabel"));
+        ResimLabel->setFixedSize(160, 160);
+        ResimLabel->setFrameShape(QFrame::Box);
+        ResimLabel->setAlignment(Qt::AlignCenter);
+        lay->addWidget(ResimLabel);
+        auto *bar = new QHBoxLayout;
+        lay->addLayout(bar);
+        BtnResimYukle = button(PResim, bar, "BtnResimYukle", QStringLiteral("Resim Yükle"));
+        BtnResimSil = button(PResim, bar, "BtnResimSil", QStringLiteral("Resmi Sil"));
+        connect(BtnResimYukle, &QPushButton::clicked, this, [this] {
+            if (const auto path = askPictureFile())
+                loadPicture(*path);
+        });
+        connect(BtnResimSil, &QPushButton::clicked, this, &TFStdAdo::clearPicture);
+        form->addRow(PResim);
+    }
     SCB->setWidget(page);
+    Binder->refresh();
+    refreshPicture();
 }
 
 QLineEdit *TFStdAdo::filterBox(const QString &field) const
@@ -329,24 +507,42 @@ void TFStdAdo::ensureCreated()
         tDBG->setKeyFields(KeyFields);
     for (const auto &c : Columns)
         tDBG->setDisplayLabel(c.first, c.second);
+    declareFields();
     openList();
+    buildTabs();
     buildRecordForm();
+    connect(tDBG, &TDDSet::currentChanged, this, [this] { refreshPicture(); });
+    connect(tDBG, &TDDSet::dataReset, this, [this] { refreshPicture(); });
     applyRights();
 }
 
 void TFStdAdo::showEvent(QShowEvent *event)
 {
     ensureCreated();
+    refreshCommands();
     TFormML::showEvent(event);
 }
 
 QString TFStdAdo::columnTerm(const QString &field, const QString &typed) const
 {
     const TField *f = tDBG->findField(field);
-    const FieldKind kind = f ? f->kind : FieldKind::String;
+    FieldKind kind = f ? f->kind : FieldKind::String;
     auto [op, value] = splitOperator(typed.trimmed());
     FilterCriterion c;
     c.field = field;
+    for (const LookupColumn &l : m_lookups) {
+        if (l.name.compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        // the term is built on the lookup table's result field, of that column's kind
+        c.lookupKeys = l.lookup.keyFields;
+        c.lookupTable = l.lookup.table;
+        c.lookupTableKeys = l.lookup.tableKeys;
+        c.lookupResult = l.lookup.resultField;
+        kind = FieldKind::String;
+        for (const ColumnInfo &ci : core().db->columns(l.lookup.table))
+            if (ci.name.compare(l.lookup.resultField, Qt::CaseInsensitive) == 0)
+                kind = ci.kind;
+    }
     c.kind = kind;
     if (FieldKinds::isNumeric(kind)) {
         bool ok = false;
@@ -382,6 +578,8 @@ QString TFStdAdo::filterCondition() const
         parts << GridFilterSql::dateFilter(m_dateField, TarihBas->date(), TarihBit->date(),
                                            core().db->dialect());
     }
+    if (!m_tabFilter.isEmpty())
+        parts << m_tabFilter;
     if (!EkFiltre.trimmed().isEmpty())
         parts << EkFiltre;
     return GridFilterSql::combine(parts);
@@ -393,6 +591,7 @@ void TFStdAdo::openList()
     tDBG->eFilter = cond;
     tDBG->eTop = cond.isEmpty() && MaxKayit > 0 ? QString::number(MaxKayit) : QString();
     CoreServices *cs = CoreServices::current();
+    loadLookups();
     try {
         tDBG->close();
         tDBG->open();
@@ -415,15 +614,7 @@ void TFStdAdo::openList()
             return;
     }
     // only the listed columns show in the grid
-    if (!Columns.isEmpty()) {
-        for (int col = 0; col < dsDBG->columnCount(); ++col) {
-            const QString name = tDBG->field(dsDBG->fieldIndex(col))->fieldName;
-            bool listed = false;
-            for (const auto &c : Columns)
-                listed = listed || c.first.compare(name, Qt::CaseInsensitive) == 0;
-            DBG->setColumnHidden(col, !listed);
-        }
-    }
+    showListed(DBG, dsDBG, Columns);
     const int n = tDBG->recordCount();
     const bool english = cs && cs->context && cs->context->foreignLanguage;
     if (cond.isEmpty() && MaxKayit > 0 && n >= MaxKayit)
@@ -547,14 +738,12 @@ void TFStdAdo::applyRights()
     DeleteRec->setEnabled(may(r.del));
     SelectRec->setEnabled(may(r.select));
     CloneRec->setEnabled(may(r.copy));
-    PrintRec->setEnabled(may(r.print));
-    Report->setEnabled(may(r.send));
-    BtnDetay->setEnabled(may(r.details));
     // the grid is read-only without the edit right
     DBG->setEditTriggers(may(r.edit) && !m_listReadOnly
                              ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              : QAbstractItemView::NoEditTriggers);
     Binder->setReadOnly(!may(r.edit) && !may(r.add));
+    refreshCommands();
 }
 
 void TFStdAdo::newRecord()
@@ -572,6 +761,7 @@ void TFStdAdo::newRecord()
     Binder->setReadOnly(false);
     Binder->refresh();
     PC->setCurrentWidget(TSR);
+    openRecordDetail();
 }
 
 void TFStdAdo::editRecord()
@@ -582,35 +772,38 @@ void TFStdAdo::editRecord()
     Binder->setReadOnly(!may(FormRights.edit));
     Binder->refresh();
     PC->setCurrentWidget(TSR);
+    openRecordDetail();
 }
 
 bool TFStdAdo::saveRecord()
 {
     ensureCreated();
-    if (tDBG->state() != TDDSet::State::Edit && tDBG->state() != TDDSet::State::Insert) {
-        PC->setCurrentWidget(TSG);
-        return true;
-    }
-    for (const auto &[name, caption] : m_required) {
-        TField *f = tDBG->findField(name);
-        if (f && f->asString().trimmed().isEmpty()) {
-            core().ui->message(
-                UiSeam::Kind::Warning,
-                (caption.isEmpty() ? name : caption)
-                    + core().tr(QStringLiteral(" Alanı Doldurulması Zorunludur"))
-                    + QLatin1Char('\n')
-                    + core().tr(QStringLiteral("Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz")));
+    if (tDBG->state() == TDDSet::State::Edit || tDBG->state() == TDDSet::State::Insert) {
+        for (const auto &[name, caption] : m_required) {
+            TField *f = tDBG->findField(name);
+            if (f && f->asString().trimmed().isEmpty()) {
+                core().ui->message(
+                    UiSeam::Kind::Warning,
+                    (caption.isEmpty() ? name : caption)
+                        + core().tr(QStringLiteral(" Alanı Doldurulması Zorunludur"))
+                        + QLatin1Char('\n')
+                        + core().tr(QStringLiteral("Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz")));
+                return false;
+            }
+        }
+        try {
+            tDBG->post();
+        } catch (const std::exception &e) {
+            core().ui->message(UiSeam::Kind::Error,
+                               core().tr(QStringLiteral("Kayıt yapılamadı : "))
+                                   + QString::fromUtf8(e.what()));
             return false;
         }
     }
-    try {
-        tDBG->post();
-    } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error,
-                           core().tr(QStringLiteral("Kayıt yapılamadı : "))
-                               + QString::fromUtf8(e.what()));
+    // then the sub-grid's row being edited, linked to the saved record
+    if (!postDetail(tRDBD))
         return false;
-    }
+    tRDBD->close();
     PC->setCurrentWidget(TSG);
     return true;
 }
@@ -618,6 +811,9 @@ bool TFStdAdo::saveRecord()
 void TFStdAdo::cancelRecord()
 {
     ensureCreated();
+    if (tRDBD->state() == TDDSet::State::Edit || tRDBD->state() == TDDSet::State::Insert)
+        tRDBD->cancel();
+    tRDBD->close();
     if (tDBG->state() == TDDSet::State::Edit || tDBG->state() == TDDSet::State::Insert)
         tDBG->cancel();
     Binder->refresh();
@@ -655,9 +851,27 @@ void TFStdAdo::saveFormDesign()
     CoreServices *cs = CoreServices::current();
     if (!cs || !cs->settings)
         return;
-    const QString name = objectName().isEmpty() ? QStringLiteral("FGeneric") : objectName();
     for (const auto &c : Columns)
-        cs->settings->TnmWrite(name, kAlanlar, c.first, c.second);
+        cs->settings->TnmWrite(formName(), kAlanlar, c.first, c.second);
+    const QString titles = QStringLiteral("Başlık");
+    cs->settings->TnmWrite(formName(), titles, QStringLiteral("Liste Başlığı"),
+                           PC->tabText(PC->indexOf(TSG)));
+    cs->settings->TnmWrite(formName(), titles, QStringLiteral("Kart Başlığı"),
+                           PC->tabText(PC->indexOf(TSR)));
+    cs->settings->TnmWrite(formName(), titles, QStringLiteral("Detay Başlığı"),
+                           PC->tabText(PC->indexOf(TSD)));
+    // the record form's fields: the section is written whole, in the table's order
+    IniFile ini(cs->settings->tnmPath(formName()));
+    ini.load();
+    for (const QString &k : ini.keys(kFormAlanlar))
+        ini.removeKey(kFormAlanlar, k);
+    for (int i = 0; i < tDBG->fieldCount(); ++i) {
+        const TField *f = tDBG->field(i);
+        if (FormFields.contains(f->fieldName, Qt::CaseInsensitive))
+            ini.setValue(kFormAlanlar, f->fieldName,
+                         f->displayLabel.isEmpty() ? f->fieldName : f->displayLabel);
+    }
+    ini.save();
 }
 
 void TFStdAdo::copyRecord()
@@ -685,6 +899,7 @@ void TFStdAdo::copyRecord()
     Binder->setReadOnly(false);
     Binder->refresh();
     PC->setCurrentWidget(TSR);
+    openRecordDetail();
 }
 
 void TFStdAdo::selectRecord()
@@ -721,4 +936,937 @@ void TFStdAdo::showHistory()
     if (tDBG->isEmpty() || tDBG->fieldCount() == 0 || !history)
         return;
     history(TableName, tDBG->field(0)->asString());
+}
+
+// ====================================================================== lookups and fields
+
+void TFStdAdo::addLookupColumn(const QString &name, const StdLookup &lookup,
+                               const QString &caption, int size)
+{
+    const QString upper = name.toUpper();
+    m_lookups.append({upper, lookup, size, {}});
+    tDBG->addCalculatedField(upper, FieldKind::String, size);
+    bool listed = false;
+    for (const auto &c : Columns)
+        listed = listed || c.first.compare(upper, Qt::CaseInsensitive) == 0;
+    if (!listed)
+        Columns << qMakePair(upper, caption);
+}
+
+void TFStdAdo::declareFields()
+{
+    if (m_lookups.isEmpty())
+        return;
+    // a calculated field declares the data set's fields: the table's columns come first
+    if (!FieldsDeclared) {
+        tDBG->clearDeclaredFields();
+        try {
+            for (const ColumnInfo &c : tDBG->effectiveConnection()->columns(TableName))
+                tDBG->addField(c.name,
+                               c.kind == FieldKind::Unknown ? FieldKind::String : c.kind, c.size);
+        } catch (const std::exception &e) {
+            core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+        }
+        for (const LookupColumn &l : std::as_const(m_lookups))
+            tDBG->addCalculatedField(l.name, FieldKind::String, l.size);
+    }
+    tDBG->OnCalcFields = [this](TDDSet &ds) {
+        for (const LookupColumn &l : std::as_const(m_lookups)) {
+            QStringList key;
+            for (const QString &k : l.lookup.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                const TField *f = ds.findField(k.trimmed());
+                key << (f ? f->value().toString() : QString());
+            }
+            if (TField *target = ds.findField(l.name))
+                target->setValue(l.values.value(key.join(QChar(0x1f))));
+        }
+    };
+}
+
+void TFStdAdo::loadLookups()
+{
+    for (LookupColumn &l : m_lookups) {
+        l.values.clear();
+        const QStringList keys = l.lookup.tableKeys.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        if (keys.isEmpty() || l.lookup.table.isEmpty() || l.lookup.resultField.isEmpty())
+            continue;
+        try {
+            TMorvaniDB *db = tDBG->effectiveConnection();
+            QSqlQuery q = db->query();
+            if (!db->exec(q, QStringLiteral("SELECT ") + keys.join(QLatin1Char(',')) + QLatin1Char(',')
+                                 + l.lookup.resultField + QStringLiteral(" FROM ")
+                                 + SqlDialect::tableRef(l.lookup.table)))
+                continue;
+            while (q.next()) {
+                QStringList key;
+                for (int i = 0; i < keys.size(); ++i)
+                    key << q.value(i).toString();
+                l.values.insert(key.join(QChar(0x1f)), q.value(keys.size()));
+            }
+        } catch (const std::exception &) {
+            // an unreadable lookup table leaves its column empty
+        }
+    }
+}
+
+// ====================================================================== tabs
+
+void TFStdAdo::buildTabs()
+{
+    setProperty("buildingTabs", true);
+    while (TabG->count() > 0)
+        TabG->removeTab(0);
+    QString error;
+    TMorvaniDB *db = nullptr;
+    if (!TabAlani.isEmpty() && !TabSQL.trimmed().isEmpty()) {
+        try {
+            db = tDBG->effectiveConnection();
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+    }
+    const QStringList captions = TabStrip::captions(db, TabAlani, TabSQL, {}, &error);
+    if (!error.isEmpty())
+        core().ui->message(UiSeam::Kind::Error, error);
+    for (const QString &c : captions)
+        TabG->addTab(c);
+    if (TabGenislik > 0)
+        TabG->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: %1px; }").arg(TabGenislik));
+    TabG->setVisible(TabG->count() > 1);
+    setProperty("buildingTabs", false);
+}
+
+void TFStdAdo::selectTab(int index)
+{
+    ensureCreated();
+    if (index < 0 || index >= TabG->count())
+        return;
+    m_tabFilter
+        = TabStrip::filter(TabG->tabText(index), TabAlani, *tDBG, core().db->dialect());
+    if (TabG->currentIndex() != index) {
+        setProperty("buildingTabs", true);
+        TabG->setCurrentIndex(index);
+        setProperty("buildingTabs", false);
+    }
+    applyFilter();
+}
+
+// ====================================================================== detail page
+
+void TFStdAdo::buildDetailPage()
+{
+    auto *lay = new QVBoxLayout(TSD);
+    auto *bar = new QHBoxLayout;
+    lay->addLayout(bar);
+    DBtnKapat = button(TSD, bar, "DBtnKapat", QStringLiteral("&Kapat"));
+    DBtnEkle = button(TSD, bar, "DBtnEkle", QStringLiteral("&Ekle"));
+    DBtnYenile = button(TSD, bar, "DBtnYenile", QStringLiteral("&Yenile"));
+    DBtnSil = button(TSD, bar, "DBtnSil", QStringLiteral(" &Sil  "));
+    DBtnSec = button(TSD, bar, "DBtnSec", QStringLiteral(" Se&ç "));
+    DBtnCogalt = button(TSD, bar, "DBtnCogalt", QStringLiteral("Ç&oğalt"));
+    DBtnYazdir = button(TSD, bar, "DBtnYazdir", QStringLiteral("Ya&zdır"));
+    DBtnExcel = button(TSD, bar, "DBtnExcel", QStringLiteral("&Excel"));
+    DBtnReload = button(TSD, bar, "DBtnReload", QStringLiteral("&Yenile"));
+    DBD = new QTableView(TSD);
+    DBD->setObjectName(QStringLiteral("DBD"));
+    DBD->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dsDBD = new DDSetModel(TDBD, this);
+    DBD->setModel(dsDBD);
+    lay->addWidget(DBD);
+    auto *bottom = new QHBoxLayout;
+    lay->addLayout(bottom);
+    DEAra = new QLineEdit(TSD);
+    DEAra->setObjectName(QStringLiteral("DEAra"));
+    bottom->addWidget(DEAra);
+    DLCount = new QLabel(TSD);
+    DLCount->setObjectName(QStringLiteral("DLCount"));
+    bottom->addWidget(DLCount);
+    DBakiye = new QLabel(TSD);
+    DBakiye->setObjectName(QStringLiteral("DBakiye"));
+    bottom->addWidget(DBakiye);
+
+    connect(DBtnKapat, &QPushButton::clicked, this, [this] {
+        if (!postDetail(TDBD))
+            return;
+        TDBD->close();
+        PC->setCurrentWidget(TSG);
+    });
+    connect(DBtnEkle, &QPushButton::clicked, this, &TFStdAdo::detailNew);
+    connect(DBtnYenile, &QPushButton::clicked, this, &TFStdAdo::detailEdit);
+    connect(DBtnSil, &QPushButton::clicked, this, &TFStdAdo::detailDelete);
+    connect(DBtnSec, &QPushButton::clicked, this, &TFStdAdo::detailSelect);
+    connect(DBtnCogalt, &QPushButton::clicked, this, &TFStdAdo::detailCopy);
+    connect(DBtnReload, &QPushButton::clicked, this, &TFStdAdo::reloadDetails);
+    const auto output = [this](const QString &fileType) {
+        if (listOutput() && TDBD->isActive())
+            listOutput()(*this, *DBD, PC->tabText(PC->indexOf(TSD)), fileType);
+    };
+    connect(DBtnYazdir, &QPushButton::clicked, this, [output] { output(QString()); });
+    connect(DBtnExcel, &QPushButton::clicked, this, [output] { output(QStringLiteral("xls")); });
+    connect(DEAra, &QLineEdit::textEdited, this, [this](const QString &text) {
+        // the detail rows in memory are searched in the first listed column
+        if (!TDBD->isActive() || text.isEmpty())
+            return;
+        const QString name = DetailColumns.isEmpty()
+            ? (TDBD->fieldCount() > 0 ? TDBD->field(0)->fieldName : QString())
+            : DetailColumns.first().first;
+        const TField *f = TDBD->findField(name);
+        if (!f || FieldKinds::isDateTime(f->kind))
+            return;
+        const int row = findRow(*TDBD, *f, text, {});
+        if (row >= 0) {
+            TDBD->moveTo(row);
+            DBD->setCurrentIndex(dsDBD->index(row, dsDBD->columnOfField(f->fieldName)));
+        }
+    });
+    connect(DBD->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && current.row() != TDBD->recNo()) {
+                    if (postDetail(TDBD))
+                        TDBD->moveTo(current.row());
+                }
+            });
+    for (auto signal : {&TDDSet::dataReset, &TDDSet::stateChanged})
+        connect(TDBD, signal, this, &TFStdAdo::refreshDetailInfo);
+    connect(TDBD, &TDDSet::rowRemoved, this, &TFStdAdo::refreshDetailInfo);
+    connect(TDBD, &TDDSet::rowChanged, this, &TFStdAdo::refreshDetailInfo);
+}
+
+bool TFStdAdo::postDetail(TDDSet *ds)
+{
+    if (ds->state() != TDDSet::State::Edit && ds->state() != TDDSet::State::Insert)
+        return true;
+    const auto [linkField, masterField] = splitLink(ds == TDBD ? DetailLink : RecordDetailLink);
+    try {
+        if (!linkField.isEmpty() && tDBG->findField(masterField) && ds->findField(linkField)
+            && ds->value(linkField).isNull())
+            ds->setValue(linkField, tDBG->value(masterField));
+        ds->post();
+    } catch (const std::exception &e) {
+        core().ui->message(UiSeam::Kind::Error, core().tr(QStringLiteral("Kayıt yapılamadı : "))
+                                                    + QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+void TFStdAdo::showDetails()
+{
+    ensureCreated();
+    if (DetailTable.isEmpty() || !may(FormRights.details) || tDBG->isEmpty())
+        return;
+    if (tDBG->state() == TDDSet::State::Edit || tDBG->state() == TDDSet::State::Insert) {
+        try {
+            tDBG->post();
+        } catch (const std::exception &e) {
+            core().ui->message(UiSeam::Kind::Error,
+                               core().tr(QStringLiteral("Kayıt yapılamadı : "))
+                                   + QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    PC->setCurrentWidget(TSD);
+    reloadDetails();
+}
+
+void TFStdAdo::reloadDetails()
+{
+    ensureCreated();
+    const auto [detailField, masterField] = splitLink(DetailLink);
+    if (DetailTable.isEmpty() || detailField.isEmpty())
+        return;
+    if (!postDetail(TDBD))
+        return;
+    TDBD->close();
+    TDBD->eTableName = DetailTable;
+    TDBD->eOrder = DetailOrder;
+    for (const auto &c : DetailColumns)
+        TDBD->setDisplayLabel(c.first, c.second);
+    TDBD->clearParams();
+    // the link value reaches the statement as a literal of its own
+    TDBD->eFilter = detailField + QStringLiteral("=:") + masterField;
+    TDBD->setParam(masterField, tDBG->isEmpty() ? QVariant() : tDBG->value(masterField));
+    try {
+        TDBD->open();
+        TDBD->last();
+    } catch (const std::exception &e) {
+        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+    }
+    showListed(DBD, dsDBD, DetailColumns);
+    refreshDetailInfo();
+}
+
+void TFStdAdo::refreshDetailInfo()
+{
+    if (!DBakiye)
+        return;
+    if (!TDBD->isActive()) {
+        DLCount->clear();
+        DBakiye->clear();
+        return;
+    }
+    DLCount->setText(countText(TDBD->recordCount()));
+    const bool debit = TDBD->findField(QStringLiteral("BORC"));
+    const bool credit = TDBD->findField(QStringLiteral("ALACAK"));
+    QString text;
+    try {
+        if (debit && credit)
+            text = Balances::BABHesapla(*TDBD, QStringLiteral("BORC"), QStringLiteral("ALACAK"));
+        else if (debit)
+            text = QStringLiteral("Bakiye : ")
+                + Balances::numberText(Balances::BakiyeHesapla(*TDBD, QStringLiteral("BORC")), 2);
+    } catch (const std::exception &) {
+        text = core().tr(QStringLiteral("Bakiye Hesaplanamadı "));
+    }
+    DBakiye->setText(text);
+}
+
+void TFStdAdo::detailNew()
+{
+    ensureCreated();
+    if (!TDBD->isActive() || m_detailReadOnly || !may(FormRights.add) || !postDetail(TDBD))
+        return;
+    const auto [detailField, masterField] = splitLink(DetailLink);
+    try {
+        TDBD->append();
+        if (TDBD->findField(detailField) && tDBG->findField(masterField))
+            TDBD->setValue(detailField, tDBG->value(masterField));
+    } catch (const std::exception &e) {
+        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+        return;
+    }
+    DBD->setFocus();
+}
+
+void TFStdAdo::detailEdit()
+{
+    ensureCreated();
+    if (!TDBD->isActive() || TDBD->isEmpty() || m_detailReadOnly || !may(FormRights.edit))
+        return;
+    try {
+        TDBD->edit();
+    } catch (const std::exception &e) {
+        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+        return;
+    }
+    const QModelIndex i = DBD->currentIndex();
+    if (i.isValid())
+        DBD->edit(i);
+}
+
+void TFStdAdo::detailDelete()
+{
+    ensureCreated();
+    if (!TDBD->isActive() || TDBD->isEmpty() || m_detailReadOnly || !may(FormRights.del))
+        return;
+    if (!core().ui->confirm(
+            QStringLiteral("1 ")
+            + core().tr(QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? "))))
+        return;
+    try {
+        if (TDBD->state() == TDDSet::State::Insert)
+            TDBD->cancel();
+        else
+            TDBD->deleteRecord();
+    } catch (const std::exception &e) {
+        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+    }
+    refreshDetailInfo();
+}
+
+void TFStdAdo::detailCopy()
+{
+    ensureCreated();
+    if (!TDBD->isActive() || TDBD->isEmpty() || m_detailReadOnly || !may(FormRights.copy)
+        || !may(FormRights.add) || !postDetail(TDBD))
+        return;
+    QVector<QPair<QString, QVariant>> values;
+    for (int i = 0; i < TDBD->fieldCount(); ++i) {
+        const TField *f = TDBD->field(i);
+        const QString name = f->fieldName.toUpper();
+        if (!f->isData() || f->identity || name == QLatin1String("ID")
+            || name.contains(QLatin1String("OTOID")))
+            continue;
+        values << qMakePair(f->fieldName, f->value());
+    }
+    try {
+        TDBD->append();
+        for (const auto &v : values)
+            TDBD->setValue(v.first, v.second);
+    } catch (const std::exception &e) {
+        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+    }
+}
+
+void TFStdAdo::detailSelect()
+{
+    ensureCreated();
+    if (!TDBD->isActive() || TDBD->isEmpty() || !may(FormRights.select) || !postDetail(TDBD))
+        return;
+    SelectedValue = TDBD->field(0)->value();
+    done(99);
+}
+
+// ====================================================================== record sub-grid
+
+void TFStdAdo::buildRecordDetail()
+{
+    RDBD->hide();
+    PAltToplam->hide();
+    BitBtn22->hide();
+    auto *insert = new QShortcut(QKeySequence(Qt::Key_Insert), RDBD);
+    insert->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(insert, &QShortcut::activated, this, &TFStdAdo::appendRecordDetailRow);
+    connect(RDBD->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && current.row() != tRDBD->recNo()) {
+                    if (postDetail(tRDBD))
+                        tRDBD->moveTo(current.row());
+                }
+            });
+    for (auto signal : {&TDDSet::dataReset, &TDDSet::stateChanged})
+        connect(tRDBD, signal, this, &TFStdAdo::refreshTotals);
+    connect(tRDBD, &TDDSet::rowChanged, this, &TFStdAdo::refreshTotals);
+    connect(tRDBD, &TDDSet::rowRemoved, this, &TFStdAdo::refreshTotals);
+}
+
+void TFStdAdo::openRecordDetail()
+{
+    const auto [subField, masterField] = splitLink(RecordDetailLink);
+    if (RecordDetailTable.isEmpty() || subField.isEmpty())
+        return;
+    RDBD->show();
+    PAltToplam->show();
+    BitBtn22->show();
+    tRDBD->close();
+    tRDBD->eTableName = RecordDetailTable;
+    tRDBD->eOrder = RecordDetailOrder;
+    for (const auto &c : RecordDetailColumns)
+        tRDBD->setDisplayLabel(c.first, c.second);
+    tRDBD->clearParams();
+    tRDBD->eFilter = subField + QStringLiteral("=:") + masterField;
+    const TField *master = tDBG->findField(masterField);
+    tRDBD->setParam(masterField, master ? master->value() : QVariant());
+    try {
+        tRDBD->open();
+    } catch (const std::exception &e) {
+        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+        return;
+    }
+    showListed(RDBD, dsRDBD, RecordDetailColumns);
+    const int editCol = EditButtonColumn.isEmpty() ? -1 : dsRDBD->columnOfField(EditButtonColumn);
+    for (int col = 0; col < dsRDBD->columnCount(); ++col) {
+        QAbstractItemDelegate *old = RDBD->itemDelegateForColumn(col);
+        if (col == editCol && !old) {
+            const QString field = EditButtonColumn.toUpper();
+            RDBD->setItemDelegateForColumn(
+                col, new EditButtonDelegate([this, field] { recordDetailButton(field); }, RDBD));
+        } else if (col != editCol && old) {
+            RDBD->setItemDelegateForColumn(col, nullptr);
+            old->deleteLater();
+        }
+    }
+    refreshTotals();
+}
+
+void TFStdAdo::appendRecordDetailRow()
+{
+    ensureCreated();
+    if (!tRDBD->isActive() || !(may(FormRights.edit) || may(FormRights.add)))
+        return;
+    const auto [subField, masterField] = splitLink(RecordDetailLink);
+    // a new record is saved first so that its rows have a record to belong to
+    if (tDBG->state() == TDDSet::State::Insert || tDBG->value(masterField).isNull()) {
+        try {
+            tDBG->post();
+        } catch (const std::exception &e) {
+            core().ui->message(UiSeam::Kind::Error,
+                               core().tr(QStringLiteral("Kayıt yapılamadı : "))
+                                   + QString::fromUtf8(e.what()));
+            return;
+        }
+        if (tDBG->value(masterField).isNull())
+            return;
+        tRDBD->setParam(masterField, tDBG->value(masterField));
+    }
+    if (!postDetail(tRDBD))
+        return;
+    try {
+        tRDBD->append();
+        tRDBD->setValue(subField, tDBG->value(masterField));
+    } catch (const std::exception &e) {
+        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+        return;
+    }
+    const int row = tRDBD->recNo();
+    const int col = AutoOpenColumn.isEmpty() ? -1 : dsRDBD->columnOfField(AutoOpenColumn);
+    if (col >= 0) {
+        const QModelIndex i = dsRDBD->index(row, col);
+        RDBD->setCurrentIndex(i);
+        RDBD->edit(i);
+    }
+}
+
+void TFStdAdo::deleteRecordDetailRow()
+{
+    ensureCreated();
+    if (!tRDBD->isActive() || tRDBD->isEmpty() || !may(FormRights.del))
+        return;
+    if (!core().ui->confirm(core().tr(QStringLiteral("Seçili Satır Silinecektir ; Emin misiniz ?"))))
+        return;
+    try {
+        if (tRDBD->state() == TDDSet::State::Insert)
+            tRDBD->cancel();
+        else
+            tRDBD->deleteRecord();
+    } catch (const std::exception &e) {
+        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+    }
+    refreshTotals();
+}
+
+void TFStdAdo::refreshTotals()
+{
+    if (!LAltToplam)
+        return;
+    if (!tRDBD->isActive()) {
+        LAltToplam->clear();
+        return;
+    }
+    // the amounts of the listed columns (whole numbers are keys and counts, not amounts)
+    QStringList parts;
+    for (int i = 0; i < tRDBD->fieldCount(); ++i) {
+        const TField *f = tRDBD->field(i);
+        if (!FieldKinds::isNumeric(f->kind) || FieldKinds::isInteger(f->kind)
+            || f->kind == FieldKind::Boolean)
+            continue;
+        QString caption = f->displayLabel.isEmpty() ? f->fieldName : f->displayLabel;
+        bool listed = RecordDetailColumns.isEmpty();
+        for (const auto &c : RecordDetailColumns)
+            listed = listed || c.first.compare(f->fieldName, Qt::CaseInsensitive) == 0;
+        if (!listed)
+            continue;
+        double sum = 0;
+        for (int row = 0; row < tRDBD->recordCount(); ++row)
+            sum += tRDBD->rowValue(row, f->index()).toDouble();
+        parts << caption + QStringLiteral(" : ") + Balances::numberText(sum, 2);
+    }
+    LAltToplam->setText(parts.join(QStringLiteral("   ")));
+}
+
+// ====================================================================== output
+
+QString TFStdAdo::templatePath(const QString &extension, bool detail) const
+{
+    CoreServices *cs = CoreServices::current();
+    const QString name = formName().left(8) + (detail ? QStringLiteral("D") : QString()) + extension;
+    return cs && cs->context ? cs->context->subFolder(QStringLiteral("Tsr")) + name
+                             : QStringLiteral("Tsr/") + name;
+}
+
+bool TFStdAdo::saveAndPrint()
+{
+    ensureCreated();
+    if (!textTemplate() || !saveRecord())
+        return false;
+    if (!tDBG->isEmpty())
+        textTemplate()(*this, *tDBG, templatePath(QStringLiteral(".Rpf")));
+    return true;
+}
+
+void TFStdAdo::printRecord()
+{
+    ensureCreated();
+    if (!textTemplate() || !may(FormRights.print))
+        return;
+    if (tDBG->isEmpty()) {
+        core().ui->message(UiSeam::Kind::Warning,
+                           core().tr(QStringLiteral("Yazdırılacak Kayıt Yok !")));
+        return;
+    }
+    textTemplate()(*this, *tDBG, templatePath(QStringLiteral(".Rpf")));
+}
+
+void TFStdAdo::listCommand()
+{
+    ensureCreated();
+    if (!may(FormRights.send))
+        return;
+    QStringList kinds;
+    QList<int> which; // 0 list output, 1 the list's text template
+    if (listOutput()) {
+        kinds << QStringLiteral("Liste Çıktısı");
+        which << 0;
+    }
+    if (textTemplate()) {
+        kinds << QStringLiteral("Text Liste Çıktısı (") + QFileInfo(templatePath(QStringLiteral(".Lst"))).fileName()
+                + QLatin1Char(')');
+        which << 1;
+    }
+    if (kinds.isEmpty())
+        return;
+    if (tDBG->isEmpty()) {
+        core().ui->message(UiSeam::Kind::Warning,
+                           core().tr(QStringLiteral("Yazdırılacak Kayıt Yok !")));
+        return;
+    }
+    const auto chosen = askOutputKind(kinds);
+    if (!chosen || *chosen < 0 || *chosen >= which.size())
+        return;
+    if (which.at(*chosen) == 0)
+        listOutput()(*this, *DBG, PC->tabText(PC->indexOf(TSG)), QString());
+    else
+        textTemplate()(*this, *tDBG, templatePath(QStringLiteral(".Lst")));
+}
+
+std::optional<int> TFStdAdo::askOutputKind(const QStringList &kinds)
+{
+    bool ok = false;
+    const QString item = QInputDialog::getItem(this, windowTitle(),
+                                               core().tr(QStringLiteral("Çıktı Türünü Seçiniz")),
+                                               kinds, 0, false, &ok);
+    if (!ok)
+        return std::nullopt;
+    return int(kinds.indexOf(item));
+}
+
+// ====================================================================== record form fields
+
+void TFStdAdo::chooseFormFields()
+{
+    ensureCreated();
+    QStringList fields;
+    for (int i = 0; i < tDBG->fieldCount(); ++i)
+        if (!isPictureKind(tDBG->field(i)->kind))
+            fields << tDBG->field(i)->fieldName;
+    const QStringList current = FormFields.isEmpty() ? fields : FormFields;
+    const auto chosen = askFormFields(fields, current);
+    if (!chosen)
+        return;
+    // the form keeps the table's order whatever the order of the choice
+    QStringList ordered;
+    for (const QString &f : fields)
+        if (chosen->contains(f, Qt::CaseInsensitive))
+            ordered << f;
+    FormFields = ordered;
+    buildRecordForm();
+}
+
+std::optional<QStringList> TFStdAdo::askFormFields(const QStringList &fields,
+                                                   const QStringList &current)
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("FFormAlanlari"));
+    dialog.setWindowTitle(QStringLiteral("Formda Gözükecek Alanları Seç"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *list = new QListWidget(&dialog);
+    for (const QString &f : fields) {
+        const TField *field = tDBG->findField(f);
+        auto *item = new QListWidgetItem(
+            field && !field->displayLabel.isEmpty()
+                ? field->displayLabel + QStringLiteral(" (") + f + QLatin1Char(')')
+                : f,
+            list);
+        item->setData(Qt::UserRole, f);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(current.contains(f, Qt::CaseInsensitive) ? Qt::Checked
+                                                                      : Qt::Unchecked);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QStringList chosen;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            chosen << list->item(i)->data(Qt::UserRole).toString();
+    return chosen;
+}
+
+// ====================================================================== picture
+
+std::optional<QString> TFStdAdo::askPictureFile()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Resim Yükle"), QString(),
+        QStringLiteral("Resimler (*.jpg *.jpeg *.png *.bmp *.gif);;Tüm Dosyalar (*)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+bool TFStdAdo::loadPicture(const QString &path)
+{
+    ensureCreated();
+    if (m_pictureField.isEmpty() || tDBG->isEmpty())
+        return false;
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    QPixmap check;
+    if (bytes.isEmpty() || !check.loadFromData(bytes)) {
+        core().ui->message(UiSeam::Kind::Error,
+                           core().tr(QStringLiteral("Resim Dosyası Okunamadı : ")) + path);
+        return false;
+    }
+    const bool browsing = tDBG->state() == TDDSet::State::Browse;
+    if (browsing && !may(FormRights.edit))
+        return false;
+    try {
+        if (browsing)
+            tDBG->edit();
+        // the file's own bytes: stored once as they are, never encoded again
+        tDBG->setValue(m_pictureField, bytes);
+    } catch (const std::exception &e) {
+        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+        return false;
+    }
+    refreshPicture();
+    return true;
+}
+
+void TFStdAdo::clearPicture()
+{
+    ensureCreated();
+    if (m_pictureField.isEmpty() || tDBG->isEmpty())
+        return;
+    const bool browsing = tDBG->state() == TDDSet::State::Browse;
+    if (browsing && !may(FormRights.edit))
+        return;
+    try {
+        if (browsing)
+            tDBG->edit();
+        tDBG->setValue(m_pictureField, QVariant());
+    } catch (const std::exception &e) {
+        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+        return;
+    }
+    refreshPicture();
+}
+
+void TFStdAdo::refreshPicture()
+{
+    if (!ResimLabel)
+        return;
+    QPixmap pm;
+    const TField *f = tDBG->isActive() && !tDBG->isEmpty() ? tDBG->findField(m_pictureField)
+                                                            : nullptr;
+    if (f && !f->isNull() && pm.loadFromData(f->value().toByteArray()))
+        ResimLabel->setPixmap(pm.scaled(ResimLabel->size(), Qt::KeepAspectRatio,
+                                        Qt::SmoothTransformation));
+    else
+        ResimLabel->clear();
+}
+
+// ====================================================================== popup menu and commands
+
+void TFStdAdo::buildPopupMenu()
+{
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    const auto item = [this](const char *name, const QString &text) {
+        QAction *a = PopupMenu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    mnuKayitTarihcesi = item("mnuKayitTarihcesi", QStringLiteral("Kayıt Tarihçesi (Log)"));
+    mnuListeDizayn = item("mnuListeDizayn", QStringLiteral("Liste Çıktısı Dizaynını Göster"));
+    mnuListeOtoDizayn
+        = item("mnuListeOtoDizayn", QStringLiteral("Liste Çıktısını Otomaik Dizayn Et"));
+    mnuKayitYazDizayn = item("mnuKayitYazDizayn", QStringLiteral("Kayıt Yaz Formu Dizaynı"));
+    mnuDetayRaporDizayn
+        = item("mnuDetayRaporDizayn", QStringLiteral("Detay Listesi Rapor Dizaynı"));
+    mnuDetayKayitYaz = item("mnuDetayKayitYaz", QStringLiteral("Detay Listesi Kayıt Yaz Formu "));
+    mnuAlanSec = item("mnuAlanSec", QStringLiteral("Formda Gözükecek Alanları Seç"));
+    mnuFormDosyasiAc = item("mnuFormDosyasiAc", QStringLiteral("Form Tasarım Dosyasını Aç"));
+    mnuFormTasarimKaydet = item("mnuFormTasarimKaydet", QStringLiteral("Form Tasarımını Kaydet"));
+    mnuLanguageDesign = item("mnuLanguageDesign", QStringLiteral("Language Design"));
+    mnuTumunuSec = item("mnuTumunuSec", QStringLiteral("Tüm Kayıtları Seçili Yap"));
+    mnuAktifParametreler = item("mnuAktifParametreler", QStringLiteral("Aktif Parametreler"));
+    mnuTelefonRehberi = item("mnuTelefonRehberi", QStringLiteral("Telefon Rehberi"));
+    mnuHesapMakinesi = item("mnuHesapMakinesi", QStringLiteral("Hesap Makinesi"));
+    mnuYetkiTanimlari = item("mnuYetkiTanimlari", QStringLiteral("Yetki Tanımları"));
+    mnuRaporTasarimi = item("mnuRaporTasarimi", QStringLiteral("Rapor Tasarımı"));
+    DBG->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBG, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu->popup(DBG->viewport()->mapToGlobal(p)); });
+    connect(PopupMenu, &QMenu::aboutToShow, this, &TFStdAdo::refreshCommands);
+
+    connect(mnuKayitTarihcesi, &QAction::triggered, this, &TFStdAdo::showHistory);
+    connect(mnuTumunuSec, &QAction::triggered, DBG, &QTableView::selectAll);
+    connect(mnuFormTasarimKaydet, &QAction::triggered, this, [this] {
+        CoreServices *cs = CoreServices::current();
+        const bool guarded = cs && cs->settings
+            && cs->settings->ConfigRead(kGenel, QStringLiteral("Form Tasarımını Kaydet Şifreli"),
+                                        QStringLiteral("0"))
+                == QLatin1String("1");
+        if (guarded && !askSystemPassword())
+            return;
+        saveFormDesign();
+    });
+    connect(mnuListeDizayn, &QAction::triggered, this,
+            [this] { openTextFile(templatePath(QStringLiteral(".Lst"))); });
+    connect(mnuKayitYazDizayn, &QAction::triggered, this,
+            [this] { openTextFile(templatePath(QStringLiteral(".Rpf"))); });
+    connect(mnuDetayRaporDizayn, &QAction::triggered, this,
+            [this] { openTextFile(templatePath(QStringLiteral(".Lst"), true)); });
+    connect(mnuDetayKayitYaz, &QAction::triggered, this,
+            [this] { openTextFile(templatePath(QStringLiteral(".Rpf"), true)); });
+    connect(mnuListeOtoDizayn, &QAction::triggered, this, [this] {
+        if (!listTemplateDesigner()
+            || !core().ui->confirm(core().tr(
+                QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yeniden Yapılacak"))))
+            return;
+        listTemplateDesigner()(*this, templatePath(QStringLiteral(".Lst")));
+        core().ui->message(UiSeam::Kind::Information,
+                           core().tr(QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yapıldı")));
+    });
+    connect(mnuAlanSec, &QAction::triggered, this, &TFStdAdo::chooseFormFields);
+    connect(mnuFormDosyasiAc, &QAction::triggered, this, [this] {
+        // the design file holds the tab query: only after the system password
+        CoreServices *cs = CoreServices::current();
+        if (cs && cs->settings && textFileEditor() && askSystemPassword())
+            textFileEditor()(cs->settings->tnmPath(formName()));
+    });
+    connect(mnuLanguageDesign, &QAction::triggered, this, [this] {
+        if (TFormML::translationEditor())
+            TFormML::translationEditor()(this);
+    });
+    connect(mnuAktifParametreler, &QAction::triggered, this, [this] {
+        CoreServices *cs = CoreServices::current();
+        if (!cs || !cs->context || !TFStdDev::tableList() || !askSystemPassword())
+            return;
+        TFStdDev::tableList()(
+            QStringLiteral("CONFIG"),
+            QStringLiteral("PROGNAME=") + SqlDialect::quote(cs->context->settingsProgramName)
+                + QStringLiteral(" AND SECTIONSTR LIKE ")
+                + SqlDialect::quote(windowTitle() + QLatin1Char('%')),
+            QStringLiteral("Aktif Parametreler"));
+    });
+    connect(mnuTelefonRehberi, &QAction::triggered, this, [] {
+        if (phoneBook())
+            phoneBook()();
+    });
+    connect(mnuHesapMakinesi, &QAction::triggered, this, [] {
+        if (calculator())
+            calculator()();
+    });
+    connect(mnuYetkiTanimlari, &QAction::triggered, this, [this] {
+        if (TFormML::rightsEditor() && askSystemPassword())
+            TFormML::rightsEditor()(this);
+    });
+    connect(mnuRaporTasarimi, &QAction::triggered, this, [this] {
+        TFSDM *sdm = TFSDM::instance();
+        if (reportDesigner() && sdm
+            && PasswordPrompts(*sdm).askOperationPassword(
+                QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
+            reportDesigner()(*this);
+    });
+}
+
+bool TFStdAdo::askSystemPassword() const
+{
+    TFSDM *sdm = TFSDM::instance();
+    return sdm && PasswordPrompts(*sdm).askSystemPassword();
+}
+
+void TFStdAdo::openTextFile(const QString &path)
+{
+    if (textFileEditor())
+        textFileEditor()(path);
+}
+
+void TFStdAdo::refreshCommands()
+{
+    if (!PopupMenu)
+        return;
+    const Rights::FormRights &r = FormRights;
+    const bool editor = bool(textFileEditor());
+    const bool detail = !DetailTable.isEmpty();
+    mnuKayitTarihcesi->setEnabled(bool(TFStdDev::recordHistory()));
+    mnuListeDizayn->setEnabled(editor);
+    mnuKayitYazDizayn->setEnabled(editor);
+    mnuDetayRaporDizayn->setEnabled(editor && detail);
+    mnuDetayKayitYaz->setEnabled(editor && detail);
+    mnuFormDosyasiAc->setEnabled(editor);
+    mnuListeOtoDizayn->setEnabled(bool(listTemplateDesigner()));
+    mnuLanguageDesign->setEnabled(bool(TFormML::translationEditor()));
+    mnuAktifParametreler->setEnabled(bool(TFStdDev::tableList()));
+    mnuTelefonRehberi->setEnabled(bool(phoneBook()));
+    mnuHesapMakinesi->setEnabled(bool(calculator()));
+    mnuYetkiTanimlari->setEnabled(bool(TFormML::rightsEditor()));
+    mnuRaporTasarimi->setEnabled(bool(reportDesigner()));
+    PrintRec->setEnabled(may(r.print) && bool(textTemplate()));
+    Report->setEnabled(may(r.send) && (bool(listOutput()) || bool(textTemplate())));
+    KYaz->setEnabled(bool(textTemplate()) && (may(r.edit) || may(r.add)));
+    BtnDetay->setEnabled(may(r.details) && detail);
+    PC->setTabEnabled(PC->indexOf(TSD), detail);
+    const bool detailWritable = !m_detailReadOnly;
+    DBtnEkle->setEnabled(detailWritable && may(r.add));
+    DBtnYenile->setEnabled(detailWritable && may(r.edit));
+    DBtnSil->setEnabled(detailWritable && may(r.del));
+    DBtnCogalt->setEnabled(detailWritable && may(r.copy) && may(r.add));
+    DBtnSec->setEnabled(may(r.select));
+    DBtnYazdir->setEnabled(may(r.print) && bool(listOutput()));
+    CoreServices *cs = CoreServices::current();
+    const bool excel = !(cs && cs->settings)
+        || cs->settings->ConfigRead(kGenel, QStringLiteral("Detay Listede Excel Aktif"),
+                                    QStringLiteral("1"))
+            == QLatin1String("1");
+    DBtnExcel->setVisible(excel);
+    DBtnExcel->setEnabled(may(r.send) && bool(listOutput()));
+    DBD->setEditTriggers(may(r.edit) && detailWritable
+                             ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
+    BitBtn22->setEnabled(may(r.del));
+}
+
+// ====================================================================== hooks
+
+std::function<void(TFStdAdo &, QAbstractItemView &, const QString &, const QString &)> &
+TFStdAdo::listOutput()
+{
+    static std::function<void(TFStdAdo &, QAbstractItemView &, const QString &, const QString &)>
+        hook;
+    return hook;
+}
+
+std::function<void(TFStdAdo &, TDDSet &, const QString &)> &TFStdAdo::textTemplate()
+{
+    static std::function<void(TFStdAdo &, TDDSet &, const QString &)> hook;
+    return hook;
+}
+
+std::function<void(TFStdAdo &, const QString &)> &TFStdAdo::listTemplateDesigner()
+{
+    static std::function<void(TFStdAdo &, const QString &)> hook;
+    return hook;
+}
+
+std::function<void(const QString &)> &TFStdAdo::textFileEditor()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+std::function<void(TFStdAdo &)> &TFStdAdo::reportDesigner()
+{
+    static std::function<void(TFStdAdo &)> hook;
+    return hook;
+}
+
+std::function<void()> &TFStdAdo::phoneBook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<void()> &TFStdAdo::calculator()
+{
+    static std::function<void()> hook;
+    return hook;
 }

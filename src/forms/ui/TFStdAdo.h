@@ -1,11 +1,14 @@
 #pragma once
 
+#include "forms/ui/StdGrid.h"
 #include "forms/ui/TFormML.h"
 #include "security/Rights.h"
 
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <functional>
+#include <optional>
 
 class DDSetModel;
 class FieldBinder;
@@ -16,7 +19,9 @@ class QLabel;
 class QMenu;
 class QLineEdit;
 class QPushButton;
+class QAbstractItemView;
 class QScrollArea;
+class QTabBar;
 class QTabWidget;
 class QTableView;
 class QWidget;
@@ -40,6 +45,22 @@ class TDDSet;
 //     };
 //
 // Columns are the defaults of the ".tnm" section "Alanlar"; the file's entries win once written.
+//
+// Optional, also in the constructor:
+//   - lookup columns: addLookupColumn("UTIPADI", {"UTIPID", "UYELIKTIP", "UTIPID", "UYELIKTIPI"},
+//     "Üyelik Tipi") shows the lookup table's result field for the row's key and filters through
+//     the lookup table. The window then declares the table's columns as the data set's fields;
+//     a subclass that declares tDBG's fields itself sets FieldsDeclared;
+//   - the tab strip's defaults (TabAlani, TabGenislik, TabSQL; ".tnm" section
+//     "Ilk Formdaki Tab Ayarlari");
+//   - a detail list on the detail page: DetailTable, DetailLink ("DETAILFIELD=MASTERFIELD"),
+//     DetailColumns (defaults of "Detay Alanlar"), DetailOrder;
+//   - a sub-grid on the record page: RecordDetailTable, RecordDetailLink, RecordDetailColumns
+//     (defaults of "Record Form Detay Alanlar"), RecordDetailOrder, EditButtonColumn and
+//     AutoOpenColumn (defaults of "Record Form Detay Parametreleri").
+//
+// Commands of later services (list output, text templates, the text editor, report design, the
+// phone book, the calculator) stay visible and disabled until their service installs its hook.
 class TFStdAdo : public TFormML
 {
     Q_OBJECT
@@ -53,6 +74,29 @@ public:
     QList<QPair<QString, QString>> Columns; // field = caption, in order
     QString SearchField; // the search box's column (default: the first)
     bool SelectMode = false; // opened to pick a row
+    bool FieldsDeclared = false; // the subclass declared tDBG's fields itself
+    // tab strip defaults
+    QString TabAlani;
+    int TabGenislik = 0;
+    QString TabSQL;
+    // the detail page's list
+    QString DetailTable;
+    QString DetailLink; // "DETAILFIELD=MASTERFIELD"
+    QList<QPair<QString, QString>> DetailColumns;
+    QString DetailOrder;
+    // the record page's sub-grid
+    QString RecordDetailTable;
+    QString RecordDetailLink; // "SUBFIELD=MASTERFIELD"
+    QList<QPair<QString, QString>> RecordDetailColumns;
+    QString RecordDetailOrder;
+    QString EditButtonColumn; // the sub-grid column with an edit button
+    QString AutoOpenColumn;   // the sub-grid column whose editor opens on a new row
+    // Fields shown on the generated record form, in the table's order (empty: every field).
+    QStringList FormFields;
+
+    // A lookup column: `name` shows the lookup table's result field for the row's key fields.
+    void addLookupColumn(const QString &name, const StdLookup &lookup, const QString &caption,
+                         int size = 50);
 
     // --- state
     QString EkFiltre; // the extra filter (an SQL condition entered by an authorised user)
@@ -86,8 +130,59 @@ public:
     void applyRights();
     // Settings of the ".tnm" file (read with defaults written back).
     QString tnm(const QString &section, const QString &key, const QString &def) const;
-    // Writes the current columns and titles to the ".tnm" file ("Form Tasarımını Kaydet").
+    // Writes the current columns, titles and record form fields to the ".tnm" file
+    // ("Form Tasarımını Kaydet").
     void saveFormDesign();
+    // "Formda Gözükecek Alanları Seç": the fields of the record form (kept in FormFields).
+    void chooseFormFields();
+
+    // Tab strip: a tab change sets the tab filter and refilters.
+    void selectTab(int index);
+    QString tabFilter() const { return m_tabFilter; }
+
+    // Detail page ("&Detay"): the detail rows of the current list row.
+    void showDetails();
+    void reloadDetails();
+    void detailNew();
+    void detailEdit();
+    void detailDelete();
+    void detailCopy();
+    void detailSelect();
+    bool detailReadOnly() const { return m_detailReadOnly; }
+
+    // Record page sub-grid.
+    void appendRecordDetailRow();
+    // "Satır &Sil  ": the current sub-grid row, after the question.
+    void deleteRecordDetailRow();
+    // "Kaydet ve Ya&zdır": saves, then prints the record through its text template.
+    bool saveAndPrint();
+    // "Ya&z": the current record through its text template.
+    void printRecord();
+    // "&Listele": list output or the list's text template, as the user chooses.
+    void listCommand();
+    // "Tsr/" + the first 8 letters of the form name (+ "D" for the detail list) + extension.
+    QString templatePath(const QString &extension, bool detail = false) const;
+
+    // Picture of the record: the file's bytes go into the field as they are.
+    bool loadPicture(const QString &path);
+    void clearPicture();
+    QString pictureField() const { return m_pictureField; }
+
+    // ------------------------------------------------------------------ hooks of later services
+    // List output of a grid (file type "" for the print preview, else "xls").
+    static std::function<void(TFStdAdo &, QAbstractItemView &, const QString &title,
+                              const QString &fileType)> &
+    listOutput();
+    // Prints data through a text template of the "Tsr" folder (".Rpf": the current row,
+    // ".Lst": every row).
+    static std::function<void(TFStdAdo &, TDDSet &, const QString &templatePath)> &textTemplate();
+    // Rebuilds a list template from the window's current columns.
+    static std::function<void(TFStdAdo &, const QString &templatePath)> &listTemplateDesigner();
+    // Opens a text file in the text editor.
+    static std::function<void(const QString &path)> &textFileEditor();
+    static std::function<void(TFStdAdo &)> &reportDesigner();
+    static std::function<void()> &phoneBook();
+    static std::function<void()> &calculator();
 
     // --- components (names are the contract)
     TDDSet *tDBG = nullptr;
@@ -99,6 +194,27 @@ public:
     QPushButton *BtnDetay = nullptr, *btnFilitrele = nullptr, *SBSil = nullptr;
     QPushButton *BBul = nullptr, *SBEkFilitre = nullptr;
     QPushButton *BtnKaydet = nullptr, *BtnVazgec = nullptr, *BitBtn10 = nullptr;
+    QPushButton *BitBtn22 = nullptr, *KYaz = nullptr;
+    QTabBar *TabG = nullptr;
+    // detail page
+    TDDSet *TDBD = nullptr;
+    DDSetModel *dsDBD = nullptr;
+    QTableView *DBD = nullptr;
+    QPushButton *DBtnKapat = nullptr, *DBtnEkle = nullptr, *DBtnYenile = nullptr;
+    QPushButton *DBtnSil = nullptr, *DBtnSec = nullptr, *DBtnCogalt = nullptr;
+    QPushButton *DBtnYazdir = nullptr, *DBtnExcel = nullptr, *DBtnReload = nullptr;
+    QLabel *DLCount = nullptr, *DBakiye = nullptr;
+    QLineEdit *DEAra = nullptr;
+    // record page sub-grid and totals
+    TDDSet *tRDBD = nullptr;
+    DDSetModel *dsRDBD = nullptr;
+    QTableView *RDBD = nullptr;
+    QWidget *PAltToplam = nullptr;
+    QLabel *LAltToplam = nullptr;
+    // picture panel
+    QWidget *PResim = nullptr;
+    QLabel *ResimLabel = nullptr;
+    QPushButton *BtnResimYukle = nullptr, *BtnResimSil = nullptr;
     QWidget *PFilter = nullptr;
     QTableView *DBG = nullptr;
     QLineEdit *EAra = nullptr;
@@ -109,6 +225,11 @@ public:
     FieldBinder *Binder = nullptr;
     QMenu *PopupMenu = nullptr;
     QAction *mnuKayitTarihcesi = nullptr, *mnuFormTasarimKaydet = nullptr, *mnuTumunuSec = nullptr;
+    QAction *mnuListeDizayn = nullptr, *mnuListeOtoDizayn = nullptr, *mnuKayitYazDizayn = nullptr;
+    QAction *mnuDetayRaporDizayn = nullptr, *mnuDetayKayitYaz = nullptr, *mnuAlanSec = nullptr;
+    QAction *mnuFormDosyasiAc = nullptr, *mnuLanguageDesign = nullptr;
+    QAction *mnuAktifParametreler = nullptr, *mnuTelefonRehberi = nullptr;
+    QAction *mnuHesapMakinesi = nullptr, *mnuYetkiTanimlari = nullptr, *mnuRaporTasarimi = nullptr;
 
     QLineEdit *filterBox(const QString &field) const;
     QWidget *recordEditor(const QString &field) const;
@@ -122,6 +243,15 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The output kind chosen for "&Listele" ("Çıktı Türünü Seçiniz"); no value when cancelled.
+    virtual std::optional<int> askOutputKind(const QStringList &kinds);
+    // The record form's fields chosen by the user (a check list); no value when cancelled.
+    virtual std::optional<QStringList> askFormFields(const QStringList &fields,
+                                                     const QStringList &current);
+    // A picture file to load; no value when cancelled.
+    virtual std::optional<QString> askPictureFile();
+    // The edit button of the sub-grid's EditButtonColumn was pressed on the current sub-row.
+    virtual void recordDetailButton(const QString &field) { Q_UNUSED(field) }
 
 private:
     void buildUi();
@@ -131,6 +261,33 @@ private:
     void buildRecordForm();
     QString columnTerm(const QString &field, const QString &typed) const;
     bool may(bool granted) const;
+    QString formName() const;
+    void buildTabs();
+    void buildDetailPage();
+    void buildRecordDetail();
+    void buildPopupMenu();
+    void declareFields();
+    void loadLookups();
+    void openRecordDetail();
+    void refreshDetailInfo();
+    void refreshTotals();
+    void refreshPicture();
+    void refreshCommands();
+    void openTextFile(const QString &path);
+    bool askSystemPassword() const;
+    bool postDetail(TDDSet *ds);
+
+    struct LookupColumn
+    {
+        QString name;
+        StdLookup lookup;
+        int size = 50;
+        QHash<QString, QVariant> values;
+    };
+    QVector<LookupColumn> m_lookups;
+    QString m_tabFilter;
+    bool m_detailReadOnly = false; // "Detay Listeden Bilgi Girilemesin"
+    QString m_pictureField;
 
     bool m_created = false;
     bool m_dateFilterOn = false;

@@ -19,6 +19,7 @@
 #include "core/TurkishText.h"
 #include "core/UiSeam.h"
 #include "forms/GridFilterSql.h"
+#include "forms/TabStrip.h"
 #include "forms/Messages.h"
 #include "forms/StdDevRules.h"
 #include "forms/TranslationStore.h"
@@ -826,24 +827,18 @@ void TFStdDev::buildTabs()
     while (TabG->count() > 0)
         TabG->removeTab(0);
     if (!TabAlani.isEmpty()) {
-        QStringList captions{QStringLiteral("&0 HEPSI")};
+        QString error;
+        TMorvaniDB *db = nullptr;
         if (!TabSQL.trimmed().isEmpty()) {
             try {
-                TMorvaniDB *db = tDBG->effectiveConnection();
-                QSqlQuery q = db->query();
-                if (db->exec(q, TabSQL)) {
-                    int n = 0;
-                    while (q.next())
-                        captions << QStringLiteral("&%1 %2").arg(++n).arg(q.value(0).toString());
-                } else {
-                    Messages::Error(db->lastError().text());
-                }
+                db = tDBG->effectiveConnection();
             } catch (const std::exception &e) {
-                Messages::Error(QString::fromUtf8(e.what()));
+                error = QString::fromUtf8(e.what());
             }
-        } else {
-            captions << TabList;
         }
+        const QStringList captions = TabStrip::captions(db, TabAlani, TabSQL, TabList, &error);
+        if (!error.isEmpty())
+            Messages::Error(error);
         for (const QString &c : captions)
             TabG->addTab(c);
     }
@@ -1102,12 +1097,7 @@ void TFStdDev::selectTab(int index)
 {
     if (index < 0 || index >= TabG->count())
         return;
-    FieldKind kind = FieldKind::String;
-    if (const TField *f = tDBG->findField(TabAlani))
-        kind = f->kind;
-    else if (TabAlani.compare(QLatin1String("TARIH"), Qt::CaseInsensitive) == 0)
-        kind = FieldKind::DateTime;
-    FTabFilter = GridFilterSql::tabFilter(TabG->tabText(index), TabAlani, kind, dialectOf(tDBG));
+    FTabFilter = TabStrip::filter(TabG->tabText(index), TabAlani, *tDBG, dialectOf(tDBG));
     if (TabG->currentIndex() != index) {
         setProperty("buildingTabs", true);
         TabG->setCurrentIndex(index);
