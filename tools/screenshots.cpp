@@ -4,6 +4,8 @@
 #include "app/ui/TFDYSec.h"
 #include "app/ui/WidgetUiSeam.h"
 #include "core/ProgramContext.h"
+#include "core/SqlDialect.h"
+#include "security/LoginService.h"
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/TFStdDev.h"
 #include "members/ui/TFMain.h"
@@ -11,8 +13,10 @@
 #include "security/ui/TFUserWindows.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QDir>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -56,6 +60,9 @@ bool save(QWidget &w, const QString &path)
 }
 
 } // namespace
+
+// The check-in window with a member shown (checkin_shot.cpp).
+bool shootCheckIn(const QString &docsDir, TFSDM &sdm);
 
 int main(int argc, char **argv)
 {
@@ -131,5 +138,75 @@ int main(int argc, char **argv)
         login.EUserKodu->setText(QStringLiteral("S"));
         ok = save(login, out + QStringLiteral("/login.png")) && ok;
     }
+    {
+        // the front desk: members inside, coloured by balance, birthday, anniversary and end date
+        const SqlDialect &d = sdm.DB.dialect();
+        const QDate today = context.today();
+        struct Member {
+            const char *name, *surname, *card;
+            QDate birth, wedding, end;
+            const char *key, *time;
+            bool vip;
+            int daysAgo;
+        };
+        const Member members[] = {
+            {"Ayşe", "Yılmaz", "100234", QDate(1985, 3, 2), QDate(), today.addMonths(5), "12", "08:05", false, 0},
+            {"Mehmet", "Kaya", "100871", today.addYears(-34), QDate(), today.addMonths(2), "31", "08:40", false, 0},
+            {"Elif", "Demir", "101502", QDate(1990, 7, 21), today.addYears(-6), today.addMonths(9), "7", "09:15", true, 0},
+            {"Can", "Öztürk", "101977", QDate(1979, 1, 30), QDate(), today, "44", "09:50", false, 0},
+            {"Zeynep", "Arslan", "102310", QDate(1995, 5, 11), QDate(), today.addMonths(11), "18", "10:05", false, 0},
+            {"Burak", "Şahin", "102448", QDate(1988, 9, 3), QDate(), today.addMonths(1), "26", "19:20", false, 1},
+        };
+        auto date = [&d](const QDate &v) { return v.isValid() ? d.dateLiteral(v) : QStringLiteral("NULL"); };
+        int id = 1;
+        for (const Member &m : members) {
+            const QString name = QString::fromUtf8(m.name), surname = QString::fromUtf8(m.surname);
+            sdm.DB.execOrThrow(QStringLiteral("INSERT INTO UYEKART (UYEID,ADI,SOYADI,KARTNO,DTARIHI,EVLILIKT,UYEBAS,UYEBITIS,"
+                                              "AKTIF,CEP) VALUES (%1,%2,%3,%4,%5,%6,%7,%8,'A','0532 000 00 0%1')")
+                                   .arg(QString::number(id), SqlDialect::quote(name), SqlDialect::quote(surname),
+                                        SqlDialect::quote(QString::fromLatin1(m.card)), date(m.birth), date(m.wedding),
+                                        date(m.end.addYears(-1)), date(m.end)));
+            sdm.DB.execOrThrow(QStringLiteral("INSERT INTO UYEGELIS (UYEID,TARIH,SAAT,TIP,ANAHTARNO,BASLAMA,BITIS,KARTNO,"
+                                              "ADISOYADI,DTARIHI,EVLILIKT,VIPSTATU) "
+                                              "VALUES (%1,%2,%3,'GELDI',%4,%5,%6,%7,%8,%9,%10,%11)")
+                                   .arg(QString::number(id), date(today.addDays(-m.daysAgo)),
+                                        d.timeLiteral(QTime::fromString(QString::fromLatin1(m.time), QStringLiteral("HH:mm"))),
+                                        SqlDialect::quote(QString::fromLatin1(m.key)), date(m.end.addYears(-1)), date(m.end),
+                                        SqlDialect::quote(QString::fromLatin1(m.card)),
+                                        SqlDialect::quote(name + QLatin1Char(' ') + surname), date(m.birth), date(m.wedding),
+                                        SqlDialect::quote(m.vip ? QStringLiteral("VIPUYE") : QString())));
+            ++id;
+        }
+        // a visit that has ended leaves the list
+        sdm.DB.execOrThrow(QStringLiteral("INSERT INTO UYEGELIS (UYEID,TARIH,SAAT,CIKISSAAT,TIP,KARTNO,ADISOYADI) "
+                                          "VALUES (5,%1,%2,%3,'CIKTI','102310','Zeynep Arslan')")
+                               .arg(d.dateLiteral(today), d.timeLiteral(QTime(7, 0)), d.timeLiteral(QTime(7, 55))));
+        // Ayşe Yılmaz owes part of her membership and an extra service
+        sdm.DB.execOrThrow(QStringLiteral("INSERT INTO UYEISLEM (UYEID,TARIH,ISLEM,GELIR,TAHSILAT,ISLEMTIPI) "
+                                          "VALUES (1,%1,'UYELIK',3000,2000,1)").arg(d.dateLiteral(today)));
+        sdm.DB.execOrThrow(QStringLiteral("INSERT INTO UYEISLEM (UYEID,TARIH,ISLEM,GELIR,TAHSILAT,ISLEMTIPI) "
+                                          "VALUES (1,%1,'MASAJ',900,0,0)").arg(d.dateLiteral(today)));
+        sdm.DB.execOrThrow(QStringLiteral("INSERT INTO \"USER\" (KODU,ADI,GRUBU,SIFRESI,SIFRESIFRELI,YGRUBU,DIL) "
+                                          "VALUES ('DENIZ','Deniz Aydın','RESEPSIYON','1234',0,0,'TR')"));
+        main.setLoginStep([&sdm] {
+            LoginService service(sdm);
+            service.prepareCreate();
+            LoginService::Attempt attempt;
+            attempt.userCode = QStringLiteral("DENIZ");
+            attempt.password = QStringLiteral("1234");
+            return service.ok(attempt).outcome == LoginService::Outcome::LoggedIn;
+        });
+        if (!main.startUp()) {
+            std::fprintf(stderr, "front desk start-up failed\n");
+            ok = false;
+        }
+        main.showNormal();
+        main.setGeometry(0, 0, 1280, 800);
+        main.PCM->setCurrentIndex(TFMain::VisitorsPage);
+        main.visitorView()->selectSourceRow(main.tDBG->recordCount() - 1);
+        sdm.StatusMessage(QString(), 0);
+        ok = save(main, out + QStringLiteral("/main-window.png")) && ok;
+    }
+    ok = shootCheckIn(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     return ok ? 0 : 1;
 }

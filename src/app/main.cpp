@@ -5,8 +5,10 @@
 #include "app/ui/WidgetUiSeam.h"
 #include "core/EException.h"
 #include "core/ProgramContext.h"
+#include "members/ui/TFGiris.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
+#include "security/LoginService.h"
 #include "security/ui/TFLog.h"
 #include "security/ui/TFSifreGir.h"
 #include "security/ui/TFUserWindows.h"
@@ -18,8 +20,12 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStyleFactory>
+#include <QTabWidget>
 #include <QTranslator>
+
+#include <cstdio>
 
 namespace {
 
@@ -54,6 +60,98 @@ QString programFolder()
     return exe;
 }
 
+// The dialog seam of a run without anyone at the screen (--screenshot): messages go to the
+// standard error output and every question is answered "no".
+class ConsoleUiSeam final : public UiSeam
+{
+public:
+    void message(Kind kind, const QString &text) override
+    {
+        Q_UNUSED(kind)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+};
+
+// Command-line options of the program: --screenshot FILE, --user U, --password P, --tab N;
+// every other argument not starting with "--" is a positional parameter (the database).
+struct Options
+{
+    QString screenshot;
+    QString user;
+    QString password;
+    bool hasUser = false;
+    int tab = TFMain::HomePage;
+    QStringList positional;
+    QString error;
+};
+
+Options parseOptions(const QStringList &args)
+{
+    Options o;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        const bool valued = a == QLatin1String("--screenshot") || a == QLatin1String("--user")
+                            || a == QLatin1String("--password") || a == QLatin1String("--tab");
+        if (valued) {
+            if (i + 1 >= args.size()) {
+                o.error = a + QStringLiteral(" needs a value");
+                return o;
+            }
+            const QString value = args.at(++i);
+            if (a == QLatin1String("--screenshot")) {
+                o.screenshot = value;
+            } else if (a == QLatin1String("--user")) {
+                o.user = value;
+                o.hasUser = true;
+            } else if (a == QLatin1String("--password")) {
+                o.password = value;
+            } else {
+                bool ok = false;
+                o.tab = value.toInt(&ok);
+                if (!ok || o.tab < TFMain::HomePage || o.tab > TFMain::ImportantDaysPage)
+                    o.error = QStringLiteral("--tab takes 0, 1 or 2");
+            }
+        } else if (!a.startsWith(QLatin1String("--"))) {
+            o.positional << a;
+        }
+    }
+    return o;
+}
+
+// Renders the main window after the start-up sequence into a PNG file; 0 on success.
+int takeScreenshot(TFSDM &sdm, TFMain &main, const Options &o)
+{
+    main.setLoginStep([&sdm, &o] {
+        if (!o.hasUser)
+            return true; // the window as it stands before anyone logs in
+        LoginService service(sdm);
+        service.prepareCreate();
+        service.upgradeUserTable();
+        service.beginShow();
+        LoginService::Attempt attempt;
+        attempt.userCode = o.user;
+        attempt.password = o.password;
+        if (service.ok(attempt).outcome != LoginService::Outcome::LoggedIn) {
+            std::fprintf(stderr, "rovidud: login of %s refused\n", qPrintable(o.user));
+            return false;
+        }
+        return true;
+    });
+    if (!main.startUp())
+        return 1;
+    main.showNormal();
+    main.setGeometry(0, 0, 1280, 800);
+    main.PCM->setCurrentIndex(o.tab);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const QPixmap shot = main.grab();
+    if (shot.isNull() || !shot.save(o.screenshot, "PNG")) {
+        std::fprintf(stderr, "rovidud: cannot write %s\n", qPrintable(o.screenshot));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -73,38 +171,54 @@ int main(int argc, char **argv)
     context.readWorkstation();
     ShippedFiles::deploy(context);
 
-    WidgetUiSeam ui;
-    TFSDM sdm(context, ui);
-    QStringList positional;
-    const QStringList args = app.arguments().mid(1);
-    for (const QString &a : args) {
-        if (!a.startsWith(QLatin1String("--")))
-            positional << a;
+    const Options options = parseOptions(app.arguments().mid(1));
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "rovidud: %s\n", qPrintable(options.error));
+        return 2;
     }
-    sdm.connection().commandLine = positional;
+    const bool screenshot = !options.screenshot.isEmpty();
+
+    WidgetUiSeam widgetUi;
+    ConsoleUiSeam consoleUi;
+    UiSeam &ui = screenshot ? static_cast<UiSeam &>(consoleUi) : widgetUi;
+    TFSDM sdm(context, ui);
+    sdm.connection().commandLine = options.positional;
     // no database configured (or its file missing): the selection window decides; cancel ends
-    sdm.connection().openSelectionWindow = [&sdm] {
+    sdm.connection().openSelectionWindow = [&sdm, screenshot] {
+        if (screenshot) {
+            std::fprintf(stderr, "rovidud: no database is configured\n");
+            return false;
+        }
         TFDYSec window(sdm);
         return window.exec() == QDialog::Accepted;
     };
     try {
         sdm.create();
     } catch (const EProgramEnd &) {
-        return 0;
+        return screenshot ? 1 : 0;
     } catch (const EException &e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Rovidud"), e.message());
+        if (screenshot)
+            std::fprintf(stderr, "rovidud: %s\n", qPrintable(e.message()));
+        else
+            QMessageBox::critical(nullptr, QStringLiteral("Rovidud"), e.message());
         return 1;
     }
     TFDM dm(sdm);
     dm.create();
+    TFGiris::install(sdm); // "Giris": the check-in window
     TFMain main(sdm);
-    ui.setMainWindow(&main);
-    main.showMaximized();
+    main.setHotelDatabase(&dm.MorvaniDB1);
+    widgetUi.setMainWindow(&main);
+    if (screenshot)
+        return takeScreenshot(sdm, main, options);
+    // the window's first show runs the start-up sequence with the login; a refused login ends
+    // the program from inside the event loop
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        main.move(screen->availableGeometry().center() - main.rect().center());
+    main.show();
     TFSifreGir::installAsPasswordPrompt();
     installRightsEditor();  // Ctrl+Alt+Y
     installTranslationEditor(); // Ctrl+Alt+L
     installLogBrowser();    // "Kayıt Geçmişi" of the lists
-    if (!main.login())
-        return 0;
     return app.exec();
 }
