@@ -316,8 +316,11 @@ CREATE TABLE IF NOT EXISTS UYEKART (
 GO
 CREATE INDEX IF NOT EXISTS IX_UYEKART_KARTNO ON UYEKART (KARTNO)
 GO
--- no unique index on KARTNO: spa guests of one room share the room number;
--- the member card refuses a card number another member holds
+-- members never share a card number; spa guests (no person type) keep the room number as
+-- KARTNO, and guests of one room share it
+CREATE UNIQUE INDEX IF NOT EXISTS UX_UYEKART_KARTNO ON UYEKART (KARTNO)
+    WHERE KARTNO IS NOT NULL AND KARTNO <> '' AND UYEKISITIPI IS NOT NULL AND UYEKISITIPI <> ''
+GO
 CREATE INDEX IF NOT EXISTS IX_UYEKART_ANAHTARNO ON UYEKART (ANAHTARNO)
 GO
 

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QSqlQuery>
+
 #include <algorithm>
 
 namespace {
@@ -936,4 +938,28 @@ void TStdGrid::setFooterVisible(bool on)
 bool TStdGrid::footerVisible() const
 {
     return !m_footer->isHidden();
+}
+
+QHash<QString, QVariant> readLookupValues(TMorvaniDB &db, const StdLookup &lookup)
+{
+    QHash<QString, QVariant> values;
+    const QStringList keys = lookup.tableKeys.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (keys.isEmpty() || lookup.table.isEmpty() || lookup.resultField.isEmpty())
+        return values;
+    try {
+        QSqlQuery q = db.query();
+        const QString sql = QStringLiteral("SELECT ") + keys.join(QLatin1Char(',')) + QLatin1Char(',')
+                            + lookup.resultField + QStringLiteral(" FROM ") + SqlDialect::tableRef(lookup.table);
+        if (!db.exec(q, sql))
+            return values;
+        while (q.next()) {
+            QStringList key;
+            for (int i = 0; i < keys.size(); ++i)
+                key << q.value(i).toString();
+            values.insert(key.join(QChar(0x1f)), q.value(keys.size()));
+        }
+    } catch (const std::exception &) {
+        // an unreadable lookup table leaves its column empty
+    }
+    return values;
 }

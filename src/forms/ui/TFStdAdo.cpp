@@ -874,28 +874,36 @@ void TFStdAdo::saveFormDesign()
     ini.save();
 }
 
+// A new row of the data set with the current row's values, except "ID", fields whose name holds
+// "OTOID" and identity keys; false (with the message shown) when it could not be made.
+bool TFStdAdo::appendCopy(TDDSet &ds)
+{
+    QVector<QPair<QString, QVariant>> values;
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        const TField *f = ds.field(i);
+        const QString name = f->fieldName.toUpper();
+        if (!f->isData() || f->identity || name == QLatin1String("ID") || name.contains(QLatin1String("OTOID")))
+            continue;
+        values << qMakePair(f->fieldName, f->value());
+    }
+    try {
+        ds.append();
+        for (const auto &v : values)
+            ds.setValue(v.first, v.second);
+    } catch (const std::exception &e) {
+        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
 void TFStdAdo::copyRecord()
 {
     ensureCreated();
     if (!may(FormRights.copy) || !may(FormRights.add) || tDBG->isEmpty())
         return;
-    QVector<QPair<QString, QVariant>> values;
-    for (int i = 0; i < tDBG->fieldCount(); ++i) {
-        const TField *f = tDBG->field(i);
-        const QString name = f->fieldName.toUpper();
-        if (!f->isData() || f->identity || name == QLatin1String("ID")
-            || name.contains(QLatin1String("OTOID")))
-            continue;
-        values << qMakePair(f->fieldName, f->value());
-    }
-    try {
-        tDBG->append();
-        for (const auto &v : values)
-            tDBG->setValue(v.first, v.second);
-    } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+    if (!appendCopy(*tDBG))
         return;
-    }
     Binder->setReadOnly(false);
     Binder->refresh();
     PC->setCurrentWidget(TSR);
@@ -985,28 +993,8 @@ void TFStdAdo::declareFields()
 
 void TFStdAdo::loadLookups()
 {
-    for (LookupColumn &l : m_lookups) {
-        l.values.clear();
-        const QStringList keys = l.lookup.tableKeys.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        if (keys.isEmpty() || l.lookup.table.isEmpty() || l.lookup.resultField.isEmpty())
-            continue;
-        try {
-            TMorvaniDB *db = tDBG->effectiveConnection();
-            QSqlQuery q = db->query();
-            if (!db->exec(q, QStringLiteral("SELECT ") + keys.join(QLatin1Char(',')) + QLatin1Char(',')
-                                 + l.lookup.resultField + QStringLiteral(" FROM ")
-                                 + SqlDialect::tableRef(l.lookup.table)))
-                continue;
-            while (q.next()) {
-                QStringList key;
-                for (int i = 0; i < keys.size(); ++i)
-                    key << q.value(i).toString();
-                l.values.insert(key.join(QChar(0x1f)), q.value(keys.size()));
-            }
-        } catch (const std::exception &) {
-            // an unreadable lookup table leaves its column empty
-        }
-    }
+    for (LookupColumn &l : m_lookups)
+        l.values = readLookupValues(*tDBG->effectiveConnection(), l.lookup);
 }
 
 // ====================================================================== tabs
@@ -1280,22 +1268,7 @@ void TFStdAdo::detailCopy()
     if (!TDBD->isActive() || TDBD->isEmpty() || m_detailReadOnly || !may(FormRights.copy)
         || !may(FormRights.add) || !postDetail(TDBD))
         return;
-    QVector<QPair<QString, QVariant>> values;
-    for (int i = 0; i < TDBD->fieldCount(); ++i) {
-        const TField *f = TDBD->field(i);
-        const QString name = f->fieldName.toUpper();
-        if (!f->isData() || f->identity || name == QLatin1String("ID")
-            || name.contains(QLatin1String("OTOID")))
-            continue;
-        values << qMakePair(f->fieldName, f->value());
-    }
-    try {
-        TDBD->append();
-        for (const auto &v : values)
-            TDBD->setValue(v.first, v.second);
-    } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
-    }
+    appendCopy(*TDBD);
 }
 
 void TFStdAdo::detailSelect()

@@ -255,6 +255,7 @@ protected:
 
 private:
     void buildUi();
+    bool appendCopy(TDDSet &ds);
     void readSettings();
     void openList();
     void buildFilterPanel();

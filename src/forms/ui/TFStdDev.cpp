@@ -1203,27 +1203,8 @@ bool TFStdDev::repairTable(const QString &error, bool ask)
 
 void TFStdDev::loadLookups()
 {
-    for (LookupField &l : m_lookups) {
-        l.values.clear();
-        const QStringList keys = l.lookup.tableKeys.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        if (keys.isEmpty() || l.lookup.table.isEmpty() || l.lookup.resultField.isEmpty())
-            continue;
-        try {
-            TMorvaniDB *db = tDBG->effectiveConnection();
-            QSqlQuery q = db->query();
-            const QString sql = QStringLiteral("SELECT ") + keys.join(QLatin1Char(',')) + QLatin1Char(',')
-                                + l.lookup.resultField + QStringLiteral(" FROM ") + SqlDialect::tableRef(l.lookup.table);
-            if (!db->exec(q, sql))
-                continue;
-            while (q.next()) {
-                QStringList key;
-                for (int i = 0; i < keys.size(); ++i)
-                    key << q.value(i).toString();
-                l.values.insert(key.join(QChar(0x1f)), q.value(keys.size()));
-            }
-        } catch (const std::exception &) {
-        }
-    }
+    for (LookupField &l : m_lookups)
+        l.values = readLookupValues(*tDBG->effectiveConnection(), l.lookup);
 }
 
 void TFStdDev::markRequired()
