@@ -963,3 +963,13 @@ QHash<QString, QVariant> readLookupValues(TMorvaniDB &db, const StdLookup &looku
     }
     return values;
 }
+
+QString lookupKey(const TDDSet &ds, const StdLookup &lookup)
+{
+    QStringList key;
+    for (const QString &k : lookup.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const TField *f = ds.findField(k.trimmed());
+        key << (f ? f->value().toString() : QString());
+    }
+    return key.join(QChar(0x1f));
+}

@@ -43,6 +43,8 @@ struct StdLookup
 // The result values of a lookup table by key (the key fields' texts joined by 0x1f, as
 // lookupKey gives them); empty when the lookup is incomplete or its table cannot be read.
 QHash<QString, QVariant> readLookupValues(TMorvaniDB &db, const StdLookup &lookup);
+// The key of the current row of a data set for a lookup (its key fields' texts joined by 0x1f).
+QString lookupKey(const TDDSet &ds, const StdLookup &lookup);
 
 // One editor of the filter row: an operator button and a value editor (a yes/no choice for
 // boolean fields). Values are kept as typed; the filter SQL reads them.

@@ -980,13 +980,8 @@ void TFStdAdo::declareFields()
     }
     tDBG->OnCalcFields = [this](TDDSet &ds) {
         for (const LookupColumn &l : std::as_const(m_lookups)) {
-            QStringList key;
-            for (const QString &k : l.lookup.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-                const TField *f = ds.findField(k.trimmed());
-                key << (f ? f->value().toString() : QString());
-            }
             if (TField *target = ds.findField(l.name))
-                target->setValue(l.values.value(key.join(QChar(0x1f))));
+                target->setValue(l.values.value(lookupKey(ds, l.lookup)));
         }
     };
 }

@@ -496,13 +496,8 @@ void TFStdDev::wireDataSet()
     tDBG->AfterScroll = [this](TDDSet &ds) { afterScroll(ds); };
     tDBG->OnCalcFields = [this](TDDSet &ds) {
         for (const LookupField &l : std::as_const(m_lookups)) {
-            QStringList key;
-            for (const QString &k : l.lookup.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-                const TField *f = ds.findField(k.trimmed());
-                key << (f ? f->value().toString() : QString());
-            }
             if (TField *target = ds.findField(l.name))
-                target->setValue(l.values.value(key.join(QChar(0x1f))));
+                target->setValue(l.values.value(lookupKey(ds, l.lookup)));
         }
         onCalcFields(ds);
     };
