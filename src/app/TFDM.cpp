@@ -62,4 +62,13 @@ void TFDM::create()
     m_sdm.AddColumnOnce(QStringLiteral("KRHIZMET"), QStringLiteral("FAVORI"), QStringLiteral("SMALLINT"));
     m_sdm.CreateViewVersion(QStringLiteral("5"), QStringLiteral("VWAJANDA3"), vwajanda3Select(m_sdm.DB.dialect()), false, false);
     m_sdm.CreateViewVersion(QStringLiteral("7"), QStringLiteral("QAJANDA"), qajandaSelect(), false, false);
+    // indexes of the front desk on databases made before they were in the base script
+    m_sdm.RunOnce(QStringLiteral("1"), QStringLiteral("UYEGELISACIK"),
+                  QStringLiteral("CREATE INDEX IF NOT EXISTS IX_UYEGELIS_ACIK ON UYEGELIS (TARIH) WHERE CIKISSAAT IS NULL"));
+    m_sdm.RunOnce(QStringLiteral("1"), QStringLiteral("UYEGELISANAHTAR"),
+                  QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_UYEGELIS_ANAHTARNO ON UYEGELIS (ANAHTARNO) WHERE "
+                                 "CIKISSAAT IS NULL AND ANAHTARNO <> ''"));
+    m_sdm.RunOnce(QStringLiteral("1"), QStringLiteral("UYEKARTKARTNO"),
+                  QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_UYEKART_KARTNO ON UYEKART (KARTNO) WHERE KARTNO IS NOT "
+                                 "NULL AND KARTNO <> '' AND UYEKISITIPI IS NOT NULL AND UYEKISITIPI <> ''"));
 }

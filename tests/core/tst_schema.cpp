@@ -165,6 +165,7 @@ private slots:
     void startupSteps_oldOtelGainsColumns();
     void logView_readable();
     void tfdmCreate_agendaViews();
+    void tfdmCreate_frontDeskIndexesOnOlderDatabases();
     void databaseYarat_demoNeverAsks();
     void databaseYarat_refusesBadNames_data();
     void databaseYarat_refusesBadNames();
@@ -685,6 +686,23 @@ void TestSchema::tfdmCreate_agendaViews()
     QCOMPARE(q.value(4).toDouble(), 150.0);
     QVERIFY(!q.next());
     QCOMPARE(count(fx.db(), QStringLiteral("SELECT COUNT(*) FROM VWAJANDA3")), 2);
+}
+
+// A database made before the front desk's indexes were in the base script gets them once.
+void TestSchema::tfdmCreate_frontDeskIndexesOnOlderDatabases()
+{
+    TestFixture fx;
+    const QStringList indexes {QStringLiteral("IX_UYEGELIS_ACIK"), QStringLiteral("UX_UYEGELIS_ANAHTARNO"),
+                               QStringLiteral("UX_UYEKART_KARTNO")};
+    for (const QString &index : indexes)
+        fx.exec(QStringLiteral("DROP INDEX ") + index);
+    TFDM fdm(fx.sdm());
+    fdm.create();
+    for (const QString &index : indexes) {
+        const QVariant found = fx.scalar(fx.db().dialect().indexExistsSql(index));
+        QVERIFY2(found.isValid() && !found.isNull(), qPrintable(index));
+    }
+    QVERIFY2(fx.ui.statuses.isEmpty(), qPrintable(fx.ui.statuses.join(QLatin1Char('\n'))));
 }
 
 // ---------------------------------------------------------------- database creation
