@@ -994,7 +994,7 @@ void TFMain::readCard()
     const QString card = EKartNo->text();
     if (card.isEmpty())
         return;
-    reopenVisitors();
+    // the service finds the open visit in the database itself: the list is re-read once, after
     CheckInService::KeyPrompt prompt;
     if (FormRegistry::has(QStringLiteral("Giris")))
         prompt = TFGiris::keyPrompt(m_sdm);
