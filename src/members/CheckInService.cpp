@@ -216,7 +216,7 @@ CheckInService::Member CheckInService::lookupCard(const QString &card)
     // the quota is a number of days: a day already counted is not a new entry
     const int quota = m.row.value(QStringLiteral("GIRISSAYISI")).toInt();
     if (quota != 0 && visited >= quota && !visitedToday(m))
-        throw EException(m_sdm.services().tr(QuotaUsedUp));
+        throw EQuotaUsedUp(m_sdm.services().tr(QuotaUsedUp), m);
     return m;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EException.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
@@ -74,7 +76,7 @@ public:
     ReadResult readCard(const QString &card, const KeyPrompt &prompt = {});
 
     // The check-in window's card lookup. Not found: `found` false. Shows the expiry warning when
-    // configured; throws EException(QuotaUsedUp) when the member has visited on as many days of
+    // configured; throws EQuotaUsedUp (an EException) when the member has visited on as many days of
     // the period as the membership type allows, unless one of them is today.
     Member lookupCard(const QString &card);
     // The same member re-read by id (after a payment), without the quota check.
@@ -107,4 +109,20 @@ private:
 
     TFSDM &m_sdm;
     TMorvaniDB *m_hotel;
+};
+
+// The refusal of a member whose entries are used up. It carries the member as read, so that the
+// check-in window can show the counts beside the message.
+class EQuotaUsedUp : public EException
+{
+public:
+    EQuotaUsedUp(const QString &message, CheckInService::Member member)
+        : EException(message)
+        , m_member(std::move(member))
+    {
+    }
+    const CheckInService::Member &member() const { return m_member; }
+
+private:
+    CheckInService::Member m_member;
 };

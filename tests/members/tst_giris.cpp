@@ -444,6 +444,9 @@ private slots:
         w.BtnTamamla->click();
         QCOMPARE(errorCount(fx, CheckInService::QuotaUsedUp), 1);
         QVERIFY(w.isVisible());
+        QCOMPARE(w.DBADI->text(), QStringLiteral("Ayşe"));
+        QCOMPARE(w.DBGIRISSAYISI->text(), QStringLiteral("2"));
+        QCOMPARE(w.DBONCEKIGELIS->text(), QStringLiteral("2"));
         QVERIFY(w.EKartNo->isEnabled());
         QCOMPARE(fx.sdm().GirisAnahtarNo, QString());
     }

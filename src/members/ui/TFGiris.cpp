@@ -355,6 +355,12 @@ bool TFGiris::KartNoOku()
     EnableAgain again(EKartNo);
     try {
         m_member = m_service.lookupCard(EKartNo->text());
+    } catch (const EQuotaUsedUp &e) {
+        // the member stays on screen with the used-up counts beside the message
+        m_member = e.member();
+        showMember();
+        showPhoto();
+        throw;
     } catch (...) {
         clearMember();
         throw;
