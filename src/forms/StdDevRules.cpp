@@ -25,10 +25,18 @@ QString safeFileName(const QString &name)
 
 } // namespace
 
-bool isKeyError(const QString &errorText, SqlErrorClass errorClass)
+bool isKeyError(const QString &errorText, SqlErrorClass errorClass, const QString &keyField)
 {
-    return errorClass == SqlErrorClass::UniqueViolation
-           || errorText.toUpper().contains(QLatin1String("PRIMARY KEY"));
+    const QString text = errorText.toUpper();
+    if (text.contains(QLatin1String("PRIMARY KEY")) || text.contains(QLatin1String("_PKEY")))
+        return true;
+    if (errorClass != SqlErrorClass::UniqueViolation)
+        return false;
+    if (keyField.isEmpty())
+        return true;
+    // SQLite: "UNIQUE constraint failed: TABLE.COLUMN"; PostgreSQL: "Key (column)=(value)"
+    const QString key = keyField.toUpper();
+    return text.contains(QLatin1Char('.') + key) || text.contains(QLatin1Char('(') + key + QLatin1Char(')'));
 }
 
 bool hasNumberedKey(const TDDSet &ds)
@@ -45,7 +53,8 @@ bool hasNumberedKey(const TDDSet &ds)
 
 bool canRepairCounter(const QString &errorText, SqlErrorClass errorClass, const TDDSet &ds)
 {
-    return ds.state() == TDDSet::State::Insert && isKeyError(errorText, errorClass) && hasNumberedKey(ds);
+    return ds.state() == TDDSet::State::Insert && hasNumberedKey(ds)
+           && isKeyError(errorText, errorClass, ds.field(0)->fieldName);
 }
 
 bool repairCounter(TDDSet &ds, Counters &counters)

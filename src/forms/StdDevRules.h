@@ -16,8 +16,9 @@ enum class SqlErrorClass;
 namespace StdDevRules {
 
 // --- key error and counter repair
-// A post error that says the record's key exists already.
-bool isKeyError(const QString &errorText, SqlErrorClass errorClass);
+// A post error that says the record's key exists already: a primary key violation, or a unique
+// violation naming the key column (another unique index, such as a card number, is not the key).
+bool isKeyError(const QString &errorText, SqlErrorClass errorClass, const QString &keyField = {});
 // The first field is an integer whose name has its first "ID" exactly at its end.
 bool hasNumberedKey(const TDDSet &ds);
 // The repair question is asked: a key error on a new record numbered from the counters (a

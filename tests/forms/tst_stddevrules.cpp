@@ -140,18 +140,50 @@ private slots:
     {
         QVERIFY(StdDevRules::hasNumberedKey(*m_ds));
         m_ds->append();
-        QVERIFY(StdDevRules::canRepairCounter(QStringLiteral("duplicate key"), SqlErrorClass::UniqueViolation, *m_ds));
+        QVERIFY(StdDevRules::canRepairCounter(QStringLiteral("UNIQUE constraint failed: KRHIZMET.HIZMETID"),
+                                              SqlErrorClass::UniqueViolation, *m_ds));
         QVERIFY(StdDevRules::canRepairCounter(QStringLiteral("Violation of PRIMARY KEY constraint"), SqlErrorClass::Other, *m_ds));
         QVERIFY(!StdDevRules::canRepairCounter(QStringLiteral("disk full"), SqlErrorClass::Other, *m_ds));
         m_ds->cancel();
         m_ds->edit(); // a record being edited keeps its key
-        QVERIFY(!StdDevRules::canRepairCounter(QStringLiteral("duplicate key"), SqlErrorClass::UniqueViolation, *m_ds));
+        QVERIFY(!StdDevRules::canRepairCounter(QStringLiteral("UNIQUE constraint failed: KRHIZMET.HIZMETID"),
+                                               SqlErrorClass::UniqueViolation, *m_ds));
         m_ds->cancel();
 
         TDDSet identity(nullptr, QStringLiteral("tIslem"));
         identity.eTableName = QStringLiteral("ISLEMTIP");
         identity.open();
         QVERIFY(!StdDevRules::hasNumberedKey(identity)); // numbered by the database
+    }
+
+    // The engines' own messages: a taken key is a key error, a taken card number is not.
+    void keyErrorsFromTheDatabase()
+    {
+        fx().exec(QStringLiteral("INSERT INTO UYEKART (UYEID,ADI,KARTNO,UYEKISITIPI) VALUES (5,'A','K5','Asil')"));
+        TDDSet members(nullptr, QStringLiteral("tUye"));
+        members.eTableName = QStringLiteral("UYEKART");
+        members.eColumns = QStringLiteral("UYEID,ADI,KARTNO,UYEKISITIPI");
+        members.open();
+        auto failedInsert = [&](int id, const QString &card) {
+            members.append();
+            members.setValue(QStringLiteral("UYEID"), id);
+            members.setValue(QStringLiteral("KARTNO"), card);
+            members.setValue(QStringLiteral("UYEKISITIPI"), QStringLiteral("Asil"));
+            try {
+                members.post();
+            } catch (const EDatabaseError &e) {
+                return std::make_pair(e.message(), e.errorClass());
+            }
+            return std::make_pair(QString(), SqlErrorClass::None);
+        };
+        const auto takenKey = failedInsert(5, QStringLiteral("K6"));
+        QCOMPARE(takenKey.second, SqlErrorClass::UniqueViolation);
+        QVERIFY2(StdDevRules::canRepairCounter(takenKey.first, takenKey.second, members), qPrintable(takenKey.first));
+        members.cancel();
+        const auto takenCard = failedInsert(6, QStringLiteral("K5"));
+        QCOMPARE(takenCard.second, SqlErrorClass::UniqueViolation);
+        QVERIFY2(!StdDevRules::canRepairCounter(takenCard.first, takenCard.second, members), qPrintable(takenCard.first));
+        members.cancel();
     }
 
     void repairRestartsTheCounterAboveTheTable()
