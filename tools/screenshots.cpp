@@ -63,6 +63,8 @@ bool save(QWidget &w, const QString &path)
 
 // The check-in window with a member shown (checkin_shot.cpp).
 bool shootCheckIn(const QString &docsDir, TFSDM &sdm);
+// The member card's "Genel" and "Hesap" tabs (membercard_shot.cpp).
+bool shootMemberCard(const QString &docsDir, TFSDM &sdm);
 
 int main(int argc, char **argv)
 {
@@ -208,5 +210,6 @@ int main(int argc, char **argv)
         ok = save(main, out + QStringLiteral("/main-window.png")) && ok;
     }
     ok = shootCheckIn(QFileInfo(out).absoluteFilePath(), sdm) && ok;
+    ok = shootMemberCard(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     return ok ? 0 : 1;
 }
