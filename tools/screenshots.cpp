@@ -65,6 +65,8 @@ bool save(QWidget &w, const QString &path)
 bool shootCheckIn(const QString &docsDir, TFSDM &sdm);
 // The member card's "Genel" and "Hesap" tabs (membercard_shot.cpp).
 bool shootMemberCard(const QString &docsDir, TFSDM &sdm);
+// The transaction entry and the bulk transaction list (sales_shot.cpp).
+bool shootSales(const QString &docsDir, TFSDM &sdm);
 
 int main(int argc, char **argv)
 {
@@ -211,5 +213,6 @@ int main(int argc, char **argv)
     }
     ok = shootCheckIn(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootMemberCard(QFileInfo(out).absoluteFilePath(), sdm) && ok;
+    ok = shootSales(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,33 @@
+#include "sales/SalesInvoice.h"
+
+#include "app/TFSDM.h"
+#include "core/DDSet.h"
+
+namespace SalesInvoice {
+
+const QString TemplateName = QStringLiteral("UYEFAT.FR3");
+
+Printer &printer()
+{
+    static Printer p;
+    return p;
+}
+
+bool available()
+{
+    return bool(printer());
+}
+
+bool print(TFSDM &sdm, TDDSet &rows, qint64 memberId)
+{
+    if (!available())
+        return false;
+    TDDSet member(nullptr, QStringLiteral("qUyeFatura"));
+    member.setConnection(&sdm.DB);
+    member.setCommandText(QStringLiteral("SELECT * FROM UYEKART WHERE UYEID=") + QString::number(memberId));
+    member.open();
+    printer()(TemplateName, rows, member);
+    return true;
+}
+
+} // namespace SalesInvoice
