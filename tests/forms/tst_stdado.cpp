@@ -10,6 +10,8 @@
 #include "forms/ui/TFStdDev.h"
 #include "security/PasswordPrompts.h"
 
+#include <QToolButton>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -751,6 +753,38 @@ private slots:
         TFStdDev::recordHistory() = saved;
         QCOMPARE(table, QStringLiteral("ISLEMTIP"));
         QCOMPARE(recordNo, form.tDBG->value(QStringLiteral("ID")).toString());
+    }
+
+    // The title strip's marks follow the session and open what they promise.
+    void titleStripMarks_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("rightsOn");
+        QTest::newRow("nobody logged in, rights off") << QString() << false;
+        QTest::newRow("a user works, rights on") << QStringLiteral("ADMIN") << true;
+    }
+    void titleStripMarks()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, rightsOn);
+        fx().db().eUserCode = user;
+        fx().context.rightsChecking = rightsOn;
+        QWidget *editedFor = nullptr;
+        const auto savedEditor = TFormML::rightsEditor();
+        TFormML::rightsEditor() = [&](QWidget *w) { editedFor = w; };
+        TFTestIslem form;
+        form.show();
+        QCoreApplication::processEvents(); // widgets built while showing appear with the next events
+        QCOMPARE(form.LblFormAdi->text(), form.windowTitle());
+        QCOMPARE(form.LogImage->isVisible(), !user.isEmpty());
+        QCOMPARE(form.GuvenlikImage->isVisible(), rightsOn);
+        QVERIFY(!form.RapImg->isEnabled()); // no report design yet
+        if (rightsOn) {
+            form.GuvenlikImage->click();
+            QCOMPARE(editedFor, static_cast<QWidget *>(&form));
+        }
+        TFormML::rightsEditor() = savedEditor;
+        fx().db().eUserCode.clear();
     }
 
     void savingTheDesignMayNeedTheSystemPassword_data()

@@ -41,6 +41,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QFrame>
+#include <QStyle>
+#include <QToolButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -249,9 +252,67 @@ void TFStdAdo::readSettings()
     }
 }
 
+void TFStdAdo::buildTitleStrip(QVBoxLayout *main)
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    auto *strip = new QHBoxLayout(Panel1);
+    strip->setContentsMargins(6, 2, 6, 2);
+    LblFormAdi = new QLabel(windowTitle(), Panel1);
+    LblFormAdi->setObjectName(QStringLiteral("LblFormAdi"));
+    QFont bold = LblFormAdi->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    LblFormAdi->setFont(bold);
+    strip->addWidget(LblFormAdi, 1);
+    auto mark = [this, strip](const char *name, QStyle::StandardPixmap icon, const QString &hint) {
+        auto *b = new QToolButton(Panel1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoRaise(true);
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolTip(hint);
+        strip->addWidget(b);
+        return b;
+    };
+    LogImage = mark("LogImage", QStyle::SP_FileDialogDetailedView,
+                    QStringLiteral("Log Tutma Aktif ; Kayıt Geçmişi İçin Tıklayınız"));
+    GuvenlikImage = mark("GuvenlikImage", QStyle::SP_VistaShield,
+                         QStringLiteral("Güvenlik Sistemi Devrede, Yetkiler İçin Tıklayınız"));
+    RapImg = mark("RapImg", QStyle::SP_FileDialogContentsView, QStringLiteral("Rapor Hazırlamak İçin Tıklayınız"));
+    LOGO = new QLabel(Panel1);
+    LOGO->setObjectName(QStringLiteral("LOGO"));
+    LOGO->setPixmap(windowIcon().pixmap(24, 24));
+    strip->addWidget(LOGO);
+    connect(LogImage, &QToolButton::clicked, this, &TFStdAdo::showHistory);
+    connect(GuvenlikImage, &QToolButton::clicked, this, [this] {
+        if (rightsEditor())
+            rightsEditor()(this);
+    });
+    connect(RapImg, &QToolButton::clicked, this, [this] {
+        if (reportDesigner())
+            reportDesigner()(*this);
+    });
+    main->addWidget(Panel1);
+}
+
+// The marks follow the session: logging while a user works, rights while they are checked.
+void TFStdAdo::refreshTitleStrip()
+{
+    if (!Panel1)
+        return;
+    CoreServices *cs = CoreServices::current();
+    LblFormAdi->setText(windowTitle());
+    LogImage->setVisible(cs && cs->db && !cs->db->eUserCode.isEmpty());
+    GuvenlikImage->setVisible(cs && cs->context && cs->context->rightsChecking);
+    GuvenlikImage->setEnabled(bool(rightsEditor()));
+    RapImg->setEnabled(bool(reportDesigner()));
+}
+
 void TFStdAdo::buildUi()
 {
     auto *main = new QVBoxLayout(this);
+    buildTitleStrip(main);
     PC = new QTabWidget(this);
     PC->setObjectName(QStringLiteral("PC"));
     main->addWidget(PC);
@@ -731,6 +792,7 @@ void TFStdAdo::applyRights()
         r.level = cs && cs->context ? cs->context->sessionLevel : 0;
     }
     FormRights = r;
+    refreshTitleStrip();
     if (!NewRec)
         return;
     NewRec->setEnabled(may(r.add));

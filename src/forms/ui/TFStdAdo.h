@@ -18,7 +18,9 @@ class QAction;
 class QLabel;
 class QMenu;
 class QLineEdit;
+class QFrame;
 class QPushButton;
+class QToolButton;
 class QAbstractItemView;
 class QScrollArea;
 class QTabBar;
@@ -189,6 +191,11 @@ public:
     DDSetModel *dsDBG = nullptr;
     QTabWidget *PC = nullptr;
     QWidget *TSG = nullptr, *TSR = nullptr, *TSD = nullptr;
+    // title strip "Formun Adı": the logging and rights marks open the record history and the rights
+    // editor, the report mark the report design
+    QFrame *Panel1 = nullptr;
+    QLabel *LblFormAdi = nullptr, *LOGO = nullptr;
+    QToolButton *LogImage = nullptr, *GuvenlikImage = nullptr, *RapImg = nullptr;
     QPushButton *BtnPost = nullptr, *NewRec = nullptr, *EditRec = nullptr, *DeleteRec = nullptr;
     QPushButton *SelectRec = nullptr, *CloneRec = nullptr, *PrintRec = nullptr, *Report = nullptr;
     QPushButton *BtnDetay = nullptr, *btnFilitrele = nullptr, *SBSil = nullptr;
@@ -255,6 +262,8 @@ protected:
 
 private:
     void buildUi();
+    void buildTitleStrip(class QVBoxLayout *main);
+    void refreshTitleStrip();
     bool appendCopy(TDDSet &ds);
     void readSettings();
     void openList();
