@@ -8,7 +8,14 @@
 #include "security/LoginService.h"
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/TFStdDev.h"
+#include "members/ui/TFGiris.h"
 #include "members/ui/TFMain.h"
+#include "members/ui/TFUYELIKTIP.h"
+#include "members/ui/TFUyeKart.h"
+#include "members/ui/TFUyeSec.h"
+#include "sales/ui/TFISLEMGIR.h"
+#include "sales/ui/TFISLEMTANIM.h"
+#include "sales/ui/TFTIslem.h"
 #include "security/ui/TFLogin.h"
 #include "security/ui/TFUserWindows.h"
 
@@ -87,6 +94,14 @@ int main(int argc, char **argv)
     TFSDM sdm(context, ui);
     sdm.create();
     bool ok = true;
+    // the windows the main window opens by name, as the program registers them
+    TFGiris::install(sdm);
+    TFUyeKart::install(sdm);
+    TFUyeSec::install(sdm);
+    TFUYELIKTIP::install(sdm);
+    TFISLEMGIR::install(sdm);
+    TFISLEMTANIM::install(sdm);
+    TFTIslem::install(sdm);
     TFMain main(sdm);
     ui.setMainWindow(&main);
     {

@@ -1,3 +1,4 @@
+#include "app/DemoClub.h"
 #include "app/ShippedFiles.h"
 #include "app/TFDM.h"
 #include "app/TFSDM.h"
@@ -6,6 +7,12 @@
 #include "core/EException.h"
 #include "core/ProgramContext.h"
 #include "members/ui/TFGiris.h"
+#include "members/ui/TFUYELIKTIP.h"
+#include "members/ui/TFUyeKart.h"
+#include "members/ui/TFUyeSec.h"
+#include "sales/ui/TFISLEMGIR.h"
+#include "sales/ui/TFISLEMTANIM.h"
+#include "sales/ui/TFTIslem.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
 #include "security/LoginService.h"
@@ -72,10 +79,13 @@ public:
     }
 };
 
-// Command-line options of the program: --screenshot FILE, --user U, --password P, --tab N;
-// every other argument not starting with "--" is a positional parameter (the database).
+// Command-line options of the program: --screenshot FILE, --user U, --password P, --tab N,
+// --demo [--demo-members N]; every other argument not starting with "--" is a positional
+// parameter (the database).
 struct Options
 {
+    bool demo = false;
+    int demoMembers = DemoClub::Options().members;
     QString screenshot;
     QString user;
     QString password;
@@ -91,7 +101,8 @@ Options parseOptions(const QStringList &args)
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         const bool valued = a == QLatin1String("--screenshot") || a == QLatin1String("--user")
-                            || a == QLatin1String("--password") || a == QLatin1String("--tab");
+                            || a == QLatin1String("--password") || a == QLatin1String("--tab")
+                            || a == QLatin1String("--demo-members");
         if (valued) {
             if (i + 1 >= args.size()) {
                 o.error = a + QStringLiteral(" needs a value");
@@ -105,12 +116,19 @@ Options parseOptions(const QStringList &args)
                 o.hasUser = true;
             } else if (a == QLatin1String("--password")) {
                 o.password = value;
+            } else if (a == QLatin1String("--demo-members")) {
+                bool ok = false;
+                o.demoMembers = value.toInt(&ok);
+                if (!ok || o.demoMembers < 1)
+                    o.error = QStringLiteral("--demo-members takes a number above 0");
             } else {
                 bool ok = false;
                 o.tab = value.toInt(&ok);
                 if (!ok || o.tab < TFMain::HomePage || o.tab > TFMain::ImportantDaysPage)
                     o.error = QStringLiteral("--tab takes 0, 1 or 2");
             }
+        } else if (a == QLatin1String("--demo")) {
+            o.demo = true;
         } else if (!a.startsWith(QLatin1String("--"))) {
             o.positional << a;
         }
@@ -205,7 +223,28 @@ int main(int argc, char **argv)
     }
     TFDM dm(sdm);
     dm.create();
+    // --demo: a believable club in the (empty) database before anyone logs in; a database that
+    // is already in use is left as it is, the refusal is shown and the program goes on
+    if (options.demo) {
+        try {
+            DemoClub::Options demo;
+            demo.members = options.demoMembers;
+            DemoClub::fill(sdm, demo);
+        } catch (const EException &e) {
+            if (screenshot)
+                std::fprintf(stderr, "rovidud: %s\n", qPrintable(e.message()));
+            else
+                QMessageBox::warning(nullptr, QStringLiteral("Rovidud"), e.message());
+        }
+    }
+    // the windows of each area, opened by name from the menus and from each other
     TFGiris::install(sdm); // "Giris": the check-in window
+    TFUyeKart::install(sdm, &dm);
+    TFUyeSec::install(sdm);
+    TFUYELIKTIP::install(sdm);
+    TFISLEMGIR::install(sdm);
+    TFISLEMTANIM::install(sdm);
+    TFTIslem::install(sdm);
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);
     widgetUi.setMainWindow(&main);

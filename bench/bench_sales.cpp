@@ -1,0 +1,117 @@
+// Balances against the raw SQL they need, on the demo club grown to 100,000 members, 1,000,000
+// visits and 2,000,000 account rows, on SQLite and (when ROVIDUD_TEST_PG names a server)
+// PostgreSQL: the main window's visitor list with the balances of everyone inside, opened
+// through the table data set as the window opens it, and the balances of one member. Prints
+// medians, the 99th percentile and the ratio ours / raw.
+#include "BenchDatabase.h"
+#include "app/Balances.h"
+#include "app/DemoClub.h"
+#include "core/DDSet.h"
+#include "members/FrontDeskSql.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Members = 100000;
+constexpr int Visits = 1000000;
+constexpr int AccountRows = 2000000;
+constexpr int Inside = 60;
+constexpr int Runs = 300;
+
+void runEngine(bool server)
+{
+    BenchDatabase bench(server);
+    TMorvaniDB &db = bench.db();
+
+    DemoClub::Options o;
+    o.members = Members;
+    o.visits = Visits;
+    o.accountRows = AccountRows;
+    o.openVisits = Inside;
+    o.historyDays = 365;
+    QElapsedTimer fillTime;
+    fillTime.start();
+    const DemoClub::Summary s = DemoClub::fill(bench.sdm(), o);
+    std::printf("\n%s: demo club of %lld members, %lld visits (%lld open), %lld account rows, "
+                "%lld reservations filled in %.1f s\n",
+                server ? "PostgreSQL" : "SQLite", s.members, s.visits, s.openVisits, s.accountRows,
+                s.reservations, fillTime.elapsed() / 1000.0);
+    std::printf("  %-44s %12s %12s %8s %10s %10s\n", "operation (median)", "ours us", "raw us", "ratio",
+                "ours p99", "raw p99");
+    auto show = [](const char *name, const Bench::Pair &p) {
+        std::printf("  %-44s %12.1f %12.1f %8.2f %10.1f %10.1f\n", name, p.ours, p.raw,
+                    p.raw > 0 ? p.ours / p.raw : 0.0, p.oursP99, p.rawP99);
+    };
+
+    // the visitor list as the main window opens it: a read-only data set on UYEGELIS whose
+    // statement is set before every opening (closing forgets it), reopened on every refresh
+    const QString visitorSql = FrontDeskSql::visitorList();
+    TDDSet visitors(nullptr, QStringLiteral("tDBG"));
+    visitors.setConnection(&db);
+    visitors.eTableName = QStringLiteral("UYEGELIS");
+    visitors.eAllowedUpdateKinds = 0;
+    visitors.BeforeOpen = [&visitorSql](TDDSet &ds) { ds.setCommandText(visitorSql); };
+    visitors.open();
+    const int rows = visitors.recordCount();
+    double sink = 0; // keeps the raw reads from being optimised away
+    auto rawVisitors = [&](int) {
+        QSqlQuery q = db.query();
+        db.exec(q, visitorSql);
+        int columns = -1;
+        while (q.next()) {
+            if (columns < 0)
+                columns = q.record().count();
+            for (int c = 0; c < columns; ++c)
+                sink += q.value(c).isNull() ? 0 : 1;
+        }
+    };
+    char name[80];
+    std::snprintf(name, sizeof name, "visitor list with balances (%d rows)", rows);
+    show(name, Bench::timePair(Runs, [&](int) { visitors.CloseOpen(); }, rawVisitors));
+
+    // one member's balances, as the check-in, the member card and the transaction entry ask them;
+    // each side reads members of its own, so that neither finds the other's rows in the cache
+    auto member = [](int i) { return qint64(1 + (qint64(i) * 7919) % Members); };
+    show("balances of one member (memberBalances)",
+         Bench::timePair(
+             Runs, [&](int i) { sink += Balances::memberBalances(db, member(i)).total.value_or(0); },
+             [&](int i) {
+                 QSqlQuery q = db.query();
+                 db.exec(q, QStringLiteral("SELECT ")
+                                + Balances::memberBalanceColumns(QString::number(member(i + Runs))));
+                 if (q.next())
+                     for (int c = 0; c < 4; ++c)
+                         sink += q.value(c).toDouble();
+             }));
+    if (sink == -1)
+        std::printf("%f\n", sink);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // progress shows while the club is being built
+    std::printf("Rovidud sales benchmark: our path against the raw SQL it needs (ratio = ours / raw)\n");
+    try {
+        runEngine(false);
+        if (!qEnvironmentVariableIsEmpty("ROVIDUD_TEST_PG"))
+            runEngine(true);
+        else
+            std::printf("\nPostgreSQL: skipped (set ROVIDUD_TEST_PG)\n");
+    } catch (const EException &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

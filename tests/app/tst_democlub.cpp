@@ -1,0 +1,221 @@
+#include "TestFixture.h"
+
+#include "app/Balances.h"
+#include "app/DemoClub.h"
+#include "core/EException.h"
+#include "core/SqlDialect.h"
+
+#include <QSqlQuery>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+DemoClub::Options small()
+{
+    DemoClub::Options o;
+    o.members = 120;
+    o.visits = 900;
+    o.openVisits = 12;
+    o.reservations = 80;
+    o.historyDays = 60;
+    return o;
+}
+
+QStringList column(TMorvaniDB &db, const QString &sql)
+{
+    QSqlQuery q = db.query();
+    if (!db.exec(q, sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(db.lastError().text()));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+qint64 count(TestFixture &fx, const QString &sql)
+{
+    return fx.scalar(sql).toLongLong();
+}
+
+} // namespace
+
+class TestDemoClub : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestFixture> m_fx;
+    TestFixture &fx() { return *m_fx; }
+
+private slots:
+    void init()
+    {
+        ROVIDUD_REQUIRE_ENGINE();
+        m_fx = std::make_unique<TestFixture>();
+    }
+
+    void cleanup() { m_fx.reset(); }
+
+    void fillsConsistentRows()
+    {
+        const DemoClub::Summary s = DemoClub::fill(fx().sdm(), small());
+        QCOMPARE(s.members, qint64(120));
+        QCOMPARE(s.openVisits, qint64(12));
+        QCOMPARE(s.visits, qint64(912));
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEKART")), s.members);
+        QVERIFY(s.accountRows > s.members); // every member has at least the fee row
+        QVERIFY(s.reservations > 0);
+
+        // every visit, account row and reservation names an existing member
+        for (const char *table : {"UYEGELIS", "UYEISLEM", "AJANDA"})
+            QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM %1 T WHERE NOT EXISTS "
+                                                "(SELECT 1 FROM UYEKART K WHERE K.UYEID=T.UYEID)")
+                                     .arg(QString::fromLatin1(table))),
+                     qint64(0));
+        // visits carry the member's card and name as the desk copies them
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEGELIS G JOIN UYEKART K ON K.UYEID=G.UYEID "
+                                            "WHERE G.KARTNO<>K.KARTNO OR G.ADISOYADI<>K.ADI||' '||K.SOYADI")),
+                 qint64(0));
+        // open visits are today's, each with a key no other open visit holds
+        const QString today = fx().db().dialect().dateLiteral(fx().sdm().context().today());
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEGELIS WHERE CIKISSAAT IS NULL AND TARIH<>")
+                                 + today),
+                 qint64(0));
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(DISTINCT ANAHTARNO) FROM UYEGELIS WHERE CIKISSAAT IS NULL "
+                                            "AND ANAHTARNO<>''")),
+                 s.openVisits);
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEGELIS WHERE CIKISSAAT IS NOT NULL AND "
+                                            "(TIP<>'CIKTI' OR TARIH>=") + today + QLatin1Char(')')),
+                 qint64(0));
+        // members: unique card numbers, all main members, a membership type each
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(DISTINCT KARTNO) FROM UYEKART")), s.members);
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEKART WHERE UYEKISITIPI<>'Asil'")), qint64(0));
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEKART K WHERE NOT EXISTS "
+                                            "(SELECT 1 FROM UYELIKTIP T WHERE T.UTIPID=K.UTIPID)")),
+                 qint64(0));
+        // the state follows the end date, as the expiry update leaves it
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEKART WHERE (AKTIF='A' AND UYEBITIS<") + today
+                                 + QStringLiteral(") OR (AKTIF='P' AND UYEBITIS>=") + today + QLatin1Char(')')),
+                 qint64(0));
+        // one membership fee (kind 1) per member, named after the member's type
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEISLEM I JOIN UYEKART K ON K.UYEID=I.UYEID "
+                                            "JOIN UYELIKTIP T ON T.UTIPID=K.UTIPID WHERE I.ISLEMTIPI=1 AND I.GELIR>0 "
+                                            "AND I.ISLEM=T.UYELIKTIPI")),
+                 s.members);
+        QVERIFY(count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEISLEM WHERE ISLEMTIPI=0 AND GELIR>0")) > 0);
+        // the sale types offered for sale come with prices
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM ISLEMTIP WHERE ISLEMADI='MASAJ' AND FIYAT>0")),
+                 qint64(1));
+    }
+
+    void balancesHaveDebtorsAndCreditors()
+    {
+        DemoClub::fill(fx().sdm(), small());
+        int debtors = 0, creditors = 0;
+        const QStringList ids = column(fx().db(), QStringLiteral("SELECT UYEID FROM UYEKART ORDER BY UYEID"));
+        for (const QString &id : ids) {
+            const Balances::MemberBalances b = Balances::memberBalances(fx().db(), id.toLongLong());
+            QVERIFY(b.total.has_value()); // every member has account rows
+            if (*b.total > 0.005)
+                ++debtors;
+            else if (*b.total < -0.005)
+                ++creditors;
+        }
+        QVERIFY(debtors > 0);
+        QVERIFY(creditors > 0);
+        QVERIFY(debtors + creditors < ids.size()); // most have settled
+        // the visitor list shows both kinds among those inside
+        const QStringList inside = column(fx().db(), QStringLiteral("SELECT DISTINCT UYEID FROM UYEGELIS WHERE "
+                                                                    "CIKISSAAT IS NULL"));
+        bool owes = false, credit = false;
+        for (const QString &id : inside) {
+            const double total = Balances::memberBalances(fx().db(), id.toLongLong()).total.value_or(0);
+            owes = owes || total > 0.005;
+            credit = credit || total < -0.005;
+        }
+        QVERIFY(owes);
+        QVERIFY(credit);
+    }
+
+    void reservationsDoNotCollide()
+    {
+        DemoClub::fill(fx().sdm(), small());
+        // no staff member or place is booked twice at one time (cancelled bookings aside)
+        for (const char *resource : {"GOREVLIID", "MEKANID"})
+            QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA A JOIN AJANDA B ON A.ID<B.ID AND "
+                                                "A.%1=B.%1 AND A.START<B.FINISH AND B.START<A.FINISH WHERE "
+                                                "A.DURUM<>9 AND B.DURUM<>9")
+                                     .arg(QString::fromLatin1(resource))),
+                     qint64(0));
+        // every reservation names resources that exist and are linked to its service
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA A WHERE NOT EXISTS (SELECT 1 FROM "
+                                            "KRHIZMETGOREVLI L WHERE L.HIZMETID=A.HIZMETID AND L.GOREVLIID=A.GOREVLIID) "
+                                            "OR NOT EXISTS (SELECT 1 FROM KRMEKANHIZMET L WHERE L.MEKANID=A.MEKANID "
+                                            "AND L.HIZMETID=A.HIZMETID)")),
+                 qint64(0));
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA WHERE FINISH<=START")), qint64(0));
+    }
+
+    void refusesUsedDatabase_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("a member") << QStringLiteral("INSERT INTO UYEKART (UYEID,ADI) VALUES (7,'Ali')");
+        QTest::newRow("a visit") << QStringLiteral("INSERT INTO UYEGELIS (UYEID,TIP) VALUES (7,'GELDI')");
+        QTest::newRow("an account row") << QStringLiteral("INSERT INTO UYEISLEM (UYEID,GELIR) VALUES (7,100)");
+    }
+    void refusesUsedDatabase()
+    {
+        QFETCH(QString, statement);
+        fx().exec(statement);
+        try {
+            DemoClub::fill(fx().sdm(), small());
+            QFAIL("a used database was filled");
+        } catch (const EException &e) {
+            QCOMPARE(e.message(), DemoClub::NotEmpty);
+        }
+        // nothing was added
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEKART")) + count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEGELIS"))
+                     + count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEISLEM"))
+                     + count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYELIKTIP"))
+                     + count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA")),
+                 qint64(1));
+    }
+
+    void sameSeedSameClub()
+    {
+        DemoClub::fill(fx().sdm(), small());
+        const QString names = QStringLiteral("SELECT ADI||' '||SOYADI||' '||KARTNO FROM UYEKART ORDER BY UYEID");
+        const QString visits = QStringLiteral("SELECT UYEID||' '||ANAHTARNO FROM UYEGELIS WHERE CIKISSAAT IS NULL "
+                                              "ORDER BY UYEID");
+        const QString balances = QStringLiteral("SELECT UYEID||':'||") + Balances::memberBalanceSubquery(
+            QStringLiteral("UYEKART.UYEID"), Balances::MemberBalance::Total) + QStringLiteral(" FROM UYEKART ORDER BY UYEID");
+        const QStringList firstNames = column(fx().db(), names);
+        const QStringList firstVisits = column(fx().db(), visits);
+        const QStringList firstBalances = column(fx().db(), balances);
+
+        TestFixture other;
+        DemoClub::fill(other.sdm(), small());
+        QCOMPARE(column(other.db(), names), firstNames);
+        QCOMPARE(column(other.db(), visits), firstVisits);
+        QCOMPARE(column(other.db(), balances), firstBalances);
+
+        // another seed: another club
+        TestFixture third;
+        DemoClub::Options o = small();
+        o.seed = 77;
+        DemoClub::fill(third.sdm(), o);
+        QVERIFY(column(third.db(), names) != firstNames);
+    }
+
+    void documentNumbersGoOnAfterTheDemo()
+    {
+        DemoClub::fill(fx().sdm(), small());
+        const qint64 highest = count(fx(), QStringLiteral("SELECT MAX(CAST(EVRAKNO AS INTEGER)) FROM UYEISLEM"));
+        QCOMPARE(fx().sdm().NextNumber(QStringLiteral("UYEISLEMENO")), highest + 1);
+        // a new member card gets the next free id
+        QCOMPARE(fx().sdm().counters().SayacBul(QStringLiteral("UYEKART"), QStringLiteral("UYEID")), qint64(121));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDemoClub)
+#include "tst_democlub.moc"
