@@ -1,4 +1,5 @@
 // The check-in window with a member on it, for the documentation (docs/check-in.png).
+#include "ShotPortrait.h"
 #include "app/TFSDM.h"
 #include "core/SqlDialect.h"
 #include "members/ui/TFGiris.h"
@@ -13,27 +14,9 @@
 
 namespace {
 
-// A plain portrait placeholder: head and shoulders on a light background.
 QByteArray portrait()
 {
-    QImage image(300, 360, QImage::Format_RGB32);
-    image.fill(QColor(0xE4, 0xEC, 0xF2));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x7A, 0x90, 0xA4));
-    p.drawEllipse(QPointF(150, 135), 70, 80);
-    QPainterPath shoulders;
-    shoulders.moveTo(30, 360);
-    shoulders.cubicTo(40, 250, 260, 250, 270, 360);
-    shoulders.closeSubpath();
-    p.drawPath(shoulders);
-    p.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return shotPortrait(QColor(0xE4, 0xEC, 0xF2), QColor(0x7A, 0x90, 0xA4), "PNG");
 }
 
 } // namespace

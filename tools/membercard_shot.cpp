@@ -1,5 +1,6 @@
 // The member card with a member on it, for the documentation (docs/member-card-genel.png and
 // docs/member-card-hesap.png).
+#include "ShotPortrait.h"
 #include "app/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/SqlDialect.h"
@@ -15,27 +16,9 @@
 
 namespace {
 
-// A plain portrait placeholder: head and shoulders on a light background.
 QByteArray portrait()
 {
-    QImage image(300, 360, QImage::Format_RGB32);
-    image.fill(QColor(0xEE, 0xE8, 0xDF));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x8C, 0x7B, 0x6A));
-    p.drawEllipse(QPointF(150, 135), 68, 80);
-    QPainterPath shoulders;
-    shoulders.moveTo(30, 360);
-    shoulders.cubicTo(40, 250, 260, 250, 270, 360);
-    shoulders.closeSubpath();
-    p.drawPath(shoulders);
-    p.end();
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
-    return jpeg;
+    return shotPortrait(QColor(0xEE, 0xE8, 0xDF), QColor(0x8C, 0x7B, 0x6A), "JPG");
 }
 
 bool save(QWidget &window, const QString &path)
