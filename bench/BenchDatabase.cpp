@@ -1,6 +1,7 @@
 #include "BenchDatabase.h"
 
 #include "core/ConnectionString.h"
+#include "core/EException.h"
 #include "core/IniFile.h"
 #include "core/PasswordDigits.h"
 
@@ -109,6 +110,26 @@ Pair timePair(int n, const std::function<void(int)> &ours, const std::function<v
     std::sort(b.begin(), b.end());
     const size_t p = std::min<size_t>(a.size() - 1, a.size() * 99 / 100);
     return {a[a.size() / 2], b[b.size() / 2], a[p], b[p]};
+}
+
+int runEngines(const char *title, const std::function<void(bool server)> &run)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // progress shows while the databases are built
+    std::printf("%s: our path against the raw SQL it needs (ratio = ours / raw)\n", title);
+    try {
+        run(false);
+        if (!qEnvironmentVariableIsEmpty("ROVIDUD_TEST_PG"))
+            run(true);
+        else
+            std::printf("\nPostgreSQL: skipped (set ROVIDUD_TEST_PG)\n");
+    } catch (const EException &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
 }
 
 void row(const char *name, double ours, double raw)

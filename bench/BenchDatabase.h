@@ -40,6 +40,9 @@ struct Pair {
 };
 // Times n runs of each, alternating them so that both see the same machine load.
 Pair timePair(int n, const std::function<void(int)> &ours, const std::function<void(int)> &raw);
+// Prints the title, runs the benchmark on SQLite and (when ROVIDUD_TEST_PG names a server) on
+// PostgreSQL; the process exit code (1 with the message when a run failed).
+int runEngines(const char *title, const std::function<void(bool server)> &run);
 // One result line: our time, the raw time and their ratio.
 void row(const char *name, double ours, double raw);
 } // namespace Bench

@@ -166,16 +166,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen"); // the list windows are measured without a screen
     QApplication app(argc, argv);
-    std::printf("Rovidud core benchmark: our path against the raw SQL it needs (ratio = ours / raw)\n");
-    try {
-        runEngine(false);
-        if (!qEnvironmentVariableIsEmpty("ROVIDUD_TEST_PG"))
-            runEngine(true);
-        else
-            std::printf("\nPostgreSQL: skipped (set ROVIDUD_TEST_PG)\n");
-    } catch (const EException &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
-    return 0;
+    return Bench::runEngines("Rovidud core benchmark", runEngine);
 }

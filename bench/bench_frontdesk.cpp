@@ -112,16 +112,5 @@ void runEngine(bool server)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::printf("Rovidud front desk benchmark: our path against the raw SQL it needs (ratio = ours / raw)\n");
-    try {
-        runEngine(false);
-        if (!qEnvironmentVariableIsEmpty("ROVIDUD_TEST_PG"))
-            runEngine(true);
-        else
-            std::printf("\nPostgreSQL: skipped (set ROVIDUD_TEST_PG)\n");
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return Bench::runEngines("Rovidud front desk benchmark", runEngine);
 }

@@ -98,20 +98,5 @@ void runEngine(bool server)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0); // progress shows while the club is being built
-    std::printf("Rovidud sales benchmark: our path against the raw SQL it needs (ratio = ours / raw)\n");
-    try {
-        runEngine(false);
-        if (!qEnvironmentVariableIsEmpty("ROVIDUD_TEST_PG"))
-            runEngine(true);
-        else
-            std::printf("\nPostgreSQL: skipped (set ROVIDUD_TEST_PG)\n");
-    } catch (const EException &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return Bench::runEngines("Rovidud sales benchmark", runEngine);
 }
