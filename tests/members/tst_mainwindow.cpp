@@ -240,6 +240,28 @@ private slots:
         QCOMPARE(main.tDBG->value(QStringLiteral("TOPLAMBORCU")).toDouble(), 250.0);
     }
 
+    // The balances are numbers on both engines, so their filter cells compare as numbers.
+    void visitorBalanceFilter()
+    {
+        TestFixture fx;
+        addVisit(fx, 1, QStringLiteral("Borçlu"), QStringLiteral("2026-12-15"), QStringLiteral("09:00:00"));
+        addVisit(fx, 2, QStringLiteral("Az Borçlu"), QStringLiteral("2026-12-15"), QStringLiteral("08:00:00"));
+        addVisit(fx, 3, QStringLiteral("Hesapsız"), QStringLiteral("2026-12-15"), QStringLiteral("07:00:00"));
+        fx.exec(QStringLiteral("INSERT INTO UYEISLEM (UYEID,GELIR,ISLEMTIPI) VALUES (1,1200,1)"));
+        fx.exec(QStringLiteral("INSERT INTO UYEISLEM (UYEID,GELIR,ISLEMTIPI) VALUES (2,90,0)"));
+        TFMain main(fx.sdm());
+        main.PCM->setCurrentIndex(TFMain::VisitorsPage);
+        StdFilterCell *cell = main.visitorView()->filterCell(QStringLiteral("TOPLAMBORCU"));
+        QVERIFY(cell);
+        QVERIFY(cell->operators().contains(QStringLiteral(">")));
+        cell->setOp(QStringLiteral(">"));
+        cell->lineEdit()->setText(QStringLiteral("100"));
+        cell->lineEdit()->setModified(true);
+        emit cell->lineEdit()->editingFinished();
+        QCOMPARE(values(main.tDBG, QStringLiteral("ADISOYADI")), QStringList({"Borçlu"}));
+        QVERIFY(fx.ui.messages.isEmpty());
+    }
+
     void visitorFilterRow()
     {
         TestFixture fx;

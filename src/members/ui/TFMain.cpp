@@ -491,21 +491,43 @@ void TFMain::buildPages()
         const char *label;
         int width;
         bool visible;
+        FieldKind kind;
+        int size;
     };
+    const FieldKind Int = FieldKind::Integer, Date = FieldKind::DateTime, Text = FieldKind::String,
+                    Money = FieldKind::Float;
     const Col columns[] = {
-        {"TARIH", "Tarih", 80, true},           {"SAAT", "Geliş Saati", 70, true},
-        {"CIKISSAAT", "Çıkış Saati", 70, true}, {"ADISOYADI", "Adı Soyadı", 200, true},
-        {"TIP", "Durum", 70, true},             {"ANAHTARNO", "Anahtar No", 80, true},
-        {"UYELIKBORCU", "Üyelik Borcu", 95, true}, {"EXTRABORCU", "Extra Borcu", 95, true},
-        {"TOPLAMBORCU", "Toplam Borcu", 95, true}, {"ODANO", "Oda No", 60, true},
-        {"BITIS", "Üyelik Bitiş", 90, true},    {"VIPSTATU", "Vip Statü", 80, true},
-        {"UYEGELISID", "Üye Geliş ID", 70, false}, {"UYEID", "Üye ID", 60, false},
-        {"MID", "Misafir ID", 60, false},       {"KNO", "KNO", 60, false},
-        {"MESAJ", "Mesaj", 150, false},         {"BASLAMA", "Üyelik Başlama", 90, false},
-        {"KARTNO", "Kart No", 90, false},       {"TEL", "Tel", 90, false},
-        {"CEP", "Cep", 90, false},              {"DTARIHI", "DTarihi", 90, false},
-        {"EVLILIKT", "Evlilik Tarihi", 90, false},
+        {"TARIH", "Tarih", 80, true, Date, 0},
+        {"SAAT", "Geliş Saati", 70, true, Date, 0},
+        {"CIKISSAAT", "Çıkış Saati", 70, true, Date, 0},
+        {"ADISOYADI", "Adı Soyadı", 200, true, Text, 150},
+        {"TIP", "Durum", 70, true, Text, 10},
+        {"ANAHTARNO", "Anahtar No", 80, true, Text, 15},
+        {"UYELIKBORCU", "Üyelik Borcu", 95, true, Money, 0},
+        {"EXTRABORCU", "Extra Borcu", 95, true, Money, 0},
+        {"TOPLAMBORCU", "Toplam Borcu", 95, true, Money, 0},
+        {"ODANO", "Oda No", 60, true, Text, 10},
+        {"BITIS", "Üyelik Bitiş", 90, true, Date, 0},
+        {"VIPSTATU", "Vip Statü", 80, true, Text, 50},
+        {"UYEGELISID", "Üye Geliş ID", 70, false, Int, 0},
+        {"UYEID", "Üye ID", 60, false, Int, 0},
+        {"MID", "Misafir ID", 60, false, Int, 0},
+        {"KNO", "KNO", 60, false, Int, 0},
+        {"MESAJ", "Mesaj", 150, false, Text, 200},
+        {"BASLAMA", "Üyelik Başlama", 90, false, Date, 0},
+        {"KARTNO", "Kart No", 90, false, Text, 50},
+        {"TEL", "Tel", 90, false, Text, 50},
+        {"CEP", "Cep", 90, false, Text, 50},
+        {"DTARIHI", "DTarihi", 90, false, Date, 0},
+        {"EVLILIKT", "Evlilik Tarihi", 90, false, Date, 0},
     };
+    // the persistent fields: the kinds hold whatever the engine reports for computed columns
+    tDBG->clearDeclaredFields();
+    for (const Col &c : columns) {
+        TField *f = tDBG->addField(QString::fromLatin1(c.field), c.kind, c.size);
+        if (c.kind == Money)
+            f->readOnly = true;
+    }
     QVector<StdGridColumn> design;
     for (const Col &c : columns) {
         const QString field = QString::fromLatin1(c.field);
