@@ -493,6 +493,8 @@ void TFStdDev::wireDataSet()
     };
     tDBG->BeforePost = [this](TDDSet &ds) { beforePost(ds); };
     tDBG->BeforeDelete = [this](TDDSet &ds) { beforeDelete(ds); };
+    tDBG->AfterPost = [this](TDDSet &ds) { afterPost(ds); };
+    tDBG->AfterDelete = [this](TDDSet &ds) { afterDelete(ds); };
     tDBG->AfterScroll = [this](TDDSet &ds) { afterScroll(ds); };
     tDBG->OnCalcFields = [this](TDDSet &ds) {
         for (const LookupField &l : std::as_const(m_lookups)) {

@@ -54,8 +54,8 @@ class TStdDateBar;
 //     position); ListeGiris / DetayGiris for editing in the grids.
 // Override the events instead of assigning the data set's own handlers (the base owns those of
 // tDBG): onNewRecord, beforeOpen, afterOpen, beforePost, beforeDelete, afterScroll,
-// onCalcFields; formShow (call TFStdDev::formShow() first or last); saveDetails (other tables
-// written by the save); pageChanged.
+// onCalcFields, afterPost, afterDelete; formShow (call TFStdDev::formShow() first or last);
+// saveDetails (other tables written by the save); pageChanged.
 //
 // Everything else comes from the base: its FORMLAR row (created on the first opening, read
 // after), the filter row, sorting by header clicks, grouping, footers, tabs, the date bar, the
@@ -233,6 +233,8 @@ protected:
     virtual void afterOpen(TDDSet &ds) { Q_UNUSED(ds) }
     virtual void beforePost(TDDSet &ds) { Q_UNUSED(ds) }
     virtual void beforeDelete(TDDSet &ds) { Q_UNUSED(ds) }
+    virtual void afterPost(TDDSet &ds) { Q_UNUSED(ds) }
+    virtual void afterDelete(TDDSet &ds) { Q_UNUSED(ds) }
     virtual void afterScroll(TDDSet &ds) { Q_UNUSED(ds) }
     virtual void onCalcFields(TDDSet &ds) { Q_UNUSED(ds) }
     // The show steps: opening the list, columns, pages, rights, translation.

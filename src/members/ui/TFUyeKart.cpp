@@ -388,9 +388,6 @@ TFUyeKart::TFUyeKart(QWidget *parent)
     disconnect(AKaydet, &QAction::triggered, this, nullptr);
     connect(AKaydet, &QAction::triggered, this, &TFUyeKart::saveMember);
 
-    tDBG->AfterPost = [this](TDDSet &) { reopenMemberList(); };
-    tDBG->AfterDelete = [this](TDDSet &) { reopenMemberList(); };
-
     buildRecordPage();
 
     connect(tDBG, &TDDSet::currentChanged, this, &TFUyeKart::memberChanged);

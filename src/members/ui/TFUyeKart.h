@@ -109,6 +109,9 @@ public:
 protected:
     void onNewRecord(TDDSet &ds) override;
     void beforePost(TDDSet &ds) override;
+    // the shared member list follows every saved or deleted member
+    void afterPost(TDDSet &) override { reopenMemberList(); }
+    void afterDelete(TDDSet &) override { reopenMemberList(); }
     void onCalcFields(TDDSet &ds) override;
     void formShow() override;
     void saveDetails() override;
