@@ -5,7 +5,9 @@
 #include "core/MorvaniDB.h"
 #include "core/SqlDialect.h"
 #include "core/TurkishText.h"
+#include "core/ConnectionString.h"
 #include "members/FrontDeskStartup.h"
+#include "members/HotelDatabase.h"
 #include "members/MemberCardService.h"
 
 #include <QDateTime>
@@ -1008,6 +1010,71 @@ Summary fill(TFSDM &sdm, const Options &options)
     Builder b(sdm, options);
     b.run();
     return b.summary;
+}
+
+int fillHotel(TFSDM &sdm)
+{
+    SettingsStore &settings = sdm.settings();
+    const QString hotelSection = QStringLiteral("HOTEL"), nameKey = QStringLiteral("HOTEL Database Adı");
+    if (!settings.ConfigRead(hotelSection, nameKey, QString()).trimmed().isEmpty())
+        return 0;
+    const QString file = QStringLiteral("DemoOtel.db");
+    TMorvaniDB hotel(QStringLiteral("DemoOtel"));
+    hotel.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=")
+                              + ConnectionString::quoteValue(sdm.context().resolvePath(file)));
+    hotel.open();
+    HotelDatabase::create(hotel);
+    if (hotel.scalar(QStringLiteral("SELECT COUNT(*) FROM REZKISI")).toInt() > 0)
+        return 0;
+    const QDate today = sdm.context().today();
+    const SqlDialect &d = hotel.dialect();
+    struct Stay {
+        int room;
+        const char *guests[2][2];
+        int nights;
+    };
+    const Stay stays[] = {
+        {101, {{"Anna", "Schmidt"}, {"Jonas", "Schmidt"}}, 5}, {102, {{"Elif", "Aydın"}, {nullptr, nullptr}}, 3},
+        {103, {{"John", "O'Brien"}, {"Mary", "O'Brien"}}, 7},  {104, {{"Olga", "Ivanova"}, {nullptr, nullptr}}, 4},
+        {105, {{"Murat", "Koç"}, {"Seda", "Koç"}}, 2},         {106, {{"Pierre", "Durand"}, {nullptr, nullptr}}, 6},
+        {107, {{"Zeynep", "Şen"}, {"Can", "Şen"}}, 3},         {108, {{"Hans", "Müller"}, {nullptr, nullptr}}, 5},
+    };
+    int guests = 0;
+    hotel.transaction();
+    try {
+        for (const Stay &stay : stays) {
+            const qint64 kno = 5000 + stay.room;
+            const QDate in = today.addDays(-1 - stay.room % 3), out = in.addDays(stay.nights);
+            const QString room = QString::number(stay.room);
+            hotel.execOrThrow(QStringLiteral("INSERT INTO CIN (KNO,ODANO,MADI1,CITARIHI,COUTTARIHI,ODATIPI,KISI,COCUK,COCUK2,"
+                                             "SORUNLU) VALUES (%1,%2,%3,%4,%5,'DBL',%6,0,0,0)")
+                                  .arg(kno)
+                                  .arg(SqlDialect::quote(room),
+                                       SqlDialect::quote(QString::fromUtf8(stay.guests[0][1]).toUpper()),
+                                       d.dateLiteral(in), d.dateLiteral(out))
+                                  .arg(stay.guests[1][0] ? 2 : 1));
+            for (int g = 0; g < 2 && stay.guests[g][0]; ++g) {
+                HotelDatabase::Guest guest;
+                guest.kno = kno;
+                guest.room = room;
+                guest.card = QStringLiteral("H") + room + (g ? QStringLiteral("B") : QString());
+                guest.name = QString::fromUtf8(stay.guests[g][0]);
+                guest.surname = QString::fromUtf8(stay.guests[g][1]);
+                guest.checkIn = in;
+                guest.checkOut = out;
+                HotelDatabase::addGuest(hotel, guest);
+                ++guests;
+            }
+        }
+        hotel.execOrThrow(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES (") + d.dateLiteral(today) + QLatin1Char(')'));
+        hotel.execOrThrow(QStringLiteral("INSERT INTO DEPART (KODU) VALUES ('SPA')"));
+        hotel.commit();
+    } catch (...) {
+        hotel.rollback();
+        throw;
+    }
+    settings.ConfigWrite(hotelSection, nameKey, file);
+    return guests;
 }
 
 } // namespace DemoClub

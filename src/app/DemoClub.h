@@ -47,4 +47,10 @@ struct Summary
 // then nothing is written.
 Summary fill(TFSDM &sdm, const Options &options = Options());
 
+// A demo hotel beside the club: the file "DemoOtel.db" of the program folder with the hotel
+// front-office tables, eight stays in house with one or two guests each (guest cards "H101",
+// "H102"...), and the "HOTEL" settings pointing at it, so that the desk reads guest cards. Left
+// alone (0 returned) when a hotel database is configured already or the file has guests.
+int fillHotel(TFSDM &sdm);
+
 } // namespace DemoClub

@@ -230,6 +230,7 @@ int main(int argc, char **argv)
             DemoClub::Options demo;
             demo.members = options.demoMembers;
             DemoClub::fill(sdm, demo);
+            DemoClub::fillHotel(sdm);
         } catch (const EException &e) {
             if (screenshot)
                 std::fprintf(stderr, "rovidud: %s\n", qPrintable(e.message()));

@@ -2,6 +2,9 @@
 
 #include "app/Balances.h"
 #include "app/DemoClub.h"
+#include "core/ConnectionSettings.h"
+#include "core/MorvaniDB.h"
+#include "members/CheckInService.h"
 #include "core/EException.h"
 #include "core/SqlDialect.h"
 
@@ -214,6 +217,22 @@ private slots:
         QCOMPARE(fx().sdm().NextNumber(QStringLiteral("UYEISLEMENO")), highest + 1);
         // a new member card gets the next free id
         QCOMPARE(fx().sdm().counters().SayacBul(QStringLiteral("UYEKART"), QStringLiteral("UYEID")), qint64(121));
+    }
+
+    // The demo hotel is reached through the "HOTEL" settings like any hotel: its guests' cards
+    // open visits at the desk. A configured hotel is left alone.
+    void demoHotelGuestsReadAtTheDesk()
+    {
+        QCOMPARE(DemoClub::fillHotel(fx().sdm()), 12);
+        QCOMPARE(fx().sdm().settings().ConfigRead(QStringLiteral("HOTEL"), QStringLiteral("HOTEL Database Adı"), QString()),
+                 QStringLiteral("DemoOtel.db"));
+        TMorvaniDB hotel(QStringLiteral("MorvaniDB1"));
+        hotel.setConnectionString(ConnectionSettings::hotelConnectionString(fx().sdm().settings(), fx().context));
+        CheckInService service(fx().sdm(), &hotel);
+        QCOMPARE(service.readCard(QStringLiteral("H103B")).outcome, CheckInService::Outcome::GuestCheckedIn);
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT ADISOYADI FROM UYEGELIS WHERE KARTNO='H103B'")).toString(),
+                 QStringLiteral("Mary O'Brien"));
+        QCOMPARE(DemoClub::fillHotel(fx().sdm()), 0);
     }
 };
 
