@@ -448,6 +448,9 @@ void TDDSet::loadFields(const QSqlRecord &record, TMorvaniDB &db)
         const auto label = m_labels.constFind(f->fieldName);
         if (label != m_labels.constEnd())
             f->displayLabel = label.value();
+        const auto decimals = m_decimals.constFind(f->fieldName);
+        if (decimals != m_decimals.constEnd())
+            f->displayDecimals = decimals.value();
     }
     // data fields first, then calculated ones, each knowing its place
     std::stable_partition(m_fields.begin(), m_fields.end(), [](const auto &f) { return f->isData(); });
@@ -1075,6 +1078,18 @@ bool TDDSet::Clone()
         f->setValue(v);
     }
     return true;
+}
+
+void TDDSet::setDisplayDecimals(const QString &fieldName, int decimals)
+{
+    const QString name = fieldName.toUpper();
+    m_decimals.insert(name, decimals);
+    if (TField *f = findField(name))
+        f->displayDecimals = decimals;
+    for (const auto &d : m_declared) {
+        if (d->fieldName == name)
+            d->displayDecimals = decimals;
+    }
 }
 
 void TDDSet::setDisplayLabel(const QString &fieldName, const QString &label)

@@ -32,6 +32,7 @@ public:
     bool identity = false; // filled by the database
     QString displayLabel;
     int displayWidth = 0;
+    int displayDecimals = -1; // numbers shown grouped with this many decimals ("1.234,50"); -1 as stored
 
     int index() const { return m_index; }
     TDDSet *dataSet() const { return m_dataSet; }
@@ -116,6 +117,8 @@ public:
     void clearDeclaredFields();
     // A field's display label that stays across reopenings (translations, designed labels).
     void setDisplayLabel(const QString &fieldName, const QString &label);
+    // Numbers of a field shown grouped with fixed decimals (amounts: 2); stays across reopenings.
+    void setDisplayDecimals(const QString &fieldName, int decimals);
     // Declared data fields that the table (eTableName) lacks.
     QVector<const TField *> missingColumns() const;
 
@@ -221,4 +224,5 @@ private:
     QString m_writeColumnsTable; // the table m_writeColumns belongs to
     QSet<QString> m_writeColumns;
     QHash<QString, QString> m_labels; // display labels by field name
+    QHash<QString, int> m_decimals;   // display decimals by field name
 };

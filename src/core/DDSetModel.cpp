@@ -1,5 +1,7 @@
 #include "DDSetModel.h"
 
+#include "core/TurkishText.h"
+
 #include "DDSet.h"
 #include "EException.h"
 
@@ -75,6 +77,12 @@ QVariant DDSetModel::data(const QModelIndex &index, int role) const
     const QVariant v = m_ds->rowValue(index.row(), f);
     switch (role) {
     case Qt::DisplayRole:
+        if (field->displayDecimals >= 0 && !v.isNull() && FieldKinds::isNumeric(field->kind)) {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (ok)
+                return TurkishText::formatNumber(d, field->displayDecimals);
+        }
         return TField::textOf(v, field->kind);
     case Qt::EditRole:
         return v;

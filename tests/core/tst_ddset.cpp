@@ -1191,6 +1191,28 @@ private slots:
 
     // ------------------------------------------------------------ grid model
 
+    // Amounts are shown grouped with two decimals once asked, across reopenings; others as stored.
+    void modelShowsAmountsWithDecimals()
+    {
+        TestFixture fx;
+        fx.exec(QStringLiteral("INSERT INTO UYEISLEM (UYEID,GELIR,TAHSILAT,ISLEMTIPI) VALUES (1,1234.5,NULL,7)"));
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("UYEISLEM");
+        ds.eColumns = QStringLiteral("UYEISLEMID,GELIR,TAHSILAT,ISLEMTIPI");
+        ds.setDisplayDecimals(QStringLiteral("GELIR"), 2);
+        ds.setDisplayDecimals(QStringLiteral("TAHSILAT"), 2);
+        DDSetModel model(&ds);
+        for (int round = 0; round < 2; ++round) { // the setting stays when the data set reopens
+            ds.close();
+            ds.open();
+            QCOMPARE(model.data(model.index(0, model.columnOfField(QStringLiteral("GELIR")))).toString(),
+                     QStringLiteral("1.234,50"));
+            QCOMPARE(model.data(model.index(0, model.columnOfField(QStringLiteral("TAHSILAT")))).toString(), QString());
+            QCOMPARE(model.data(model.index(0, model.columnOfField(QStringLiteral("ISLEMTIPI")))).toString(),
+                     QStringLiteral("7"));
+        }
+    }
+
     void modelFollowsDataSet()
     {
         TestFixture fx;

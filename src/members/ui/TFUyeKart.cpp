@@ -330,6 +330,8 @@ TFUyeKart::TFUyeKart(QWidget *parent)
         tDBG->setDisplayLabel(field->fieldName, QString::fromUtf8(f.label));
     }
     tDBG->addCalculatedField(QStringLiteral("UYEYASI"), FieldKind::Integer);
+    tDBG->setDisplayDecimals(QStringLiteral("UYETUTAR"), 2);
+    tDBG->setDisplayDecimals(QStringLiteral("ODENEN"), 2);
     tDBG->setDisplayLabel(QStringLiteral("UYEYASI"), QStringLiteral("Yaşı"));
     tDBG->addCalculatedField(QStringLiteral("ADISOYADI"), FieldKind::String, 51);
     tDBG->setDisplayLabel(QStringLiteral("ADISOYADI"), QStringLiteral("Adı Soyadı"));
@@ -1123,6 +1125,8 @@ QWidget *TFUyeKart::buildHesap()
 {
     tIslem = attach(QStringLiteral("tIslem"), QStringLiteral("UYEISLEM"), Hesap,
                     QStringLiteral("TARIH,UYEISLEMID"));
+    for (const char *amount : {"GELIR", "TAHSILAT", "BONUS"})
+        tIslem->setDisplayDecimals(QString::fromLatin1(amount), 2);
     auto *tab = new QWidget;
     auto *layout = new QVBoxLayout(tab);
     QVector<StdGridColumn> columns = {

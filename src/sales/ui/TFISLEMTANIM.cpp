@@ -16,6 +16,7 @@ TFISLEMTANIM::TFISLEMTANIM(QWidget *parent)
     setWindowTitle(QStringLiteral("İşlem Tanımları"));
     TableName = QStringLiteral("ISLEMTIP");
     KeyFields = QStringLiteral("ID");
+    tDBG->setDisplayDecimals(QStringLiteral("FIYAT"), 2);
     Columns = {{QStringLiteral("ISLEMADI"), QStringLiteral("İşlem Adı")},
                {QStringLiteral("TIPI"), QStringLiteral("Tipi")},
                {QStringLiteral("FIYAT"), QStringLiteral("Fiyat")}};

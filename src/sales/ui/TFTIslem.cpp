@@ -42,6 +42,8 @@ TFTIslem::TFTIslem(TFSDM &sdm, QWidget *parent)
     setWindowTitle(QStringLiteral("Toplu İşlem Listesi"));
     TableName = QStringLiteral("UYEISLEM");
     KeyFields = QStringLiteral("UYEISLEMID");
+    tDBG->setDisplayDecimals(QStringLiteral("GELIR"), 2);
+    tDBG->setDisplayDecimals(QStringLiteral("TAHSILAT"), 2);
     Columns = {{QStringLiteral("UYEISLEMID"), QStringLiteral("No")},
                {QStringLiteral("TARIH"), QStringLiteral("Tarih")},
                {QStringLiteral("EVRAKNO"), QStringLiteral("Evrak No")},
