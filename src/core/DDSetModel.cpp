@@ -116,6 +116,8 @@ bool DDSetModel::setData(const QModelIndex &index, const QVariant &value, int ro
 
 QVariant DDSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == DisplayDecimalsRole && m_ds && section < m_columns.size())
+        return m_ds->field(m_columns[section])->displayDecimals;
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || !m_ds || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     const TField *f = m_ds->field(m_columns[section]);

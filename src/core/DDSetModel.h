@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/DDSet.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
-
-class TDDSet;
 
 // The rows of a data set for the grids: one column per visible field, the field's display
 // label as the header; edits go through the data set (edit, set value; posting is the
@@ -23,6 +23,9 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // Horizontal header data of DisplayDecimalsRole: the column's display decimals (-1 as stored),
+    // so that totals over the column are written like its cells.
+    static constexpr int DisplayDecimalsRole = Qt::UserRole + 40;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 

@@ -1,4 +1,6 @@
 #include "GridGroupModel.h"
+#include "core/TurkishText.h"
+#include "core/DDSetModel.h"
 
 #include <QCollator>
 #include <QDateTime>
@@ -331,6 +333,11 @@ QString GridGroupModel::summaryText(int column, const QVector<int> &sourceRows) 
     const QVariant v = summaryValue(column, sourceRows);
     if (isEmpty(v))
         return {};
+    // a column shown with fixed decimals is totalled the same way
+    const QVariant decimals = m_source ? m_source->headerData(column, Qt::Horizontal, DDSetModel::DisplayDecimalsRole)
+                                       : QVariant();
+    if (summary(column) != Summary::Count && decimals.isValid() && decimals.toInt() >= 0 && std::isfinite(v.toDouble()))
+        return TurkishText::formatNumber(v.toDouble(), decimals.toInt());
     return numberText(v.toDouble());
 }
 

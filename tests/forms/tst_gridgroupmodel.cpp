@@ -1,3 +1,4 @@
+#include "core/DDSetModel.h"
 #include "forms/GridGroupModel.h"
 
 #include <QAbstractItemModelTester>
@@ -115,6 +116,17 @@ private slots:
         QCOMPARE(m_model->rowKind(6), GridGroupModel::RowKind::GroupFooter);
         QCOMPARE(m_model->data(m_model->index(6, 2)).toString(), gold);
         QCOMPARE(m_model->data(m_model->index(6, 0)).toString(), QString());
+    }
+
+    // A column whose cells show fixed decimals is totalled the same way.
+    void summaryFollowsTheColumnsDecimals()
+    {
+        m_source->setHeaderData(2, Qt::Horizontal, 2, DDSetModel::DisplayDecimalsRole);
+        addRow(QStringLiteral("EMRE"), QStringLiteral("GOLD"), 1000);
+        m_model->setSummary(2, GridGroupModel::Summary::Sum);
+        QCOMPARE(m_model->summaryText(2), QStringLiteral("1.530,50"));
+        m_model->setSummary(2, GridGroupModel::Summary::Count);
+        QCOMPARE(m_model->summaryText(2), QStringLiteral("5")); // a count stays a count
     }
 
     void editsReachTheSource()
