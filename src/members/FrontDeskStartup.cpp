@@ -88,8 +88,11 @@ bool FrontDeskStartup::seedTransactionTypes()
 
 QStringList FrontDeskStartup::expiryStatements(const QString &todayLiteral)
 {
-    return {QStringLiteral("UPDATE UYEKART SET AKTIF='A' WHERE UYEBITIS>=") + todayLiteral,
-            QStringLiteral("UPDATE UYEKART SET AKTIF='P' WHERE UYEBITIS<") + todayLiteral};
+    // only the rows whose state changes are written: the update runs at every start
+    return {QStringLiteral("UPDATE UYEKART SET AKTIF='A' WHERE UYEBITIS>=") + todayLiteral
+                + QStringLiteral(" AND COALESCE(AKTIF,'')<>'A'"),
+            QStringLiteral("UPDATE UYEKART SET AKTIF='P' WHERE UYEBITIS<") + todayLiteral
+                + QStringLiteral(" AND COALESCE(AKTIF,'')<>'P'")};
 }
 
 void FrontDeskStartup::expireMemberships()

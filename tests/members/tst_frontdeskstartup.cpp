@@ -120,6 +120,8 @@ private slots:
         QTest::newRow("ends next year") << "2027-01-10 00:00:00" << "P" << "A";
         QTest::newRow("ended yesterday") << "2026-12-14 00:00:00" << "A" << "P";
         QTest::newRow("ended yesterday evening") << "2026-12-14 23:59:59" << "A" << "P";
+        QTest::newRow("ends next year, no state yet") << "2027-01-10 00:00:00" << "" << "A";
+        QTest::newRow("ended yesterday, no state yet") << "2026-12-14 00:00:00" << "" << "P";
         QTest::newRow("no end, active") << "" << "A" << "A";
         QTest::newRow("no end, passive") << "" << "P" << "P";
     }
