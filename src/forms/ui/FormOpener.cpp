@@ -221,6 +221,17 @@ TFStdDev *FormOpener::find(const QString &formName)
     return it.value();
 }
 
+// A kept window that is opened anew (modally, or as a picker) is given up with its tab.
+void FormOpener::discard(const QString &formName, TFStdDev *form)
+{
+    g_forms.remove(formName.toUpper());
+    removeTab(formName);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+        delete sub;
+    else
+        delete form;
+}
+
 void FormOpener::removeTab(const QString &formName)
 {
     if (!g_tabs)
@@ -320,12 +331,7 @@ int FormOpener::open(const QString &formName, const Factory &create, int mode, b
             showNonModal(existing);
             return Shown;
         }
-        g_forms.remove(key);
-        removeTab(formName);
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(existing->parentWidget()))
-            delete sub;
-        else
-            delete existing;
+        discard(formName, existing);
     }
 
     TFStdDev *form = create();
@@ -366,14 +372,8 @@ int FormOpener::pick(const QString &formName, const Factory &create, QVariant *p
 {
     if (picked)
         *picked = QVariant();
-    if (TFStdDev *existing = find(formName)) {
-        g_forms.remove(formName.toUpper());
-        removeTab(formName);
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(existing->parentWidget()))
-            delete sub;
-        else
-            delete existing;
-    }
+    if (TFStdDev *existing = find(formName))
+        discard(formName, existing);
     TFStdDev *form = create();
     if (!form)
         return NotShown;

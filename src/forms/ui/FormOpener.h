@@ -81,5 +81,6 @@ private:
     static void showNonModal(TFStdDev *form);
     static void addTab(TFStdDev *form);
     static void removeTab(const QString &formName);
+    static void discard(const QString &formName, TFStdDev *form);
     static int execModal(TFStdDev *form, QVariant *picked);
 };

@@ -4,6 +4,9 @@
 #include "core/DDSetModel.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QDialogButtonBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -972,4 +975,38 @@ QString lookupKey(const TDDSet &ds, const StdLookup &lookup)
         key << (f ? f->value().toString() : QString());
     }
     return key.join(QChar(0x1f));
+}
+
+std::optional<QStringList> chooseFields(QWidget *parent, const QString &objectName, const QString &title,
+                                        const TDDSet &ds, const QStringList &fields, const QStringList &current,
+                                        Qt::CaseSensitivity cs)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(objectName);
+    dialog.setWindowTitle(title);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *list = new QListWidget(&dialog);
+    for (const QString &f : fields) {
+        const TField *field = ds.findField(f);
+        auto *item = new QListWidgetItem(field && !field->displayLabel.isEmpty()
+                                             ? field->displayLabel + QStringLiteral(" (") + f + QLatin1Char(')')
+                                             : f,
+                                         list);
+        item->setData(Qt::UserRole, f);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(current.contains(f, cs) ? Qt::Checked : Qt::Unchecked);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QStringList chosen;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->checkState() == Qt::Checked)
+            chosen << list->item(i)->data(Qt::UserRole).toString();
+    }
+    return chosen;
 }

@@ -43,6 +43,11 @@ struct StdLookup
 // The result values of a lookup table by key (the key fields' texts joined by 0x1f, as
 // lookupKey gives them); empty when the lookup is incomplete or its table cannot be read.
 QHash<QString, QVariant> readLookupValues(TMorvaniDB &db, const StdLookup &lookup);
+// A check list of a data set's fields (label and name) to choose from; the chosen names in the
+// given order, or nothing when cancelled.
+std::optional<QStringList> chooseFields(QWidget *parent, const QString &objectName, const QString &title,
+                                        const TDDSet &ds, const QStringList &fields, const QStringList &current,
+                                        Qt::CaseSensitivity cs = Qt::CaseSensitive);
 // The key of the current row of a data set for a lookup (its key fields' texts joined by 0x1f).
 QString lookupKey(const TDDSet &ds, const StdLookup &lookup);
 

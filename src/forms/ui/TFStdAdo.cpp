@@ -1585,35 +1585,8 @@ void TFStdAdo::chooseFormFields()
 std::optional<QStringList> TFStdAdo::askFormFields(const QStringList &fields,
                                                    const QStringList &current)
 {
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("FFormAlanlari"));
-    dialog.setWindowTitle(QStringLiteral("Formda Gözükecek Alanları Seç"));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *list = new QListWidget(&dialog);
-    for (const QString &f : fields) {
-        const TField *field = tDBG->findField(f);
-        auto *item = new QListWidgetItem(
-            field && !field->displayLabel.isEmpty()
-                ? field->displayLabel + QStringLiteral(" (") + f + QLatin1Char(')')
-                : f,
-            list);
-        item->setData(Qt::UserRole, f);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(current.contains(f, Qt::CaseInsensitive) ? Qt::Checked
-                                                                      : Qt::Unchecked);
-    }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    layout->addWidget(list);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    QStringList chosen;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            chosen << list->item(i)->data(Qt::UserRole).toString();
-    return chosen;
+    return chooseFields(this, QStringLiteral("FFormAlanlari"), QStringLiteral("Formda Gözükecek Alanları Seç"), *tDBG,
+                        fields, current, Qt::CaseInsensitive);
 }
 
 // ====================================================================== picture

@@ -1709,34 +1709,8 @@ void TFStdDev::resetLayouts()
 
 std::optional<QStringList> TFStdDev::askRequiredFields(const QStringList &fields, const QStringList &current)
 {
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("FZorunluAlanlar"));
-    dialog.setWindowTitle(QStringLiteral("Zorunlu Alanları Seç"));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *list = new QListWidget(&dialog);
-    for (const QString &f : fields) {
-        const TField *field = tDBG->findField(f);
-        auto *item = new QListWidgetItem(field && !field->displayLabel.isEmpty() ? field->displayLabel + QStringLiteral(" (")
-                                                                                       + f + QLatin1Char(')')
-                                                                                 : f,
-                                         list);
-        item->setData(Qt::UserRole, f);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(current.contains(f) ? Qt::Checked : Qt::Unchecked);
-    }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    layout->addWidget(list);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    QStringList chosen;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->checkState() == Qt::Checked)
-            chosen << list->item(i)->data(Qt::UserRole).toString();
-    }
-    return chosen;
+    return chooseFields(this, QStringLiteral("FZorunluAlanlar"), QStringLiteral("Zorunlu Alanları Seç"), *tDBG, fields,
+                        current);
 }
 
 void TFStdDev::chooseRequiredFields()
