@@ -4,6 +4,9 @@
 
 #include "core/EException.h"
 #include "core/PasswordDigits.h"
+#include "core/SqlDialect.h"
+#include "security/PasswordHash.h"
+#include "security/PasswordPrompts.h"
 
 #include <QSqlRecord>
 
@@ -108,8 +111,20 @@ bool DatabaseSelection::create(const Choice &c, const QString &name)
 
 bool DatabaseSelection::silentRelogin()
 {
+    // the user's row is read by code; its password is checked against the session's in the
+    // program (a stored hash differs per database by its salt)
     QSqlQuery q = m_sdm.DB.query();
-    if (!m_sdm.DB.exec(q, ConnectionSettings::silentReloginSql(m_sdm.User, m_sdm.UserSifre)) || !q.next())
+    if (!m_sdm.DB.exec(q, QStringLiteral("SELECT * FROM \"USER\" WHERE KODU=") + SqlDialect::quote(m_sdm.User)))
+        return false;
+    const QString passphrase = PasswordPrompts::passphrase(m_sdm.connection());
+    auto column = [&q](const char *name) {
+        const int i = q.record().indexOf(QString::fromLatin1(name));
+        return i < 0 ? QVariant() : q.value(i);
+    };
+    bool found = false;
+    while (!found && q.next())
+        found = PasswordHash::fitsSession(m_sdm.UserSifre, column("SIFRESI"), column("SIFRESIFRELI"), passphrase);
+    if (!found)
         return false;
     const auto rec = q.record();
     const QString group = q.value(rec.indexOf(QStringLiteral("GRUBU"))).toString();

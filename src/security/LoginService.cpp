@@ -1,6 +1,7 @@
 #include "LoginService.h"
 
 #include "AccessMarks.h"
+#include "PasswordHash.h"
 #include "PasswordPrompts.h"
 #include "PasswordProtector.h"
 #include "app/TFSDM.h"
@@ -442,15 +443,12 @@ LoginService::Result LoginService::ok(const Attempt &attempt)
         r.focus = Focus::UserCode;
         return r;
     }
-    // 6. the password: protected form or clear text as the row says
-    bool matches = false;
-    try {
-        const PasswordProtector protector(PasswordPrompts::passphrase(m_sdm.connection()));
-        matches = protector.matches(attempt.password, fieldValue(user, "SIFRESI"), fieldValue(user, "SIFRESIFRELI"));
-    } catch (const EException &) {
-        matches = false;
-    }
-    if (!matches) {
+    // 6. the password: a hash, or the protected form or clear text of earlier versions
+    const QString passphrase = PasswordPrompts::passphrase(m_sdm.connection());
+    const QVariant stored = fieldValue(user, "SIFRESI");
+    const PasswordHash::Check check =
+        PasswordHash::checkUser(attempt.password, stored, fieldValue(user, "SIFRESIFRELI"), passphrase);
+    if (!check.matches) {
         Messages::ShowMessage(turkish ? QStringLiteral("Kullanıcı Şifresi Hatalı !") : QStringLiteral("Wrong User Password !"));
         r.focus = Focus::Password;
         r.selectPassword = true;
@@ -475,6 +473,17 @@ LoginService::Result LoginService::ok(const Attempt &attempt)
     m_sdm.UserG = fieldText(user, "GRUBU");
     c.userGroup = m_sdm.UserG;
     m_sdm.UserSifre = fieldText(user, "SIFRESI");
+    if (check.rehash) {
+        // an earlier version's form (or a weaker hash) becomes the hash of today; the session
+        // keeps the hash either way, for the database switch
+        try {
+            const QString hash = PasswordHash::hash(attempt.password);
+            rewritePassword(user, stored, hash);
+            m_sdm.UserSifre = hash;
+        } catch (const EException &) {
+            // the row keeps its old form until the next login
+        }
+    }
     int level = 0;
     if (!m_sdm.UserG.isEmpty()) {
         TDDSet group(nullptr, QStringLiteral("qLoginGroup"));
@@ -504,6 +513,7 @@ LoginService::Result LoginService::ok(const Attempt &attempt)
         r.mustChange = PasswordChange::TemporaryPassword;
     else if (attempt.password.isEmpty() && level >= 7)
         r.mustChange = PasswordChange::NoPassword;
+    r.defaultPassphrase = level >= 7 && PasswordPrompts::isDefaultPassphrase(passphrase);
     r.outcome = Outcome::LoggedIn;
     return r;
 }
@@ -527,11 +537,64 @@ bool LoginService::passwordChangeDone(const QString &userCode)
     TDDSet user(nullptr, QStringLiteral("qLoginUser"));
     if (!open(user, QStringLiteral("SELECT * FROM \"USER\" WHERE KODU=") + m_sdm.SQLQuote(userCode)) || user.isEmpty())
         return false;
-    const QString stored = fieldText(user, "SIFRESI");
-    std::optional<QString> plain = stored;
-    if (PasswordProtector::isProtectedFlag(fieldValue(user, "SIFRESIFRELI")))
-        plain = PasswordProtector(PasswordPrompts::passphrase(m_sdm.connection())).unprotect(stored);
-    return plain && !plain->isEmpty() && *plain != PasswordPrompts::temporaryPassword(m_sdm.settings());
+    const QString passphrase = PasswordPrompts::passphrase(m_sdm.connection());
+    const QVariant stored = fieldValue(user, "SIFRESI");
+    const QVariant flag = fieldValue(user, "SIFRESIFRELI");
+    // a protected value that cannot be read (another passphrase) is no usable password
+    if (!PasswordHash::isHash(stored.toString()) && PasswordProtector::isProtectedFlag(flag)
+        && !PasswordProtector(passphrase).unprotect(stored.toString()))
+        return false;
+    return !PasswordHash::checkUser(QString(), stored, flag, passphrase).matches
+           && !PasswordHash::checkUser(PasswordPrompts::temporaryPassword(m_sdm.settings()), stored, flag,
+                                       passphrase)
+                   .matches;
+}
+
+QString LoginService::defaultPassphraseMessage()
+{
+    return QStringLiteral("Şifre anahtarı hâlâ programla gelen varsayılan değerdedir. Korunan şifreler "
+                          "bu anahtarı bilen herkes tarafından çözülebilir. Lütfen tüm bilgisayarlarda "
+                          "Database.Ini dosyasının [Guvenlik] bölümündeki \"Sifre Anahtari\" değerini "
+                          "şirketinize özel bir anahtarla değiştiriniz.");
+}
+
+bool LoginService::rewritePassword(const TDDSet &user, const QVariant &oldStored, const QString &hash)
+{
+    TDDSet table(nullptr, QStringLiteral("tUser"));
+    table.setConnection(&m_sdm.DB);
+    table.eTableName = QStringLiteral("USER");
+    const QString id = idText(user, "USERID");
+    table.eFilter = id.isEmpty() ? QStringLiteral("KODU=") + m_sdm.SQLQuote(fieldText(user, "KODU"))
+                                 : QStringLiteral("USERID=") + id;
+    table.eNotSetNumFZero = true; // only the password changes
+    try {
+        table.open();
+    } catch (const EException &e) {
+        m_sdm.ErrorReport(ErrorReporter::redactSecrets(e.message()));
+        return false;
+    }
+    // a change made meanwhile (another desk) stays
+    const QVariant now = fieldValue(table, "SIFRESI");
+    if (table.isEmpty() || now.isNull() != oldStored.isNull() || now.toString() != oldStored.toString())
+        return false;
+    return storeHash(table, hash);
+}
+
+bool LoginService::storeHash(TDDSet &table, const QString &hash)
+{
+    try {
+        table.edit();
+        table.setValue(QStringLiteral("SIFRESI"), hash);
+        table.setValue(QStringLiteral("SIFRESIFRELI"), 1);
+        table.post();
+    } catch (const EException &e) {
+        if (table.state() == TDDSet::State::Edit)
+            table.cancel();
+        m_sdm.ErrorReport(ErrorReporter::redactSecrets(e.message(), QStringLiteral("SIFRESI")));
+        return false;
+    }
+    table.close();
+    return true;
 }
 
 QString LoginService::statusLineText()
@@ -595,8 +658,10 @@ LoginService::ChangeOutcome LoginService::changePassword(const QString &userCode
         Messages::ShowMessage(QStringLiteral("Kullanıcı kodu geçersiz!"));
         return ChangeOutcome::UnknownUser;
     }
-    const PasswordProtector protector(PasswordPrompts::passphrase(m_sdm.connection()));
-    if (!protector.matches(oldPassword, fieldValue(table, "SIFRESI"), fieldValue(table, "SIFRESIFRELI"))) {
+    const QString passphrase = PasswordPrompts::passphrase(m_sdm.connection());
+    if (!PasswordHash::checkUser(oldPassword, fieldValue(table, "SIFRESI"), fieldValue(table, "SIFRESIFRELI"),
+                                 passphrase)
+             .matches) {
         Messages::ShowMessage(QStringLiteral("Eski şifreniz hatalı!"));
         return ChangeOutcome::WrongOldPassword;
     }
@@ -606,18 +671,13 @@ LoginService::ChangeOutcome LoginService::changePassword(const QString &userCode
     }
     QString stored;
     try {
-        stored = protector.protect(newPassword);
-        table.edit();
-        table.setValue(QStringLiteral("SIFRESI"), stored);
-        table.setValue(QStringLiteral("SIFRESIFRELI"), 1);
-        table.post();
+        stored = PasswordHash::hash(newPassword);
     } catch (const EException &e) {
-        if (table.state() == TDDSet::State::Edit)
-            table.cancel();
-        m_sdm.ErrorReport(ErrorReporter::redactSecrets(e.message(), QStringLiteral("SIFRESI")));
+        m_sdm.ErrorReport(e.message());
         return ChangeOutcome::Failed;
     }
-    table.close();
+    if (!storeHash(table, stored))
+        return ChangeOutcome::Failed;
     if (!m_sdm.User.isEmpty() && m_sdm.User == userCode.trimmed())
         m_sdm.UserSifre = stored;
     Messages::ShowMessage(QStringLiteral("Şifreniz başarı ile değiştirildi."));

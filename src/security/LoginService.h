@@ -95,6 +95,7 @@ public:
         bool selectPassword = false;   // the password box's text is selected
         PasswordChange mustChange = PasswordChange::None;
         int unreadMessages = -1;       // -1: not counted
+        bool defaultPassphrase = false; // a supervisor (level 7) while the shipped passphrase is in use
     };
     // Runs the steps of OK; failures have shown their message when this returns.
     Result ok(const Attempt &attempt);
@@ -103,6 +104,8 @@ public:
     static QString passwordChangeMessage(PasswordChange reason);
     // After a forced change: the user now has a non-empty password other than the temporary one.
     bool passwordChangeDone(const QString &userCode);
+    // Told to a supervisor after the login while the installation uses the shipped passphrase.
+    static QString defaultPassphraseMessage();
     // Ends the session (a forced change that was not made).
     void logout();
 
@@ -129,6 +132,12 @@ private:
     int countUnreadMessages();
     void clearSession();
     void ensurePasswordColumns();
+    // The login's rewrite of a matched password: the user's row (unless changed meanwhile)
+    // gets the hash; false when it was not written.
+    bool rewritePassword(const TDDSet &user, const QVariant &oldStored, const QString &hash);
+    // Writes a hash into the open row of `table` (the change log leaves SIFRESI out); a failure
+    // is reported without the value.
+    bool storeHash(TDDSet &table, const QString &hash);
 
     TFSDM &m_sdm;
     UiSeam &m_hints;

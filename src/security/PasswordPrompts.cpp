@@ -1,28 +1,13 @@
 #include "PasswordPrompts.h"
 
+#include "PasswordHash.h"
 #include "PasswordProtector.h"
 #include "app/TFSDM.h"
 #include "core/ConnectionSettings.h"
 #include "core/CoreServices.h"
+#include "core/EException.h"
 #include "core/SettingsStore.h"
 #include "forms/Messages.h"
-
-namespace {
-
-// A stored value that unprotects into text a person types at a Turkish keyboard (printable
-// Latin letters, digits and signs) is taken as protected. Clear text that happens to look like
-// Base64 unprotects into random 16-bit characters, which this rejects in all but a vanishing
-// share of cases.
-bool typable(const QString &text)
-{
-    for (const QChar c : text) {
-        if (!c.isPrint() || c.unicode() >= 0x0250)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 PasswordPrompts::PasswordPrompts(SettingsStore &settings, const QString &passphrase, Prompt prompt)
     : m_settings(settings)
@@ -58,14 +43,20 @@ QString PasswordPrompts::deniedMessage()
     return QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !");
 }
 
+bool PasswordPrompts::isDefaultPassphrase(const QString &passphrase)
+{
+    return passphrase == QLatin1String(DefaultPassphrase);
+}
+
 bool PasswordPrompts::storedValueMatches(const QString &typed, const QString &stored) const
 {
-    if (!stored.isEmpty()) {
-        const std::optional<QString> plain = PasswordProtector(m_passphrase).unprotect(stored);
-        if (plain && typable(*plain))
-            return *plain == typed;
-    }
-    return stored == typed;
+    return PasswordHash::checkSetting(typed, stored, m_passphrase).matches;
+}
+
+void PasswordPrompts::setPassword(const QString &key, const QString &plain)
+{
+    m_settings.ConfigWrite(QStringLiteral("Sistem"), key,
+                           plain.isEmpty() ? QString() : PasswordHash::hash(plain));
 }
 
 QString PasswordPrompts::protectedValue(const QString &plain) const
@@ -73,13 +64,28 @@ QString PasswordPrompts::protectedValue(const QString &plain) const
     return PasswordProtector(m_passphrase).protect(plain);
 }
 
-bool PasswordPrompts::allowed(const QString &caption, const QString &expected)
+QString PasswordPrompts::secretValue(const QString &stored) const
+{
+    return PasswordHash::settingPlain(stored, m_passphrase);
+}
+
+bool PasswordPrompts::allowed(const QString &caption, const QString &key, const QString &expected)
 {
     const std::optional<QString> typed = m_prompt ? m_prompt(caption) : std::nullopt;
-    if (typed && storedValueMatches(*typed, expected))
-        return true;
-    Messages::ShowMessage(deniedMessage());
-    return false;
+    const PasswordHash::Check check =
+        typed ? PasswordHash::checkSetting(*typed, expected, m_passphrase) : PasswordHash::Check();
+    if (!check.matches) {
+        Messages::ShowMessage(deniedMessage());
+        return false;
+    }
+    if (check.rehash) {
+        try {
+            setPassword(key, *typed);
+        } catch (const EException &) {
+            // the old value stays; it is rewritten at the next correct entry
+        }
+    }
+    return true;
 }
 
 bool PasswordPrompts::askOperationPassword(const QString &operation)
@@ -89,11 +95,12 @@ bool PasswordPrompts::askOperationPassword(const QString &operation)
         return true;
     const CoreServices *cs = CoreServices::current();
     const QString giriniz = QStringLiteral(" Giriniz");
-    return allowed(operation + (cs ? cs->tr(giriniz) : giriniz), expected);
+    return allowed(operation + (cs ? cs->tr(giriniz) : giriniz), operation, expected);
 }
 
 bool PasswordPrompts::askSystemPassword()
 {
-    const QString expected = m_settings.ConfigRead(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QString());
-    return allowed(QStringLiteral("Please Enter System Password"), expected);
+    const QString key = QString::fromUtf8(SystemPasswordKey);
+    const QString expected = m_settings.ConfigRead(QStringLiteral("Sistem"), key, QString());
+    return allowed(QStringLiteral("Please Enter System Password"), key, expected);
 }

@@ -10,8 +10,9 @@ class TFSDM;
 
 // Passwords that guard single operations ("Rapor Tasarıma Giriş Şifresi", "Rezervasyon İptal",
 // ...) and the system password that guards design and administration actions. Both are
-// settings of section "Sistem"; a value is stored in protected form, or in the clear by older
-// versions. The prompt itself is a function, so that windows show the password dialog and
+// settings of section "Sistem", stored as a hash (PasswordHash); a protected or clear value of
+// an earlier version still matches and is replaced by the hash once it has been entered
+// correctly. The prompt itself is a function, so that windows show the password dialog and
 // tests answer from a script.
 class PasswordPrompts
 {
@@ -30,10 +31,17 @@ public:
     // (an empty setting matches an empty entry).
     bool askSystemPassword();
 
-    // Does a typed password match a stored setting value (protected form or clear text)?
+    // Does a typed password match a stored setting value (hash, protected form or clear text)?
     bool storedValueMatches(const QString &typed, const QString &stored) const;
-    // The protected form of a password, for writing such a setting.
+    // Sets an operation password (key = the operation's name) or, with SystemPasswordKey, the
+    // system password: stored as a hash; an empty password clears the setting (not guarded).
+    void setPassword(const QString &key, const QString &plain);
+    static constexpr const char *SystemPasswordKey = "Sistem Şifresi";
+
+    // Secrets the program must send (FTP, SMS) stay reversible: the protected form to store,
+    // and the clear text of a protected (or still clear) value.
     QString protectedValue(const QString &plain) const;
+    QString secretValue(const QString &stored) const;
 
     // The prompt the windows install at start-up (the password dialog).
     static Prompt &installedPrompt();
@@ -42,6 +50,9 @@ public:
     // "Sifre Anahtari"; written with the shipped default when missing.
     static QString passphrase(ConnectionSettings &connection);
     static constexpr const char *DefaultPassphrase = "Rv7kQ2zM";
+    // Is the installation still on the shipped passphrase (which every copy of the program
+    // knows)?
+    static bool isDefaultPassphrase(const QString &passphrase);
     // The password given to new users that must be changed at the first login:
     // "Sistem"/"Gecici Sifre" (an empty setting turns the rule off).
     static QString temporaryPassword(SettingsStore &settings);
@@ -49,7 +60,9 @@ public:
     static QString deniedMessage();
 
 private:
-    bool allowed(const QString &caption, const QString &expected);
+    // The prompt's answer against the setting "Sistem"/key; a match on a value of an earlier
+    // version (or of fewer iterations) rewrites it as a fresh hash.
+    bool allowed(const QString &caption, const QString &key, const QString &expected);
 
     SettingsStore &m_settings;
     QString m_passphrase;

@@ -1,5 +1,7 @@
 #include "PasswordProtector.h"
 
+#include "PasswordHash.h"
+
 #include "core/EException.h"
 
 #include <QCryptographicHash>
@@ -222,7 +224,7 @@ bool PasswordProtector::matches(const QString &typed, const QVariant &stored,
 {
     const QString storedText = stored.toString(); // NULL reads as empty
     if (!isProtectedFlag(isProtected))
-        return typed == storedText;
+        return PasswordHash::sameText(storedText, typed);
     const std::optional<QString> plain = unprotect(storedText);
-    return plain && *plain == typed;
+    return plain && PasswordHash::sameText(*plain, typed);
 }

@@ -7,8 +7,9 @@
 #include <array>
 #include <optional>
 
-// The protected form of stored passwords (USER.SIFRESI with SIFRESIFRELI = 1, and the operation
-// and system passwords of the settings store).
+// The protected (reversible) form: user, operation and system passwords of earlier versions,
+// still read until their next match rewrites them as a hash (PasswordHash, which is where
+// passwords are compared), and the secrets the program must send (FTP, SMS).
 //
 // The form is fixed by the values that earlier installations have already written, so every
 // detail below must stay as it is:
@@ -38,7 +39,8 @@ public:
     // or no value, never the original.
     std::optional<QString> unprotect(const QString &stored) const;
 
-    // Does the typed password match the stored value? `isProtected` is the SIFRESIFRELI value:
+    // Does the typed password match a stored value of an earlier version (PasswordHash::checkUser
+    // asks this for every value that is not a hash)? `isProtected` is the SIFRESIFRELI value:
     // 1 (or true) means the stored value is in protected form and is unprotected first; 0 or
     // NULL (or an invalid variant when the column does not exist) means it was written in the
     // clear and is compared as it is. A NULL stored value reads as empty. The comparison is

@@ -1,7 +1,6 @@
 #include "RightsAdmin.h"
 
-#include "PasswordPrompts.h"
-#include "PasswordProtector.h"
+#include "PasswordHash.h"
 #include "Rights.h"
 #include "app/TFSDM.h"
 #include "core/DDSet.h"
@@ -81,12 +80,7 @@ QString RightsAdmin::nameOf(const QString &code)
 
 // ---------------------------------------------------------------- passwords
 
-QString RightsAdmin::protectedPassword(const QString &plain) const
-{
-    return PasswordProtector(PasswordPrompts::passphrase(m_sdm.connection())).protect(plain);
-}
-
-void RightsAdmin::protectTypedPassword(TDDSet &users) const
+void RightsAdmin::hashTypedPassword(TDDSet &users)
 {
     TField *password = users.fieldByName(QStringLiteral("SIFRESI"));
     TField *flag = users.fieldByName(QStringLiteral("SIFRESIFRELI"));
@@ -97,7 +91,7 @@ void RightsAdmin::protectTypedPassword(TDDSet &users) const
                || password->asString() == password->oldValue().toString()) {
         return; // the stored value, protected or not, stays as it is
     }
-    password->setValue(protectedPassword(password->asString()));
+    password->setValue(PasswordHash::hash(password->asString()));
     flag->setValue(1);
 }
 

@@ -7,7 +7,7 @@ class TDDSet;
 class TFSDM;
 
 // What the user list, the group list and the per-form rights editor write into USER and USERD:
-// the defaults of new rows, passwords in protected form, the flags of one rights row, rights
+// the defaults of new rows, passwords as hashes, the flags of one rights row, rights
 // rows for the groups or users of one form, rows for every captured form ("Users.Cfg"), and
 // copying the rows of one group to another. The windows only show the data sets and call these.
 class RightsAdmin
@@ -34,9 +34,8 @@ public:
     QString nameOf(const QString &code);
 
     // Before a user row is posted: a password typed into SIFRESI (a new row's, or one that
-    // differs from the stored value) is replaced by its protected form and SIFRESIFRELI set.
-    void protectTypedPassword(TDDSet &users) const;
-    QString protectedPassword(const QString &plain) const;
+    // differs from the stored value) is replaced by its hash (PasswordHash) and SIFRESIFRELI set.
+    static void hashTypedPassword(TDDSet &users);
 
     // Printing the user list is refused.
     static void refusePrint();

@@ -5,8 +5,8 @@
 #include "forms/ui/TFStdDev.h"
 #include "forms/ui/TFormML.h"
 #include "security/LogRestore.h"
+#include "security/PasswordHash.h"
 #include "security/PasswordPrompts.h"
-#include "security/PasswordProtector.h"
 #include "security/RightsAdmin.h"
 #include "security/ui/TFLog.h"
 #include "security/ui/TFUserWindows.h"
@@ -194,7 +194,7 @@ private slots:
 
     // ---------------------------------------------------------------- users and groups
 
-    void newUserPasswordIsStoredProtected()
+    void newUserPasswordIsStoredHashed()
     {
         addUser(QStringLiteral("KASA"), 1, 3);
         TFUserSimple form;
@@ -213,12 +213,11 @@ private slots:
         QVERIFY(fx().db().exec(q, QStringLiteral("SELECT SIFRESI,SIFRESIFRELI,YGRUBU,GRUBU FROM \"USER\" "
                                                  "WHERE KODU='AYSE'")));
         QVERIFY(q.next());
-        QVERIFY(q.value(0).toString() != QStringLiteral("gizli1"));
+        QVERIFY(PasswordHash::isHash(q.value(0).toString()));
         QCOMPARE(q.value(1).toInt(), 1);
         QCOMPARE(q.value(2).toInt(), 0);
         QCOMPARE(q.value(3).toString(), QStringLiteral("KASA"));
-        const PasswordProtector protector(PasswordPrompts::passphrase(fx().sdm().connection()));
-        QVERIFY(protector.matches(QStringLiteral("gizli1"), q.value(0), q.value(1)));
+        QVERIFY(PasswordHash::verify(QStringLiteral("gizli1"), q.value(0).toString()));
     }
 
     void userListIsNeverPrinted()

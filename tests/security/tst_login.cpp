@@ -1,9 +1,11 @@
 #include "TestFixture.h"
+#include "app/DatabaseSelection.h"
 #include "core/ConnectionString.h"
 #include "core/IniFile.h"
 #include "core/SqlDialect.h"
 #include "security/AccessMarks.h"
 #include "security/LoginService.h"
+#include "security/PasswordHash.h"
 #include "security/PasswordPrompts.h"
 #include "security/PasswordProtector.h"
 
@@ -68,6 +70,33 @@ void addUser(TestFixture &fx, const QString &code, const QString &group, const Q
 QString protectedForm(TestFixture &fx, const QString &plain)
 {
     return PasswordProtector(PasswordPrompts::passphrase(fx.sdm().connection())).protect(plain);
+}
+
+// The value of a setting as the tables below give it: "<protected>X" the protected form of
+// X, "<hash>X" a hash of X (of a small count, so it is renewed), else the text itself.
+QString settingValue(TestFixture &fx, const QString &given)
+{
+    if (given.startsWith(QLatin1String("<protected>")))
+        return protectedForm(fx, given.mid(11));
+    if (given.startsWith(QLatin1String("<hash>")))
+        return PasswordHash::hash(given.mid(6), 1000);
+    return given;
+}
+
+// What the setting holds after the prompt: the same value, or a fresh hash of the typed
+// password after a correct entry of an earlier form.
+void checkRewrite(TestFixture &fx, const QString &key, const QString &before, const QVariant &typed,
+                  bool rewritten)
+{
+    fx.sdm().ConfigCacheClear();
+    const QString after = fx.sdm().ConfigRead(QStringLiteral("Sistem"), key, QString());
+    if (!rewritten) {
+        QCOMPARE(after, before);
+        return;
+    }
+    QVERIFY(PasswordHash::isHash(after));
+    QCOMPARE(PasswordHash::iterationsOf(after), PasswordHash::DefaultIterations);
+    QVERIFY(PasswordHash::verify(typed.toString(), after));
 }
 
 LoginService::Attempt attempt(const QString &code, const QString &password, const QString &language = {})
@@ -278,40 +307,100 @@ private slots:
 
     // --- stored passwords
 
+    // Every stored form logs in with its password and refuses any other; a matched clear or
+    // protected row (or a weaker hash) holds a fresh hash afterwards, the session the same.
     void storedPasswords_data()
     {
-        QTest::addColumn<QString>("plain");        // protected before storing when `isProtected` is 1
-        QTest::addColumn<QVariant>("isProtected");
+        QTest::addColumn<QString>("form");         // clear, protected, hash, weak hash, null
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QVariant>("flag");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("typeStoredForm"); // type the stored text itself
         QTest::addColumn<bool>("loggedIn");
-        QTest::newRow("clear, flag 0") << "GIZLI" << QVariant(0) << "GIZLI" << false << true;
-        QTest::newRow("clear, flag NULL") << "GIZLI" << QVariant() << "GIZLI" << false << true;
-        QTest::newRow("clear, wrong") << "GIZLI" << QVariant(0) << "GIZLİ" << false << false;
-        QTest::newRow("protected") << "GİZLİ" << QVariant(1) << "GİZLİ" << false << true;
-        QTest::newRow("protected, wrong") << "GIZLI" << QVariant(1) << "GIZL" << false << false;
-        QTest::newRow("protected, the stored text typed") << "GIZLI" << QVariant(1) << "" << true << false;
-        QTest::newRow("protected empty password") << "" << QVariant(1) << "" << false << true;
-        QTest::newRow("NULL password, nothing typed") << "<null>" << QVariant() << "" << false << true;
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("clear, flag 0") << "clear" << "GIZLI" << QVariant(0) << "GIZLI" << false << true << true;
+        QTest::newRow("clear, flag NULL") << "clear" << "GIZLI" << QVariant() << "GIZLI" << false << true << true;
+        QTest::newRow("clear, wrong") << "clear" << "GIZLI" << QVariant(0) << "GIZLİ" << false << false << false;
+        QTest::newRow("protected") << "protected" << "GİZLİ" << QVariant(1) << "GİZLİ" << false << true << true;
+        QTest::newRow("protected, wrong") << "protected" << "GIZLI" << QVariant(1) << "GIZL" << false << false << false;
+        QTest::newRow("protected, the stored text typed")
+            << "protected" << "GIZLI" << QVariant(1) << "" << true << false << false;
+        QTest::newRow("protected empty password") << "protected" << "" << QVariant(1) << "" << false << true << false;
+        QTest::newRow("hash") << "hash" << "GİZLİ" << QVariant(1) << "GİZLİ" << false << true << false;
+        QTest::newRow("hash, wrong") << "hash" << "GIZLI" << QVariant(1) << "GIZLİ" << false << false << false;
+        QTest::newRow("hash, the stored text typed") << "hash" << "GIZLI" << QVariant(1) << "" << true << false << false;
+        QTest::newRow("hash, flag 0") << "hash" << "GIZLI" << QVariant(0) << "GIZLI" << false << true << false;
+        QTest::newRow("weak hash") << "weak hash" << "GIZLI" << QVariant(1) << "GIZLI" << false << true << true;
+        QTest::newRow("weak hash, wrong") << "weak hash" << "GIZLI" << QVariant(1) << "GIZL" << false << false << false;
+        QTest::newRow("NULL password, nothing typed") << "null" << "" << QVariant() << "" << false << true << false;
+        QTest::newRow("NULL password, something typed") << "null" << "" << QVariant() << "X" << false << false << false;
     }
     void storedPasswords()
     {
+        QFETCH(QString, form);
         QFETCH(QString, plain);
-        QFETCH(QVariant, isProtected);
+        QFETCH(QVariant, flag);
         QFETCH(QString, typed);
         QFETCH(bool, typeStoredForm);
         QFETCH(bool, loggedIn);
+        QFETCH(bool, rewritten);
         TestFixture fx;
         addGroup(fx, QStringLiteral("KASA"), 3);
-        const QVariant stored = isProtected.toInt() == 1 ? QVariant(protectedForm(fx, plain))
-                                : plain == QLatin1String("<null>") ? QVariant()
-                                                         : QVariant(plain);
-        addUser(fx, QStringLiteral("AYSE"), QStringLiteral("KASA"), stored, isProtected);
+        const QVariant stored = form == QLatin1String("protected") ? QVariant(protectedForm(fx, plain))
+                                : form == QLatin1String("hash")    ? QVariant(PasswordHash::hash(plain))
+                                : form == QLatin1String("weak hash") ? QVariant(PasswordHash::hash(plain, 1000))
+                                : form == QLatin1String("null")    ? QVariant()
+                                                                   : QVariant(plain);
+        addUser(fx, QStringLiteral("AYSE"), QStringLiteral("KASA"), stored, flag);
         LoginService login(fx.sdm());
         login.prepareCreate();
-        const LoginService::Result r = login.ok(attempt(QStringLiteral("AYSE"), typeStoredForm ? stored.toString() : typed));
+        const QString entered = typeStoredForm ? stored.toString() : typed;
+        const LoginService::Result r = login.ok(attempt(QStringLiteral("AYSE"), entered));
         QCOMPARE(r.outcome, loggedIn ? Outcome::LoggedIn : Outcome::Refused);
         QCOMPARE(fx.sdm().User, loggedIn ? QStringLiteral("AYSE") : QString());
+
+        QSqlQuery q = fx.db().query();
+        QVERIFY(fx.db().exec(q, QStringLiteral("SELECT SIFRESI,SIFRESIFRELI FROM \"USER\" WHERE KODU='AYSE'")));
+        QVERIFY(q.next());
+        if (!rewritten) {
+            QCOMPARE(q.value(0).isNull(), stored.isNull());
+            QCOMPARE(q.value(0).toString(), stored.toString());
+        } else {
+            const QString now = q.value(0).toString();
+            QVERIFY(PasswordHash::isHash(now));
+            QCOMPARE(PasswordHash::iterationsOf(now), PasswordHash::DefaultIterations);
+            QVERIFY(PasswordHash::verify(entered, now));
+            QVERIFY(PasswordProtector::isProtectedFlag(q.value(1)));
+            QCOMPARE(fx.sdm().UserSifre, now);
+            // the rewritten row logs in again with the same password, and only with it
+            login.beginShow();
+            QCOMPARE(login.ok(attempt(QStringLiteral("AYSE"), entered)).outcome, Outcome::LoggedIn);
+            QCOMPARE(login.ok(attempt(QStringLiteral("AYSE"), entered + QLatin1Char('X'))).outcome,
+                     Outcome::Refused);
+            QCOMPARE(fx.scalar(QStringLiteral("SELECT SIFRESI FROM \"USER\" WHERE KODU='AYSE'")).toString(), now);
+        }
+    }
+
+    void rewriteLeavesAChangeMadeMeanwhile()
+    {
+        // another desk changed the password between the read and the rewrite: its value stays
+        TestFixture fx;
+        addUser(fx, QStringLiteral("AYSE"), QString(), QStringLiteral("ESKI"), 0);
+        const QString other = PasswordHash::hash(QStringLiteral("BASKA"), 1000);
+        // just before the rewrite reads the row again
+        fx.db().onStatementBegin = [&, done = false](TMorvaniDB &db, const QString &sql) mutable {
+            if (done || !sql.contains(QLatin1String("USERID=")))
+                return;
+            done = true;
+            QSqlQuery q = db.query();
+            q.exec(QStringLiteral("UPDATE \"USER\" SET SIFRESI=") + SqlDialect::quote(other)
+                   + QStringLiteral(" WHERE KODU='AYSE'"));
+        };
+        LoginService login(fx.sdm());
+        login.prepareCreate();
+        QCOMPARE(login.ok(attempt(QStringLiteral("AYSE"), QStringLiteral("ESKI"))).outcome, Outcome::LoggedIn);
+        fx.db().onStatementBegin = nullptr;
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT SIFRESI FROM \"USER\" WHERE KODU='AYSE'")).toString(), other);
     }
 
     void unreadableProtectedValueIsAWrongPassword()
@@ -356,7 +445,10 @@ private slots:
         QCOMPARE(fx.sdm().User, QStringLiteral("AYSE"));
         QCOMPARE(fx.sdm().UserG, QStringLiteral("KASA"));
         QCOMPARE(fx.sdm().UserName, QStringLiteral("AYSE Adı"));
-        QCOMPARE(fx.sdm().UserSifre, QStringLiteral("ABC"));
+        // the value as now stored: the clear password became its hash at this login
+        QCOMPARE(fx.sdm().UserSifre,
+                 fx.scalar(QStringLiteral("SELECT SIFRESI FROM \"USER\" WHERE KODU='AYSE'")).toString());
+        QVERIFY(PasswordHash::verify(QStringLiteral("ABC"), fx.sdm().UserSifre));
         QCOMPARE(fx.sdm().UserID, QString::number(id));
         QCOMPARE(fx.sdm().UserMuhOnay, 1);
         QCOMPARE(fx.context.userCode, QStringLiteral("AYSE"));
@@ -603,14 +695,74 @@ private slots:
             QCOMPARE(flag, QStringLiteral("0"));
             return;
         }
-        // the protected form, which reads back to the new password
+        // the hash of the new password
         QCOMPARE(flag, QStringLiteral("1"));
-        QVERIFY(stored != newPassword || newPassword.isEmpty());
-        const PasswordProtector protector(PasswordPrompts::passphrase(fx.sdm().connection()));
-        QCOMPARE(protector.unprotect(stored), std::optional<QString>(newPassword));
-        // and the new password logs in
+        QVERIFY(PasswordHash::isHash(stored));
+        QCOMPARE(PasswordHash::iterationsOf(stored), PasswordHash::DefaultIterations);
+        QVERIFY(PasswordHash::verify(newPassword, stored));
+        // the new password logs in, the old one no longer
         login.prepareCreate();
+        QCOMPARE(login.ok(attempt(QStringLiteral("AYSE"), oldPassword)).outcome, Outcome::Refused);
         QCOMPARE(login.ok(attempt(QStringLiteral("AYSE"), newPassword)).outcome, Outcome::LoggedIn);
+    }
+
+    // The old password may be in any stored form; the new one is always a hash.
+    void changeFromEveryForm_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("oldPassword");
+        QTest::addColumn<QString>("typedOld");
+        QTest::addColumn<ChangeOutcome>("outcome");
+        QTest::newRow("clear") << "clear" << "ESKI" << "ESKI" << ChangeOutcome::Changed;
+        QTest::newRow("protected") << "protected" << "ESKİ" << "ESKİ" << ChangeOutcome::Changed;
+        QTest::newRow("hash") << "hash" << "ESKI" << "ESKI" << ChangeOutcome::Changed;
+        QTest::newRow("clear, wrong") << "clear" << "ESKI" << "ESK" << ChangeOutcome::WrongOldPassword;
+        QTest::newRow("protected, wrong") << "protected" << "ESKİ" << "ESKI" << ChangeOutcome::WrongOldPassword;
+        QTest::newRow("hash, wrong") << "hash" << "ESKI" << "ESKİ" << ChangeOutcome::WrongOldPassword;
+    }
+    void changeFromEveryForm()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, oldPassword);
+        QFETCH(QString, typedOld);
+        QFETCH(ChangeOutcome, outcome);
+        TestFixture fx;
+        const QString stored = form == QLatin1String("protected") ? protectedForm(fx, oldPassword)
+                               : form == QLatin1String("hash")    ? PasswordHash::hash(oldPassword, 1000)
+                                                                  : oldPassword;
+        addUser(fx, QStringLiteral("AYSE"), QString(), stored, form == QLatin1String("clear") ? 0 : 1);
+        fx.ui.confirmAnswers.enqueue(true);
+        LoginService login(fx.sdm());
+        QCOMPARE(login.changePassword(QStringLiteral("AYSE"), typedOld, QStringLiteral("YENI"), QStringLiteral("YENI")),
+                 outcome);
+        const QString now = fx.scalar(QStringLiteral("SELECT SIFRESI FROM \"USER\" WHERE KODU='AYSE'")).toString();
+        if (outcome != ChangeOutcome::Changed) {
+            QCOMPARE(now, stored);
+            return;
+        }
+        QVERIFY(PasswordHash::verify(QStringLiteral("YENI"), now));
+        QCOMPARE(PasswordHash::iterationsOf(now), PasswordHash::DefaultIterations);
+    }
+
+    void samePasswordHashesDifferently()
+    {
+        // two users, the same new password: the salt makes the stored values differ
+        TestFixture fx;
+        addUser(fx, QStringLiteral("AYSE"), QString(), QStringLiteral("A1"), 0);
+        addUser(fx, QStringLiteral("ALI"), QString(), QStringLiteral("A2"), 0);
+        LoginService login(fx.sdm());
+        fx.ui.confirmAnswers << true << true;
+        QCOMPARE(login.changePassword(QStringLiteral("AYSE"), QStringLiteral("A1"), QStringLiteral("AYNI"),
+                                      QStringLiteral("AYNI")),
+                 ChangeOutcome::Changed);
+        QCOMPARE(login.changePassword(QStringLiteral("ALI"), QStringLiteral("A2"), QStringLiteral("AYNI"),
+                                      QStringLiteral("AYNI")),
+                 ChangeOutcome::Changed);
+        const QStringList stored = column(fx, QStringLiteral("SELECT SIFRESI FROM \"USER\" ORDER BY KODU"));
+        QCOMPARE(stored.size(), 2);
+        QVERIFY(stored.at(0) != stored.at(1));
+        for (const QString &s : stored)
+            QVERIFY(PasswordHash::verify(QStringLiteral("AYNI"), s));
     }
 
     void changeOfTheSessionUserUpdatesItsStoredValue()
@@ -628,17 +780,55 @@ private slots:
                  fx.scalar(QStringLiteral("SELECT SIFRESI FROM \"USER\" WHERE KODU='AYSE'")).toString());
     }
 
-    void anotherPassphraseCannotReadProtectedPasswords()
+    // The passphrase keys only the protected form of earlier versions; a hash does not depend
+    // on it.
+    void anotherPassphrase_data()
     {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::newRow("protected row becomes unreadable") << "protected" << Outcome::Refused;
+        QTest::newRow("hashed row still logs in") << "hash" << Outcome::LoggedIn;
+    }
+    void anotherPassphrase()
+    {
+        QFETCH(QString, form);
+        QFETCH(Outcome, outcome);
         TestFixture fx;
-        addUser(fx, QStringLiteral("AYSE"), QString(), QStringLiteral("ESKI"), 0);
-        LoginService login(fx.sdm());
-        fx.ui.confirmAnswers.enqueue(true);
-        QCOMPARE(login.changePassword(QStringLiteral("AYSE"), QStringLiteral("ESKI"), QStringLiteral("YENI"),
-                                      QStringLiteral("YENI")),
-                 ChangeOutcome::Changed);
+        const QString stored = form == QLatin1String("hash") ? PasswordHash::hash(QStringLiteral("YENI"), 1000)
+                                                             : protectedForm(fx, QStringLiteral("YENI"));
+        addUser(fx, QStringLiteral("AYSE"), QString(), stored, 1);
         fx.sdm().DatabaseIniWrite(QStringLiteral("Guvenlik"), QStringLiteral("Sifre Anahtari"), QStringLiteral("Baska123"));
-        QCOMPARE(login.ok(attempt(QStringLiteral("AYSE"), QStringLiteral("YENI"))).outcome, Outcome::Refused);
+        LoginService login(fx.sdm());
+        QCOMPARE(login.ok(attempt(QStringLiteral("AYSE"), QStringLiteral("YENI"))).outcome, outcome);
+    }
+
+    // A supervisor is told while the installation uses the shipped passphrase.
+    void defaultPassphraseIsTold_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("passphrase"); // "<default>": the shipped one
+        QTest::addColumn<bool>("told");
+        QTest::newRow("supervisor, shipped passphrase") << 7 << "<default>" << true;
+        QTest::newRow("supervisor, own passphrase") << 7 << "Sirket01" << false;
+        QTest::newRow("clerk, shipped passphrase") << 6 << "<default>" << false;
+    }
+    void defaultPassphraseIsTold()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, passphrase);
+        QFETCH(bool, told);
+        TestFixture fx;
+        if (passphrase != QLatin1String("<default>"))
+            fx.sdm().DatabaseIniWrite(QStringLiteral("Guvenlik"), QStringLiteral("Sifre Anahtari"), passphrase);
+        addGroup(fx, QStringLiteral("GRUP"), level);
+        addUser(fx, QStringLiteral("AYSE"), QStringLiteral("GRUP"), QStringLiteral("GIZLI"), 0);
+        LoginService login(fx.sdm());
+        login.prepareCreate();
+        const LoginService::Result r = login.ok(attempt(QStringLiteral("AYSE"), QStringLiteral("GIZLI")));
+        QCOMPARE(r.outcome, Outcome::LoggedIn);
+        QCOMPARE(r.defaultPassphrase, told);
+        // a refused login tells nothing
+        QCOMPARE(login.ok(attempt(QStringLiteral("AYSE"), QStringLiteral("YANLIS"))).defaultPassphrase, false);
     }
 
     void passphraseSetting()
@@ -657,6 +847,53 @@ private slots:
         QCOMPARE(PasswordPrompts::passphrase(fx.sdm().connection()), QStringLiteral("Sirket01"));
     }
 
+    // --- the database switch
+
+    // The session user is logged into another company database without being asked when the
+    // row there holds the same password in a form the session's hash can check.
+    void databaseSwitchKeepsTheUser_data()
+    {
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("the same hash (a copied row)") << "same hash" << true;
+        QTest::newRow("clear, same password") << "clear ABC" << true;
+        QTest::newRow("protected, same password") << "protected ABC" << true;
+        QTest::newRow("no password there") << "null" << true;
+        QTest::newRow("hash of another salt: the login asks") << "hash ABC" << false;
+        QTest::newRow("clear, other password") << "clear XYZ" << false;
+        QTest::newRow("protected, other password") << "protected XYZ" << false;
+    }
+    void databaseSwitchKeepsTheUser()
+    {
+        QFETCH(QString, there);
+        QFETCH(bool, silent);
+        TestFixture fx;
+        addGroup(fx, QStringLiteral("KASA"), 3);
+        addUser(fx, QStringLiteral("AYSE"), QStringLiteral("KASA"), QStringLiteral("ABC"), 0);
+        LoginService login(fx.sdm());
+        login.prepareCreate();
+        QCOMPARE(login.ok(attempt(QStringLiteral("AYSE"), QStringLiteral("ABC"))).outcome, Outcome::LoggedIn);
+        QVERIFY(PasswordHash::isHash(fx.sdm().UserSifre));
+        // the other database's row, as given
+        const QString plain = there.section(QLatin1Char(' '), 1);
+        QVariant stored;
+        int flag = 1;
+        if (there == QLatin1String("same hash"))
+            stored = fx.sdm().UserSifre;
+        else if (there.startsWith(QLatin1String("clear")))
+            stored = plain, flag = 0;
+        else if (there.startsWith(QLatin1String("protected")))
+            stored = protectedForm(fx, plain);
+        else if (there.startsWith(QLatin1String("hash")))
+            stored = PasswordHash::hash(plain, 1000);
+        fx.exec(QStringLiteral("UPDATE \"USER\" SET SIFRESI=%1, SIFRESIFRELI=%2 WHERE KODU='AYSE'")
+                    .arg(sqlValue(stored))
+                    .arg(flag));
+        fx.sdm().UserG.clear();
+        QCOMPARE(DatabaseSelection(fx.sdm()).silentRelogin(), silent);
+        QCOMPARE(fx.sdm().UserG, silent ? QStringLiteral("KASA") : QString());
+    }
+
     // --- typed passwords stay out of every log
 
     void typedPasswordsAreNeverWritten()
@@ -670,6 +907,8 @@ private slots:
         login.prepareCreate();
         QCOMPARE(login.ok(attempt(QStringLiteral("AYSE"), QStringLiteral("YANLISPAROLA"))).outcome, Outcome::Refused);
         QCOMPARE(login.ok(attempt(QStringLiteral("AYSE"), QStringLiteral("ESKIPAROLAM"))).outcome, Outcome::LoggedIn);
+        const QString rewritten = fx.scalar(QStringLiteral("SELECT SIFRESI FROM \"USER\" WHERE KODU='AYSE'")).toString();
+        QVERIFY(PasswordHash::isHash(rewritten));
         fx.ui.confirmAnswers.enqueue(true);
         QCOMPARE(login.changePassword(QStringLiteral("AYSE"), QStringLiteral("ESKIPAROLAM"), QStringLiteral("YENIPAROLAM"),
                                       QStringLiteral("YENIPAROLAM")),
@@ -679,7 +918,7 @@ private slots:
         QVERIFY2(written.contains(QLatin1String("YENILE")) || written.contains(QLatin1String("SUBELER")),
                  "the logs were written");
         for (const QString &secret : {QStringLiteral("YANLISPAROLA"), QStringLiteral("ESKIPAROLAM"),
-                                      QStringLiteral("YENIPAROLAM"), stored})
+                                      QStringLiteral("YENIPAROLAM"), stored, rewritten})
             QVERIFY2(!written.contains(secret), qPrintable(secret));
     }
 
@@ -960,20 +1199,28 @@ private slots:
 
     void operationPassword_data()
     {
-        QTest::addColumn<QString>("stored");     // "<protected>X": the protected form of X
+        QTest::addColumn<QString>("stored");
         QTest::addColumn<QVariant>("typed");     // invalid: the prompt is cancelled
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("not guarded") << "" << QVariant() << false << true;
-        QTest::newRow("clear value") << "KASA1" << QVariant(QStringLiteral("KASA1")) << true << true;
-        QTest::newRow("clear value, wrong") << "KASA1" << QVariant(QStringLiteral("KASA2")) << true << false;
-        QTest::newRow("protected value") << "<protected>İptal9" << QVariant(QStringLiteral("İptal9")) << true << true;
-        QTest::newRow("protected value, wrong") << "<protected>İptal9" << QVariant(QStringLiteral("iptal9")) << true << false;
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("not guarded") << "" << QVariant() << false << true << false;
+        QTest::newRow("clear value") << "KASA1" << QVariant(QStringLiteral("KASA1")) << true << true << true;
+        QTest::newRow("clear value, wrong") << "KASA1" << QVariant(QStringLiteral("KASA2")) << true << false << false;
+        QTest::newRow("protected value") << "<protected>İptal9" << QVariant(QStringLiteral("İptal9")) << true << true
+                                         << true;
+        QTest::newRow("protected value, wrong") << "<protected>İptal9" << QVariant(QStringLiteral("iptal9")) << true
+                                                << false << false;
         QTest::newRow("protected value, cipher text typed") << "<protected>İptal9" << QVariant(QStringLiteral("<cipher>"))
-                                                            << true << false;
+                                                            << true << false << false;
         QTest::newRow("clear value that looks like Base64") << "ABCDEFGH" << QVariant(QStringLiteral("ABCDEFGH")) << true
-                                                            << true;
-        QTest::newRow("cancelled") << "KASA1" << QVariant() << true << false;
+                                                            << true << true;
+        QTest::newRow("hashed value") << "<hash>İptal9" << QVariant(QStringLiteral("İptal9")) << true << true << true;
+        QTest::newRow("hashed value, wrong") << "<hash>İptal9" << QVariant(QStringLiteral("IPTAL9")) << true << false
+                                             << false;
+        QTest::newRow("hashed value, stored text typed") << "<hash>İptal9" << QVariant(QStringLiteral("<cipher>"))
+                                                         << true << false << false;
+        QTest::newRow("cancelled") << "KASA1" << QVariant() << true << false << false;
     }
     void operationPassword()
     {
@@ -981,11 +1228,10 @@ private slots:
         QFETCH(QVariant, typed);
         QFETCH(bool, asked);
         QFETCH(bool, allowed);
+        QFETCH(bool, rewritten);
         TestFixture fx;
         const QString passphrase = PasswordPrompts::passphrase(fx.sdm().connection());
-        QString value = stored;
-        if (value.startsWith(QLatin1String("<protected>")))
-            value = PasswordProtector(passphrase).protect(value.mid(11));
+        const QString value = settingValue(fx, stored);
         fx.sdm().ConfigWrite(QStringLiteral("Sistem"), QStringLiteral("Rezervasyon İptal"), value);
         QStringList captions;
         PasswordPrompts prompts(fx.sdm().settings(), passphrase, [&](const QString &caption) -> std::optional<QString> {
@@ -997,6 +1243,13 @@ private slots:
         QCOMPARE(prompts.askOperationPassword(QStringLiteral("Rezervasyon İptal")), allowed);
         QCOMPARE(captions, asked ? QStringList{QStringLiteral("Rezervasyon İptal Giriniz")} : QStringList());
         QCOMPARE(fx.ui.texts(), allowed ? QStringList() : QStringList{QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")});
+        checkRewrite(fx, QStringLiteral("Rezervasyon İptal"), value, typed, rewritten);
+        if (!rewritten || !allowed)
+            return;
+        // the rewritten value guards as before: the right password, and only it
+        QCOMPARE(prompts.askOperationPassword(QStringLiteral("Rezervasyon İptal")), true);
+        typed = QStringLiteral("YANLIS");
+        QCOMPARE(prompts.askOperationPassword(QStringLiteral("Rezervasyon İptal")), false);
     }
 
     void systemPassword_data()
@@ -1004,23 +1257,25 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QVariant>("typed");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("empty setting, empty entry") << "" << QVariant(QString()) << true;
-        QTest::newRow("empty setting, cancelled") << "" << QVariant() << false;
-        QTest::newRow("empty setting, something typed") << "" << QVariant(QStringLiteral("X")) << false;
-        QTest::newRow("clear value") << "SISTEM" << QVariant(QStringLiteral("SISTEM")) << true;
-        QTest::newRow("protected value") << "<protected>Sistem!" << QVariant(QStringLiteral("Sistem!")) << true;
-        QTest::newRow("wrong") << "SISTEM" << QVariant(QStringLiteral("sistem")) << false;
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("empty setting, empty entry") << "" << QVariant(QString()) << true << false;
+        QTest::newRow("empty setting, cancelled") << "" << QVariant() << false << false;
+        QTest::newRow("empty setting, something typed") << "" << QVariant(QStringLiteral("X")) << false << false;
+        QTest::newRow("clear value") << "SISTEM" << QVariant(QStringLiteral("SISTEM")) << true << true;
+        QTest::newRow("protected value") << "<protected>Sistem!" << QVariant(QStringLiteral("Sistem!")) << true << true;
+        QTest::newRow("hashed value") << "<hash>Sistem!" << QVariant(QStringLiteral("Sistem!")) << true << true;
+        QTest::newRow("hashed value, wrong") << "<hash>Sistem!" << QVariant(QStringLiteral("SISTEM!")) << false << false;
+        QTest::newRow("wrong") << "SISTEM" << QVariant(QStringLiteral("sistem")) << false << false;
     }
     void systemPassword()
     {
         QFETCH(QString, stored);
         QFETCH(QVariant, typed);
         QFETCH(bool, allowed);
+        QFETCH(bool, rewritten);
         TestFixture fx;
         const QString passphrase = PasswordPrompts::passphrase(fx.sdm().connection());
-        QString value = stored;
-        if (value.startsWith(QLatin1String("<protected>")))
-            value = PasswordProtector(passphrase).protect(value.mid(11));
+        const QString value = settingValue(fx, stored);
         fx.sdm().ConfigWrite(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), value);
         QStringList captions;
         PasswordPrompts prompts(fx.sdm().settings(), passphrase, [&](const QString &caption) -> std::optional<QString> {
@@ -1031,6 +1286,47 @@ private slots:
         // the system password is always asked for
         QCOMPARE(captions, QStringList{QStringLiteral("Please Enter System Password")});
         QCOMPARE(fx.ui.texts(), allowed ? QStringList() : QStringList{QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")});
+        checkRewrite(fx, QStringLiteral("Sistem Şifresi"), value, typed, rewritten);
+    }
+
+    void settingPasswords()
+    {
+        // set through the program: a hash (another each time); empty clears the guard
+        TestFixture fx;
+        const QString passphrase = PasswordPrompts::passphrase(fx.sdm().connection());
+        QString typed = QStringLiteral("KASA1");
+        PasswordPrompts prompts(fx.sdm().settings(), passphrase,
+                                [&](const QString &) { return std::optional<QString>(typed); });
+        auto value = [&] {
+            fx.sdm().ConfigCacheClear();
+            return fx.sdm().ConfigRead(QStringLiteral("Sistem"), QStringLiteral("Rezervasyon İptal"), QString());
+        };
+        prompts.setPassword(QStringLiteral("Rezervasyon İptal"), QStringLiteral("KASA1"));
+        const QString first = value();
+        QVERIFY(PasswordHash::verify(QStringLiteral("KASA1"), first));
+        prompts.setPassword(QStringLiteral("Rezervasyon İptal"), QStringLiteral("KASA1"));
+        QVERIFY(value() != first);
+        QCOMPARE(prompts.askOperationPassword(QStringLiteral("Rezervasyon İptal")), true);
+        typed = QStringLiteral("KASA2");
+        QCOMPARE(prompts.askOperationPassword(QStringLiteral("Rezervasyon İptal")), false);
+        prompts.setPassword(QStringLiteral("Rezervasyon İptal"), QString());
+        QCOMPARE(value(), QString());
+        QCOMPARE(prompts.askOperationPassword(QStringLiteral("Rezervasyon İptal")), true);
+        // the system password's key
+        prompts.setPassword(QString::fromUtf8(PasswordPrompts::SystemPasswordKey), QStringLiteral("SISTEM"));
+        typed = QStringLiteral("SISTEM");
+        QCOMPARE(prompts.askSystemPassword(), true);
+    }
+
+    void secretsStayReadable()
+    {
+        // what the program must send (FTP, SMS) is kept protected and read back in the clear
+        TestFixture fx;
+        PasswordPrompts prompts(fx.sdm());
+        const QString stored = prompts.protectedValue(QStringLiteral("Ftp!Parola9"));
+        QVERIFY(stored != QStringLiteral("Ftp!Parola9"));
+        QCOMPARE(prompts.secretValue(stored), QStringLiteral("Ftp!Parola9"));
+        QCOMPARE(prompts.secretValue(QStringLiteral("eskiduz")), QStringLiteral("eskiduz"));
     }
 
     void promptsUseTheInstalledDialog()

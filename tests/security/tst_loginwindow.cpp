@@ -201,6 +201,37 @@ private slots:
         QCOMPARE(fx.ui.messages.size(), 0);
     }
 
+    // A supervisor hears of the shipped passphrase once the session goes on.
+    void shippedPassphraseIsTold_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("passphrase"); // "<default>": the shipped one
+        QTest::addColumn<bool>("told");
+        QTest::newRow("supervisor, shipped passphrase") << 7 << "<default>" << true;
+        QTest::newRow("supervisor, own passphrase") << 7 << "Sirket01" << false;
+        QTest::newRow("clerk, shipped passphrase") << 3 << "<default>" << false;
+    }
+    void shippedPassphraseIsTold()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, passphrase);
+        QFETCH(bool, told);
+        TestFixture fx;
+        if (passphrase != QLatin1String("<default>"))
+            fx.sdm().DatabaseIniWrite(QStringLiteral("Guvenlik"), QStringLiteral("Sifre Anahtari"), passphrase);
+        addUser(fx, QStringLiteral("AYSE"), QStringLiteral("ABC"), level);
+        TFLogin w(fx.sdm());
+        QVERIFY(showAndActivate(w));
+        w.EUserKodu->setText(QStringLiteral("AYSE"));
+        w.ESifre->setText(QStringLiteral("ABC"));
+        w.ESifre->setFocus();
+        QTest::mouseClick(w.BtnOk, Qt::LeftButton);
+        QCOMPARE(w.loggedIn(), true);
+        QCOMPARE(fx.ui.texts(), told ? QStringList{LoginService::defaultPassphraseMessage()} : QStringList());
+        if (told)
+            QCOMPARE(fx.ui.messages.first().kind, UiSeam::Kind::Warning);
+    }
+
     void wrongPasswordSelectsIt()
     {
         TestFixture fx;

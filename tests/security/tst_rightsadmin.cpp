@@ -1,6 +1,7 @@
 #include "TestFixture.h"
 #include "core/DDSet.h"
 #include "core/SqlDialect.h"
+#include "security/PasswordHash.h"
 #include "security/PasswordPrompts.h"
 #include "security/PasswordProtector.h"
 #include "security/RightsAdmin.h"
@@ -364,12 +365,12 @@ private slots:
         QVERIFY(!fx.db().inTransaction());
     }
 
-    // A password typed on the user's record page is stored in protected form.
-    void passwordsStoredProtected_data()
+    // A password typed on the user's record page is stored as a hash.
+    void passwordsStoredHashed_data()
     {
         QTest::addColumn<QVariant>("stored"); // existing user's SIFRESI; invalid: a new user
         QTest::addColumn<QVariant>("typed"); // null: the password box is not touched
-        QTest::addColumn<bool>("protectedAfter");
+        QTest::addColumn<bool>("hashedAfter");
         QTest::addColumn<QString>("password"); // what the user logs in with afterwards
         const QVariant none;
         QTest::newRow("new user with a password") << none << QVariant("GIZLI1") << true << "GIZLI1";
@@ -380,23 +381,22 @@ private slots:
         QTest::newRow("clear password untouched stays as it is")
             << QVariant("ESKI") << none << false << "ESKI";
     }
-    void passwordsStoredProtected()
+    void passwordsStoredHashed()
     {
         QFETCH(QVariant, stored);
         QFETCH(QVariant, typed);
-        QFETCH(bool, protectedAfter);
+        QFETCH(bool, hashedAfter);
         QFETCH(QString, password);
         TestFixture fx;
         if (stored.isValid())
             fx.exec(QStringLiteral("INSERT INTO \"USER\" (KODU,ADI,SIFRESI,SIFRESIFRELI,YGRUBU) "
                                    "VALUES ('AYSE','Ayşe',%1,0,0)")
                         .arg(SqlDialect::quote(stored.toString())));
-        RightsAdmin admin(fx.sdm());
         TDDSet users;
         users.eTableName = QStringLiteral("USER");
         users.eFilter = RightsAdmin::userListFilter();
         users.OnNewRecord = [](TDDSet &ds) { RightsAdmin::newUser(ds); };
-        users.BeforePost = [&](TDDSet &ds) { admin.protectTypedPassword(ds); };
+        users.BeforePost = [](TDDSet &ds) { RightsAdmin::hashTypedPassword(ds); };
         users.open();
         if (stored.isValid()) {
             users.edit();
@@ -414,13 +414,12 @@ private slots:
             q,
             QStringLiteral("SELECT SIFRESI,SIFRESIFRELI,YGRUBU FROM \"USER\" WHERE KODU='AYSE'")));
         QVERIFY(q.next());
-        QCOMPARE(PasswordProtector::isProtectedFlag(q.value(1)), protectedAfter);
+        QCOMPARE(PasswordProtector::isProtectedFlag(q.value(1)), hashedAfter);
+        QCOMPARE(PasswordHash::isHash(q.value(0).toString()), hashedAfter);
         QCOMPARE(q.value(2).toInt(), 0);
-        if (protectedAfter && !password.isEmpty())
-            QVERIFY(q.value(0).toString() != password);
-        const PasswordProtector protector(PasswordPrompts::passphrase(fx.sdm().connection()));
-        QVERIFY(protector.matches(password, q.value(0), q.value(1)));
-        QVERIFY(!protector.matches(password + QLatin1Char('X'), q.value(0), q.value(1)));
+        const QString passphrase = PasswordPrompts::passphrase(fx.sdm().connection());
+        QVERIFY(PasswordHash::checkUser(password, q.value(0), q.value(1), passphrase).matches);
+        QVERIFY(!PasswordHash::checkUser(password + QLatin1Char('X'), q.value(0), q.value(1), passphrase).matches);
     }
 
     void printRefused()

@@ -266,6 +266,8 @@ void TFLogin::finishLogin(const LoginService::Result &result)
             return;
         }
     }
+    if (result.defaultPassphrase)
+        Messages::Warning(LoginService::defaultPassphraseMessage());
     m_loggedIn = true;
     accept();
 }

@@ -105,8 +105,7 @@ void TFUserSimple::onNewRecord(TDDSet &ds)
 
 void TFUserSimple::beforePost(TDDSet &ds)
 {
-    if (TFSDM *sdm = TFSDM::instance())
-        RightsAdmin(*sdm).protectTypedPassword(ds);
+    RightsAdmin::hashTypedPassword(ds);
 }
 
 void TFUserSimple::afterScroll(TDDSet &)

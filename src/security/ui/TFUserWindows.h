@@ -8,8 +8,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The user list: the rows of USER that are not groups. Passwords typed here are stored in
-// protected form; the list is never printed.
+// The user list: the rows of USER that are not groups. Passwords typed here are stored as
+// hashes; the list is never printed.
 class TFUserSimple : public TFStdDev
 {
     Q_OBJECT
