@@ -1483,7 +1483,8 @@ QWidget *TFUyeKart::gridPanel(TDDSet *ds, TStdGridView **view, const QString &na
     QAction *remove = bar->addAction(QStringLiteral("Sil"));
     remove->setObjectName(QStringLiteral("ASil") + name);
     connect(remove, &QAction::triggered, this, [ds, run] {
-        if (!ds->isActive() || ds->isEmpty() || !Messages::Confirm(StdDevRules::deleteQuestion(1)))
+        if (!ds->isActive() || ds->isEmpty()
+            || !Messages::ConfirmDestructive(StdDevRules::deleteQuestion(1)))
             return;
         run([ds] {
             if (ds->state() == TDDSet::State::Insert) {
