@@ -1847,8 +1847,7 @@ void TFStdDev::setLanguage(const QString &code)
     CoreServices *cs = services();
     if (!cs || !cs->context)
         return;
-    cs->context->sessionLanguage = code.toLower();
-    cs->context->foreignLanguage = code.compare(QLatin1String("TR"), Qt::CaseInsensitive) != 0;
+    cs->context->setSessionLanguage(code.toLower());
     if (cs->context->foreignLanguage)
         FormTranslation::translateWindow(this, true);
     else
