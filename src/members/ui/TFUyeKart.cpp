@@ -16,6 +16,7 @@
 #include "forms/ui/FormOpener.h"
 #include "forms/ui/FormRegistry.h"
 #include "forms/ui/TFStdAdo.h"
+#include "members/MemberDeletion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1600,6 +1601,12 @@ void TFUyeKart::onNewRecord(TDDSet &ds)
 void TFUyeKart::beforePost(TDDSet &ds)
 {
     m_service->beforeSave(ds);
+}
+
+void TFUyeKart::beforeDelete(TDDSet &ds)
+{
+    if (!MemberDeletion(m_sdm).confirm(ds))
+        throw EAbort();
 }
 
 void TFUyeKart::onCalcFields(TDDSet &ds)
