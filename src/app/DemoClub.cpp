@@ -365,6 +365,9 @@ void Builder::run()
         agenda();
         counters();
         dropHelpers();
+        // a newcomer cards a member in and meets the check-in window with its key question
+        m_sdm.ConfigWrite(QStringLiteral("Giris"), QStringLiteral("Giriste Anahtar Nosu Sor"),
+                          QStringLiteral("1"));
         if (own && !m_db.commit())
             throw EDatabaseError(m_db.lastError().text());
     } catch (...) {

@@ -11,7 +11,8 @@ class TFSDM;
 // the last months (closed ones, and a few members inside right now, each with a locker key of
 // their own); membership fees, sales of services and products and their payments, leaving some
 // members in debt and some in credit; the resources of the spa with their links and off times;
-// and reservations around today.
+// and reservations around today. The desk asks for the locker key at check-in
+// ("Giris"/"Giriste Anahtar Nosu Sor" on), so that a card read opens the check-in window.
 //
 // Everything is drawn from a seeded generator, so the same options give the same club on both
 // engines. "Today" is the program clock. The rows are written in one transaction, in large

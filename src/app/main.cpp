@@ -1,4 +1,5 @@
 #include "app/DemoClub.h"
+#include "app/QtTexts.h"
 #include "app/ShippedFiles.h"
 #include "app/TFDM.h"
 #include "app/TFSDM.h"
@@ -24,13 +25,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTabWidget>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -177,12 +175,11 @@ int main(int argc, char **argv)
     RovidudApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Rovidud"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Turkish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTranslator);
 
     ProgramContext context;
+    // Qt's own texts follow the session language: Turkish until a login chooses another
+    QtTexts qtTexts;
+    qtTexts.follow(context);
     const QString folder = programFolder();
     QDir().mkpath(folder);
     context.setProgramFolder(folder);

@@ -64,14 +64,29 @@ void ProgramContext::readWorkstation()
             break;
         }
     }
-    const QString lang = QLocale::system().nativeLanguageName() + QLatin1Char(' ')
-                         + QLocale::languageToString(QLocale::system().language()) + QLatin1Char(' ')
-                         + QLocale::territoryToString(QLocale::system().territory());
-    static const char *const names[] = {"TURKISH", "TURKEY", "TÜRKİYE", "TÜRKÇE",
-                                        "Turkish", "Turkey", "Türkiye", "Türkçe"};
-    turkishSystem = false;
-    for (const char *n : names) {
-        if (lang.contains(QString::fromUtf8(n)))
-            turkishSystem = true;
+    turkishSystem = isTurkishSystem(QLocale::system());
+}
+
+bool ProgramContext::isTurkishSystem(const QLocale &locale)
+{
+    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
+        return true;
+    const QString names = locale.nativeLanguageName() + QLatin1Char(' ')
+                          + QLocale::languageToString(locale.language()) + QLatin1Char(' ')
+                          + QLocale::territoryToString(locale.territory());
+    static const char *const turkish[] = {"TURKISH", "TURKEY", "TÜRKİYE", "TÜRKÇE",
+                                          "Turkish", "Turkey", "Türkiye", "Türkçe"};
+    for (const char *n : turkish) {
+        if (names.contains(QString::fromUtf8(n)))
+            return true;
     }
+    return false;
+}
+
+void ProgramContext::setSessionLanguage(const QString &code)
+{
+    sessionLanguage = code;
+    foreignLanguage = code.compare(QLatin1String("tr"), Qt::CaseInsensitive) != 0;
+    if (sessionLanguageChanged)
+        sessionLanguageChanged(sessionLanguage);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class QLocale;
+
 // Process-wide values fixed at start-up and read everywhere: identity, folders, the clock,
 // the workstation and the session. Tests fix the clock and the computer name here.
 class ProgramContext
@@ -45,6 +47,10 @@ public:
     QString userGroup; // the rights key of the session
     QString sessionLanguage = QStringLiteral("tr");
     bool foreignLanguage = false;
+    // Sets the session language and the foreign-language flag, then tells the listener (Qt's
+    // own texts follow the session).
+    void setSessionLanguage(const QString &code);
+    std::function<void(const QString &language)> sessionLanguageChanged;
     int sessionLevel = 0;
 
     // start-up values
@@ -79,6 +85,10 @@ public:
 
     // Reads the workstation values (computer, user, host, IP, system language).
     void readWorkstation();
+    // Whether a system locale counts as Turkish: its language or country names Turkish or
+    // Turkey, or it names no language at all (C, POSIX: a fresh server install), since the
+    // program's own language is Turkish.
+    static bool isTurkishSystem(const QLocale &locale);
 
 private:
     QString m_programFolder;

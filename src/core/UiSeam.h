@@ -16,8 +16,16 @@ public:
 
     // A message box of the given kind; texts arrive already translated.
     virtual void message(Kind kind, const QString &text) { Q_UNUSED(kind) Q_UNUSED(text) }
+    // The answer a question's default button gives (what Enter chooses). Destructive questions
+    // (deleting, overwriting, discarding edits) default to "no".
+    enum class Default { Yes, No };
     // Yes/no question in the program's message window; true on yes.
-    virtual bool confirm(const QString &text) { Q_UNUSED(text) return false; }
+    virtual bool confirm(const QString &text, Default preset)
+    {
+        Q_UNUSED(text) Q_UNUSED(preset)
+        return false;
+    }
+    bool confirm(const QString &text) { return confirm(text, Default::Yes); }
     // Yes/no/cancel question in a system message box; true only on yes.
     virtual bool ask(const QString &text) { Q_UNUSED(text) return false; }
     // Input box; nullopt on cancel.

@@ -30,6 +30,12 @@ bool Confirm(const QString &text)
     return ui && ui->confirm(tr(text));
 }
 
+bool ConfirmDestructive(const QString &text)
+{
+    UiSeam *ui = seam();
+    return ui && ui->confirm(tr(text), UiSeam::Default::No);
+}
+
 void Warning(const QString &text)
 {
     if (UiSeam *ui = seam())

@@ -8,6 +8,7 @@ namespace Messages {
 
 void ShowMessage(const QString &text);   // message window, "&Evet" only
 bool Confirm(const QString &text);       // message window, true only for "&Evet"
+bool ConfirmDestructive(const QString &text); // the same with "&Hayır" as the default button
 void Warning(const QString &text);       // system box, warning icon
 void Error(const QString &text);         // system box, error icon
 bool Ask(const QString &text);           // system box Yes/No/Cancel, true only for Yes; not translated

@@ -492,7 +492,8 @@ bool TranslationStore::translateInAllForms(const QString &caption, const QString
     }
     if (!m_services.ui
         || !m_services.ui->confirm(m_services.tr(QStringLiteral("Tüm Formlarda ")) + caption
-                                   + m_services.tr(QStringLiteral("  Çevrilecektir. Onaylayınız"))))
+                                       + m_services.tr(QStringLiteral("  Çevrilecektir. Onaylayınız")),
+                                   UiSeam::Default::No))
         return false;
     QSqlQuery query;
     return run(query, translateEverywhereSql(caption, translation, language()));

@@ -288,9 +288,7 @@ QString LoginService::normalizedLanguage(const QString &code)
 
 void LoginService::setSessionLanguage(const QString &code)
 {
-    ProgramContext &c = m_sdm.context();
-    c.sessionLanguage = normalizedLanguage(code);
-    c.foreignLanguage = c.sessionLanguage != QLatin1String("tr");
+    m_sdm.context().setSessionLanguage(normalizedLanguage(code));
 }
 
 // --- OK

@@ -212,7 +212,8 @@ void Rights::captureFormName(const QString &caption)
 
 void Rights::prepareUserDelete(const QString &code)
 {
-    if (!m_ui.confirm(core().tr(QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?"))))
+    if (!m_ui.confirm(core().tr(QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?")),
+                      UiSeam::Default::No))
         throw EException(core().tr(QStringLiteral("İşlem iptal Edildi")));
     if (!m_sql.ExecSQL(QStringLiteral("DELETE FROM USERD WHERE KODU=") + SqlDialect::quote(code)))
         throw EException(core().tr(QStringLiteral("İşlem iptal Edildi")));

@@ -159,6 +159,32 @@ private slots:
         QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA WHERE FINISH<=START")), qint64(0));
     }
 
+    // A newcomer's first card read opens the check-in window with its key question.
+    void cardReadAtTheDeskAsksForTheKey()
+    {
+        DemoClub::fill(fx().sdm(), small());
+        CheckInService service(fx().sdm());
+        QVERIFY(service.readSettings().askKey);
+        const QString card = fx().scalar(QStringLiteral("SELECT KARTNO FROM UYEKART WHERE AKTIF='A' AND UYEID NOT IN "
+                                                        "(SELECT UYEID FROM UYEGELIS WHERE CIKISSAAT IS NULL) "
+                                                        "ORDER BY UYEID")
+                                         + SqlDialect::limit(1))
+                                 .toString();
+        QVERIFY(!card.isEmpty());
+        QStringList windows;
+        const auto window = [&](const QString &read, const CheckInService::RecordEntry &record) {
+            windows << read;
+            record(QStringLiteral("D-1"));
+            return true;
+        };
+        QCOMPARE(service.readCard(card, window).outcome, CheckInService::Outcome::CheckedIn);
+        QCOMPARE(windows, QStringList{card});
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEGELIS WHERE CIKISSAAT IS NULL AND ANAHTARNO='D-1' "
+                                            "AND KARTNO=")
+                                 + SqlDialect::quote(card)),
+                 qint64(1));
+    }
+
     void refusesUsedDatabase_data()
     {
         QTest::addColumn<QString>("statement");
@@ -182,6 +208,8 @@ private slots:
                      + count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYELIKTIP"))
                      + count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA")),
                  qint64(1));
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE KEYNAME='Giriste Anahtar Nosu Sor'")),
+                 qint64(0));
     }
 
     void sameSeedSameClub()

@@ -10,8 +10,10 @@
 #include "security/PasswordPrompts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +96,42 @@ class tst_Editors : public QObject
     static void answerPassword(const std::optional<QString> &answer)
     {
         PasswordPrompts::installedPrompt() = [answer](const QString &) { return answer; };
+    }
+
+    int configRows() { return fx().scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG")).toInt(); }
+    QString stored(const QString &key)
+    {
+        return fx().scalar(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE KEYNAME=") + SqlDialect::quote(key))
+            .toString();
+    }
+    // The settings table shown as the desk sees it, the grid on the row of the key.
+    static void showOn(TFConfig &form, const QString &key)
+    {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(form.tDBG->locate(QStringLiteral("KEYNAME"), key));
+        form.DBG->setFocus();
+    }
+    // The grid cell of a field on the current row.
+    static QModelIndex cell(TFConfig &form, const QString &field)
+    {
+        const QModelIndex current = form.DBG->currentIndex();
+        return current.sibling(current.row(), form.DBG->columnOfField(field));
+    }
+    static QLineEdit *editorOf(TFConfig &form, const QString &field)
+    {
+        return qobject_cast<QLineEdit *>(form.DBG->indexWidget(cell(form, field)));
+    }
+    // Types into the open cell and finishes it with Enter.
+    static void finishCell(TFConfig &form, const QString &field, const QString &text)
+    {
+        QLineEdit *editor = editorOf(form, field);
+        QVERIFY2(editor, qPrintable(field));
+        editor->selectAll();
+        editor->insert(text); // QTest types Latin-1 only
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!form.DBG->indexWidget(form.DBG->currentIndex()));
     }
 
 private slots:
@@ -249,6 +287,161 @@ private slots:
         form.Kapat->trigger();
         QCOMPARE(fx().sdm().ConfigRead(QStringLiteral("Genel"), QStringLiteral("Renk"), QStringLiteral("Mavi")),
                  QStringLiteral("Yeşil"));
+    }
+
+    // ---------------------------------------------------------------- settings table as a grid
+
+    void cellOpensAsInAGridAndIsWrittenWhenFinished_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("double click") << "double click";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("typing") << "typing";
+    }
+
+    void cellOpensAsInAGridAndIsWrittenWhenFinished()
+    {
+        QFETCH(QString, how);
+        seedConfig("Rovidud", "Genel", "Renk", "Mavi");
+        seedConfig("Rovidud", "Genel", "Boyut", "2");
+        TFConfig form;
+        showOn(form, QStringLiteral("Renk"));
+        const QModelIndex value = cell(form, QStringLiteral("VALUESTR"));
+        form.DBG->setCurrentIndex(value);
+        if (how == QLatin1String("double click")) {
+            const QPoint at = form.DBG->visualRect(value).center();
+            QTest::mouseClick(form.DBG->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(form.DBG->viewport(), Qt::LeftButton, {}, at);
+        } else if (how == QLatin1String("Enter")) {
+            QTest::keyClick(form.DBG, Qt::Key_Return);
+        } else {
+            QTest::keyClicks(form.DBG, QStringLiteral("K"));
+            QVERIFY(editorOf(form, QStringLiteral("VALUESTR")));
+            QCOMPARE(editorOf(form, QStringLiteral("VALUESTR"))->text(), QStringLiteral("K"));
+        }
+        QVERIFY(editorOf(form, QStringLiteral("VALUESTR")));
+        finishCell(form, QStringLiteral("VALUESTR"), QStringLiteral("Kırmızı"));
+        // written at once, while the window stays open
+        QCOMPARE(stored(QStringLiteral("Renk")), QStringLiteral("Kırmızı"));
+        QCOMPARE(stored(QStringLiteral("Boyut")), QStringLiteral("2"));
+        QCOMPARE(form.tDBG->state(), TDDSet::State::Browse);
+        QVERIFY(form.isVisible());
+        QVERIFY(fx().ui.messages.isEmpty());
+    }
+
+    void newRowIsWrittenOnceItHasASectionAndAKey()
+    {
+        seedConfig("Rovidud", "Genel", "Renk", "Mavi");
+        TFConfig form;
+        showOn(form, QStringLiteral("Renk"));
+        const int before = configRows();
+        const int listed = form.tDBG->recordCount();
+        QTest::keyClick(form.DBG, Qt::Key_F2);
+        QCOMPARE(form.tDBG->state(), TDDSet::State::Insert);
+        // F2 again on the untouched row neither writes it nor adds another
+        QTest::keyClick(form.DBG, Qt::Key_F2);
+        QCOMPARE(form.tDBG->recordCount(), listed + 1);
+        QCOMPARE(configRows(), before);
+        // the section cell is open for typing
+        finishCell(form, QStringLiteral("SECTIONSTR"), QStringLiteral("Kasa"));
+        QCOMPARE(configRows(), before);
+        form.DBG->setCurrentIndex(cell(form, QStringLiteral("KEYNAME")));
+        QTest::keyClick(form.DBG, Qt::Key_Return);
+        finishCell(form, QStringLiteral("KEYNAME"), QStringLiteral("Port"));
+        QCOMPARE(configRows(), before + 1);
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT PROGNAME || '|' || SECTIONSTR || '|' || COALESCE(VALUESTR,'') "
+                                            "FROM CONFIG WHERE KEYNAME='Port'"))
+                     .toString(),
+                 QStringLiteral("Rovidud|Kasa|"));
+        form.DBG->setCurrentIndex(cell(form, QStringLiteral("VALUESTR")));
+        QTest::keyClicks(form.DBG, QStringLiteral("C"));
+        QLineEdit *value = editorOf(form, QStringLiteral("VALUESTR"));
+        QVERIFY(value);
+        QCOMPARE(value->text(), QStringLiteral("C"));
+        QTest::keyClicks(value, QStringLiteral("OM1"));
+        QTest::keyClick(value, Qt::Key_Return);
+        QTRY_COMPARE(stored(QStringLiteral("Port")), QStringLiteral("COM1"));
+        QCOMPARE(configRows(), before + 1);
+        QVERIFY(fx().ui.messages.isEmpty());
+    }
+
+    void newRowLeftBehind_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("untouched: dropped") << "" << "";
+        QTest::newRow("without a key: kept and told")
+            << "Kasa" << "Parametre Adı Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz";
+    }
+
+    void newRowLeftBehind()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, message);
+        seedConfig("Rovidud", "Genel", "Renk", "Mavi");
+        seedConfig("Rovidud", "Genel", "Boyut", "2");
+        TFConfig form;
+        showOn(form, QStringLiteral("Renk"));
+        const int before = configRows();
+        const int listed = form.tDBG->recordCount();
+        form.AEkle->trigger();
+        if (!section.isEmpty())
+            finishCell(form, QStringLiteral("SECTIONSTR"), section);
+        const int newRow = form.tDBG->recNo();
+        const int other = newRow == 0 ? 1 : 0;
+        const QString otherKey = form.tDBG->rowValue(other, form.tDBG->findField(QStringLiteral("KEYNAME"))->index()).toString();
+        // a click on another row
+        QTest::mouseClick(form.DBG->viewport(), Qt::LeftButton, {},
+                          form.DBG->visualRect(form.DBG->model()->index(other, 1)).center());
+        QTest::qWait(20);
+        QCOMPARE(configRows(), before);
+        if (message.isEmpty()) {
+            QCOMPARE(form.tDBG->state(), TDDSet::State::Browse);
+            QCOMPARE(form.tDBG->recordCount(), listed);
+            QCOMPARE(form.tDBG->value(QStringLiteral("KEYNAME")).toString(), otherKey);
+            QVERIFY(fx().ui.messages.isEmpty());
+        } else {
+            QCOMPARE(form.tDBG->state(), TDDSet::State::Insert);
+            QCOMPARE(form.tDBG->recNo(), newRow);
+            QCOMPARE(fx().ui.texts(), QStringList{message});
+        }
+    }
+
+    void escapeWithPendingEditsAsksBeforeClosing_data()
+    {
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("pending, Hayır") << true << false << false;
+        QTest::newRow("pending, Evet") << true << true << true;
+        QTest::newRow("nothing pending") << false << false << true;
+    }
+
+    void escapeWithPendingEditsAsksBeforeClosing()
+    {
+        QFETCH(bool, pending);
+        QFETCH(bool, answer);
+        QFETCH(bool, closed);
+        seedConfig("Rovidud", "Genel", "Renk", "Mavi");
+        TFConfig form;
+        showOn(form, QStringLiteral("Renk"));
+        form.AEkle->trigger();
+        if (pending)
+            finishCell(form, QStringLiteral("SECTIONSTR"), QStringLiteral("Kasa"));
+        fx().ui.confirmAnswers.enqueue(answer);
+        QTest::keyClick(form.DBG, Qt::Key_Escape);
+        const QString question = QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?");
+        QCOMPARE(fx().ui.questions, pending ? QStringList{question} : QStringList());
+        // a question that drops what was typed defaults to "Hayır"
+        QCOMPARE(fx().ui.destructiveQuestions, fx().ui.questions);
+        QCOMPARE(form.isVisible(), !closed);
+        if (!closed)
+            QCOMPARE(form.tDBG->state(), TDDSet::State::Insert);
+        // (closing reads settings of its own, which adds their rows)
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE SECTIONSTR='Kasa' OR "
+                                            "COALESCE(KEYNAME,'')=''"))
+                     .toInt(),
+                 0);
     }
 
     // ---------------------------------------------------------------- translation editor

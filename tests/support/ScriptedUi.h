@@ -14,15 +14,19 @@ public:
 
     QList<Shown> messages;
     QStringList questions;
+    QStringList destructiveQuestions; // those of them whose default button is "no"
     QStringList statuses;
     QQueue<bool> confirmAnswers;
     QQueue<std::optional<QString>> inputAnswers;
     int busyDepth = 0;
 
     void message(Kind kind, const QString &text) override { messages.append({kind, text}); }
-    bool confirm(const QString &text) override
+    using UiSeam::confirm;
+    bool confirm(const QString &text, Default preset) override
     {
         questions << text;
+        if (preset == Default::No)
+            destructiveQuestions << text;
         return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
     }
     std::optional<QString> input(const QString &caption, const QString &prompt, const QString &) override
@@ -48,6 +52,7 @@ public:
     {
         messages.clear();
         questions.clear();
+        destructiveQuestions.clear();
         statuses.clear();
     }
 };

@@ -54,10 +54,10 @@ void WidgetUiSeam::message(Kind kind, const QString &text)
     QApplication::restoreOverrideCursor();
 }
 
-bool WidgetUiSeam::confirm(const QString &text)
+bool WidgetUiSeam::confirm(const QString &text, Default preset)
 {
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const bool yes = TFConfirmMsgForm::run(text, true, parentWindow(m_main));
+    const bool yes = TFConfirmMsgForm::run(text, true, parentWindow(m_main), preset == Default::No);
     QApplication::restoreOverrideCursor();
     return yes;
 }

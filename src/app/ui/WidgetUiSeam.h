@@ -20,7 +20,8 @@ public:
     void setMainWindow(QMainWindow *window);
 
     void message(Kind kind, const QString &text) override;
-    bool confirm(const QString &text) override;
+    using UiSeam::confirm;
+    bool confirm(const QString &text, Default preset) override;
     bool ask(const QString &text) override;
     std::optional<QString> input(const QString &caption, const QString &prompt, const QString &value) override;
     void status(const QString &text, int panel) override;

@@ -6,9 +6,40 @@ class QLabel;
 class QWidget;
 class TFSDM;
 
+// The settings editors edit CONFIG in the list as a grid does: a double click, Enter or
+// typing opens the cell, and a finished cell is written at once. A new row (F2) gets this
+// program's name and is written only once it has a section and a key; a new row left untouched
+// is dropped. Closing with edits that cannot be written asks first ("Hayır" is the default).
+class TSettingsGrid : public TFStdDev
+{
+    Q_OBJECT
+public:
+    explicit TSettingsGrid(QWidget *parent = nullptr);
+
+    // "&Ekle " (F2): a new row with its section cell open; an untouched new row is reused.
+    void newRow();
+    // Commits the cell being edited, if any.
+    void commitOpenEditor();
+
+protected:
+    void formShow() override;
+    void afterOpen(TDDSet &ds) override;
+    void onNewRecord(TDDSet &ds) override;
+    void beforePost(TDDSet &ds) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int result) override;
+
+private:
+    void applyGridEditing();
+    bool isUntouchedNewRow() const;
+    void dropUntouchedNewRow();
+    void saveFinishedRow();
+    void editCell(const QString &field);
+};
+
 // The settings table CONFIG of this program: every setting, its section and value. Closing the
 // window clears the settings cache, so that an edited value is read fresh.
-class TFConfig : public TFStdDev
+class TFConfig : public TSettingsGrid
 {
     Q_OBJECT
 public:
@@ -19,12 +50,11 @@ public:
 
 protected:
     void formShow() override;
-    void afterOpen(TDDSet &ds) override;
 };
 
 // The settings of one section (reservation and agenda settings), ordered by program, section
 // and key; only this program's rows are listed.
-class TFKonfig : public TFStdDev
+class TFKonfig : public TSettingsGrid
 {
     Q_OBJECT
 public:

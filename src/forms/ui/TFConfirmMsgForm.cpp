@@ -18,7 +18,8 @@
 
 static QPointer<TFConfirmMsgForm> g_current;
 
-TFConfirmMsgForm::TFConfirmMsgForm(const QString &message, bool question, QWidget *parent)
+TFConfirmMsgForm::TFConfirmMsgForm(const QString &message, bool question, QWidget *parent,
+                                   bool defaultNo)
     : TFormML(parent)
     , OrgMsg(message)
 {
@@ -41,6 +42,11 @@ TFConfirmMsgForm::TFConfirmMsgForm(const QString &message, bool question, QWidge
     btnNo = new QPushButton(QStringLiteral("&Hayır"), this);
     btnNo->setObjectName(QStringLiteral("btnNo"));
     btnNo->setVisible(question);
+    if (question && defaultNo) {
+        btnNo->setDefault(true);
+        // the window opens with the focus on it too, so Enter and Space both answer "no"
+        btnNo->setFocus();
+    }
     BitBtn1 = new QPushButton(this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -93,12 +99,12 @@ void TFConfirmMsgForm::showEvent(QShowEvent *event)
     lblmsg->setText(foreign ? cs->tr(OrgMsg) : OrgMsg);
 }
 
-bool TFConfirmMsgForm::run(const QString &message, bool question, QWidget *parent)
+bool TFConfirmMsgForm::run(const QString &message, bool question, QWidget *parent, bool defaultNo)
 {
     // one message window at a time: a new message closes the one still open
     if (g_current)
         g_current->reject();
-    auto *form = new TFConfirmMsgForm(message, question, parent);
+    auto *form = new TFConfirmMsgForm(message, question, parent, defaultNo);
     g_current = form;
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (question)

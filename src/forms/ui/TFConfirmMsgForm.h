@@ -14,7 +14,9 @@ class TFConfirmMsgForm final : public TFormML
 public:
     static constexpr int DesignedHeight = 150;
 
-    TFConfirmMsgForm(const QString &message, bool question, QWidget *parent = nullptr);
+    // `defaultNo`: "&Hayır" is the default button (destructive questions).
+    TFConfirmMsgForm(const QString &message, bool question, QWidget *parent = nullptr,
+                     bool defaultNo = false);
     ~TFConfirmMsgForm() override;
 
     QString OrgMsg;
@@ -27,7 +29,8 @@ public:
     static int heightFor(const QString &message);
 
     // Shows the message (modal); true only when "&Evet" closed it.
-    static bool run(const QString &message, bool question, QWidget *parent = nullptr);
+    static bool run(const QString &message, bool question, QWidget *parent = nullptr,
+                    bool defaultNo = false);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -330,8 +330,8 @@ void TFDilCeviri::translateEverywhere()
     if (!sdm || tDBG->recordCount() == 0 || tDBG->recNo() < 0)
         return;
     const QString caption = tDBG->value(QStringLiteral("CAPTION")).toString();
-    if (!Messages::Confirm(QStringLiteral("Tüm Formlarda ") + caption
-                           + QStringLiteral("  Çevrilecektir. Onaylayınız")))
+    if (!Messages::ConfirmDestructive(QStringLiteral("Tüm Formlarda ") + caption
+                                      + QStringLiteral("  Çevrilecektir. Onaylayınız")))
         return;
     for (int i = 1; i <= 5; ++i) {
         const QString column = QStringLiteral("LANG%1").arg(i);

@@ -894,7 +894,8 @@ void TFStdAdo::deleteRecords()
         rows << tDBG->recNo();
     if (!core().ui->confirm(
             QString::number(rows.size()) + QLatin1Char(' ')
-            + core().tr(QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? "))))
+                + core().tr(QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? ")),
+            UiSeam::Default::No))
         return;
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     try {
@@ -1306,7 +1307,8 @@ void TFStdAdo::detailDelete()
         return;
     if (!core().ui->confirm(
             QStringLiteral("1 ")
-            + core().tr(QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? "))))
+                + core().tr(QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? ")),
+            UiSeam::Default::No))
         return;
     try {
         if (TDBD->state() == TDDSet::State::Insert)
@@ -1442,7 +1444,8 @@ void TFStdAdo::deleteRecordDetailRow()
     ensureCreated();
     if (!tRDBD->isActive() || tRDBD->isEmpty() || !may(FormRights.del))
         return;
-    if (!core().ui->confirm(core().tr(QStringLiteral("Seçili Satır Silinecektir ; Emin misiniz ?"))))
+    if (!core().ui->confirm(core().tr(QStringLiteral("Seçili Satır Silinecektir ; Emin misiniz ?")),
+                            UiSeam::Default::No))
         return;
     try {
         if (tRDBD->state() == TDDSet::State::Insert)
@@ -1721,8 +1724,9 @@ void TFStdAdo::buildPopupMenu()
             [this] { openTextFile(templatePath(QStringLiteral(".Rpf"), true)); });
     connect(mnuListeOtoDizayn, &QAction::triggered, this, [this] {
         if (!listTemplateDesigner()
-            || !core().ui->confirm(core().tr(
-                QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yeniden Yapılacak"))))
+            || !core().ui->confirm(core().tr(QStringLiteral(
+                                       "Mevcut Forma Göre Liste Çıktı Dizaynı Yeniden Yapılacak")),
+                                   UiSeam::Default::No))
             return;
         listTemplateDesigner()(*this, templatePath(QStringLiteral(".Lst")));
         core().ui->message(UiSeam::Kind::Information,

@@ -1346,7 +1346,7 @@ void TFStdDev::deleteRecords()
     QVector<int> rows = grid->selectedSourceRows();
     if (rows.size() <= 1)
         rows = {ds->recNo()};
-    if (!Messages::Confirm(StdDevRules::deleteQuestion(rows.size())))
+    if (!Messages::ConfirmDestructive(StdDevRules::deleteQuestion(rows.size())))
         return;
     try {
         if (ds->state() == TDDSet::State::Edit || ds->state() == TDDSet::State::Insert)
@@ -1463,8 +1463,8 @@ bool TFStdDev::saveRecord()
 bool TFStdDev::cancelRecord()
 {
     if (hasUnsavedRecord()
-        && !Messages::Confirm(QStringLiteral("Kaydetmeden Çıkıyorsunuz !") + QLatin1Char('\n')
-                              + QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")))
+        && !Messages::ConfirmDestructive(QStringLiteral("Kaydetmeden Çıkıyorsunuz !") + QLatin1Char('\n')
+                                         + QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")))
         return false;
     if (tRec && tRec != tDBG)
         tRec->cancel();
@@ -1532,7 +1532,7 @@ void TFStdDev::moveRecord(int how)
 bool TFStdDev::prepareClose()
 {
     if (currentPage() == RecordPage && hasUnsavedRecord()) {
-        if (!Messages::Confirm(QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?")))
+        if (!Messages::ConfirmDestructive(QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?")))
             return false;
         if (tRec && tRec != tDBG)
             tRec->cancel();
@@ -1745,10 +1745,10 @@ void TFStdDev::chooseRequiredFields()
 void TFStdDev::deleteFormDesign()
 {
     CoreServices *cs = services();
-    if (!cs || !Messages::Confirm(QStringLiteral("Kullanıcı Form Dizaynı Silinecektir; Emin misiniz ?")))
+    if (!cs || !Messages::ConfirmDestructive(QStringLiteral("Kullanıcı Form Dizaynı Silinecektir; Emin misiniz ?")))
         return;
     FormMeta(*cs->db, *cs->settings).deleteDesign(formName());
-    if (Messages::Confirm(QStringLiteral("Kolon Tasarımları da Silinsin mi ?")))
+    if (Messages::ConfirmDestructive(QStringLiteral("Kolon Tasarımları da Silinsin mi ?")))
         layoutStore().remove();
     Messages::ShowMessage(QStringLiteral("Lütfen Formu Kapatıp Tekrar Açınız"));
 }
@@ -1756,7 +1756,7 @@ void TFStdDev::deleteFormDesign()
 void TFStdDev::saveFormSize()
 {
     CoreServices *cs = services();
-    if (!cs || !Messages::Confirm(QStringLiteral("Form Boyutları Değiştirilecektir; Emin misiniz ?")))
+    if (!cs || !Messages::ConfirmDestructive(QStringLiteral("Form Boyutları Değiştirilecektir; Emin misiniz ?")))
         return;
     QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
     FormMeta(*cs->db, *cs->settings).saveSize(formName(), frame->width(), frame->height());
@@ -1847,8 +1847,7 @@ void TFStdDev::setLanguage(const QString &code)
     CoreServices *cs = services();
     if (!cs || !cs->context)
         return;
-    cs->context->sessionLanguage = code.toLower();
-    cs->context->foreignLanguage = code.compare(QLatin1String("TR"), Qt::CaseInsensitive) != 0;
+    cs->context->setSessionLanguage(code.toLower());
     if (cs->context->foreignLanguage)
         FormTranslation::translateWindow(this, true);
     else

@@ -16,6 +16,7 @@
 #include "forms/ui/FormOpener.h"
 #include "forms/ui/FormRegistry.h"
 #include "forms/ui/TFStdAdo.h"
+#include "members/MemberDeletion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1483,7 +1484,8 @@ QWidget *TFUyeKart::gridPanel(TDDSet *ds, TStdGridView **view, const QString &na
     QAction *remove = bar->addAction(QStringLiteral("Sil"));
     remove->setObjectName(QStringLiteral("ASil") + name);
     connect(remove, &QAction::triggered, this, [ds, run] {
-        if (!ds->isActive() || ds->isEmpty() || !Messages::Confirm(StdDevRules::deleteQuestion(1)))
+        if (!ds->isActive() || ds->isEmpty()
+            || !Messages::ConfirmDestructive(StdDevRules::deleteQuestion(1)))
             return;
         run([ds] {
             if (ds->state() == TDDSet::State::Insert) {
@@ -1599,6 +1601,12 @@ void TFUyeKart::onNewRecord(TDDSet &ds)
 void TFUyeKart::beforePost(TDDSet &ds)
 {
     m_service->beforeSave(ds);
+}
+
+void TFUyeKart::beforeDelete(TDDSet &ds)
+{
+    if (!MemberDeletion(m_sdm).confirm(ds))
+        throw EAbort();
 }
 
 void TFUyeKart::onCalcFields(TDDSet &ds)

@@ -109,6 +109,8 @@ public:
 protected:
     void onNewRecord(TDDSet &ds) override;
     void beforePost(TDDSet &ds) override;
+    // a member with account rows or visits goes only on a second "Evet"
+    void beforeDelete(TDDSet &ds) override;
     // the shared member list follows every saved or deleted member
     void afterPost(TDDSet &) override { reopenMemberList(); }
     void afterDelete(TDDSet &) override { reopenMemberList(); }
