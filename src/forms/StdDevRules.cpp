@@ -112,11 +112,18 @@ QString saveFailedRecords(const TDDSet &ds, const ProgramContext &context, bool 
     return ini.save() ? path : QString();
 }
 
-QVector<FieldValue> copyValues(const TDDSet &ds, int row)
+QVector<FieldValue> copyValues(const TDDSet &ds, int row, CopyRule rule)
 {
     QVector<FieldValue> out;
     for (int i = 0; i < ds.fieldCount(); ++i) {
         const TField *f = ds.field(i);
+        if (rule == CopyRule::KeysOnly) {
+            const QString name = f->fieldName.toUpper();
+            if (f->isData() && !f->identity && name != QLatin1String("ID")
+                && !name.contains(QLatin1String("OTOID")))
+                out.append({f->fieldName, ds.rowValue(row, i)});
+            continue;
+        }
         if (!f->isData() || f->kind == FieldKind::Memo || f->kind == FieldKind::WideMemo
             || f->kind == FieldKind::AutoInc || f->identity)
             continue;
@@ -147,9 +154,14 @@ QString missingRequired(const TDDSet &ds, const QString &requiredText)
     return {};
 }
 
+QString deleteQuestionText()
+{
+    return QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? ");
+}
+
 QString deleteQuestion(int count)
 {
-    return QString::number(count) + QLatin1Char(' ') + QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? ");
+    return QString::number(count) + QLatin1Char(' ') + deleteQuestionText();
 }
 
 QString referencingTable(const QString &errorText)
@@ -182,6 +194,42 @@ QString positionText(int currentRow, int savedCount, bool inserting)
     if (inserting)
         return QStringLiteral("%1 / %2").arg(savedCount + 1).arg(savedCount + 1);
     return QStringLiteral("%1 / %2").arg(savedCount == 0 ? 0 : currentRow + 1).arg(savedCount);
+}
+
+QPair<QString, QString> splitLink(const QString &link)
+{
+    const int eq = link.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return {};
+    const QString a = link.left(eq).trimmed().toUpper();
+    const QString b = link.mid(eq + 1).trimmed().toUpper();
+    if (a.isEmpty() || b.isEmpty())
+        return {};
+    return {a, b};
+}
+
+int findRow(const TDDSet &ds, const TField &field, const QString &text, const QDate &day)
+{
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        const QVariant v = ds.rowValue(row, field.index());
+        const bool hit = FieldKinds::isDateTime(field.kind)
+            ? v.toDateTime().date() == day
+            : TField::textOf(v, field.kind).startsWith(text, Qt::CaseInsensitive);
+        if (hit)
+            return row;
+    }
+    return -1;
+}
+
+QString listCountText(int count, bool foreignLanguage, bool cutByLimit)
+{
+    const QString n = QString::number(count);
+    if (cutByLimit)
+        return QStringLiteral("İlk ") + n
+            + QStringLiteral(" Kayıt ... Hepsi İçin % İle Filitreleyiniz... ");
+    if (foreignLanguage)
+        return QStringLiteral("Total : ") + n + QStringLiteral(" Records");
+    return QStringLiteral("Toplam : ") + n + QStringLiteral(" Kayıt");
 }
 
 ListFilter listFilter(const QString &gridFilter, const QString &dateFilter, const QString &tabFilter,
