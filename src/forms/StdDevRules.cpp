@@ -6,7 +6,9 @@
 #include "core/IniFile.h"
 #include "core/ProgramContext.h"
 #include "core/SqlDialect.h"
+#include "core/TurkishText.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -219,6 +221,60 @@ int findRow(const TDDSet &ds, const TField &field, const QString &text, const QD
             return row;
     }
     return -1;
+}
+
+PastedTable pastedTable(const TDDSet &ds, const QString &text)
+{
+    PastedTable out;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &l : lines) {
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    }
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    if (lines.size() < 2)
+        return out;
+    for (const QString &header : lines.first().split(QLatin1Char('\t'))) {
+        const QString h = header.trimmed();
+        QString found;
+        for (int i = 0; i < ds.fieldCount() && found.isEmpty(); ++i) {
+            const TField *f = ds.field(i);
+            if (f->isData()
+                && (f->fieldName.compare(h, Qt::CaseInsensitive) == 0
+                    || (!f->displayLabel.isEmpty()
+                        && f->displayLabel.compare(h, Qt::CaseInsensitive) == 0)))
+                found = f->fieldName;
+        }
+        out.fields << found;
+        if (found.isEmpty() && !h.isEmpty())
+            out.missing << h;
+    }
+    for (int l = 1; l < lines.size(); ++l)
+        out.rows << lines.at(l).split(QLatin1Char('\t'));
+    return out;
+}
+
+QVariant pastedValue(const QString &text, FieldKind kind)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    if (FieldKinds::isDateTime(kind)) {
+        for (const char *f : {"d.M.yyyy H:mm:ss", "d.M.yyyy H:mm", "d.M.yyyy",
+                              "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
+            const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+            if (dt.isValid())
+                return dt;
+        }
+        return t;
+    }
+    if (kind != FieldKind::Boolean && (FieldKinds::isNumeric(kind) || FieldKinds::isInteger(kind))) {
+        double d = 0;
+        if (TurkishText::parseNumber(t, &d))
+            return d;
+    }
+    return t;
 }
 
 QString listCountText(int count, bool foreignLanguage, bool cutByLimit)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/FieldKind.h"
+
 #include <QDate>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -83,6 +86,20 @@ int findRow(const TDDSet &ds, const TField &field, const QString &text, const QD
 // The count label of the older list form: "Toplam : n Kayıt" ("Total : n Records" in a
 // foreign-language session), or the hint to filter with "%" when the row limit cut the list.
 QString listCountText(int count, bool foreignLanguage, bool cutByLimit);
+
+// --- rows pasted from a spreadsheet
+struct PastedTable
+{
+    QVector<QString> fields;   // the field of each column ("" where the list has none)
+    QStringList missing;       // headers that name no field of the list
+    QVector<QStringList> rows; // the cells of each row after the header line
+};
+// Tab-separated lines with a header line first; a header names a data field by its name or its
+// display label, without regard to case. No rows without at least one line under the header.
+PastedTable pastedTable(const TDDSet &ds, const QString &text);
+// A pasted cell as a value of a field of that kind (dates and numbers as written in Turkish or
+// ISO form); no value for an empty cell, the text itself when it reads as nothing else.
+QVariant pastedValue(const QString &text, FieldKind kind);
 
 // --- the list's filter
 struct ListFilter

@@ -16,10 +16,8 @@
 #include "core/SettingsStore.h"
 #include "core/SqlDialect.h"
 #include "core/SqlHelpers.h"
-#include "core/TurkishText.h"
 #include "core/UiSeam.h"
 #include "forms/GridFilterSql.h"
-#include "forms/TabStrip.h"
 #include "forms/Messages.h"
 #include "forms/StdDevRules.h"
 #include "forms/TranslationStore.h"
@@ -87,28 +85,6 @@ bool askSystemPassword()
     return sdm && PasswordPrompts(*sdm).askSystemPassword();
 }
 
-
-// A text pasted from a spreadsheet as a value of a field.
-QVariant pastedValue(const QString &text, FieldKind kind)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return {};
-    if (FieldKinds::isDateTime(kind)) {
-        for (const char *f : {"d.M.yyyy H:mm:ss", "d.M.yyyy H:mm", "d.M.yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
-            const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-            if (dt.isValid())
-                return dt;
-        }
-        return t;
-    }
-    if (kind != FieldKind::Boolean && (FieldKinds::isNumeric(kind) || FieldKinds::isInteger(kind))) {
-        double d = 0;
-        if (TurkishText::parseNumber(t, &d))
-            return d;
-    }
-    return t;
-}
 
 } // namespace
 
@@ -1652,46 +1628,26 @@ void TFStdDev::copyToClipboard()
 
 int TFStdDev::pasteRows(const QString &text)
 {
-    if (!may(FormRights.add) || ReadOnly)
+    if (!may(FormRights.add) || ReadOnly || !tDBG->isActive())
         return 0;
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &l : lines) {
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    }
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    if (lines.size() < 2 || !tDBG->isActive())
+    const StdDevRules::PastedTable table = StdDevRules::pastedTable(*tDBG, text);
+    if (table.rows.isEmpty())
         return 0;
-    const QStringList headers = lines.first().split(QLatin1Char('\t'));
-    QVector<QString> fields;
-    QStringList missing;
-    for (const QString &h : headers) {
-        QString found;
-        for (int i = 0; i < tDBG->fieldCount() && found.isEmpty(); ++i) {
-            const TField *f = tDBG->field(i);
-            if (f->isData() && (f->fieldName.compare(h.trimmed(), Qt::CaseInsensitive) == 0
-                                || (!f->displayLabel.isEmpty() && f->displayLabel.compare(h.trimmed(), Qt::CaseInsensitive) == 0)))
-                found = f->fieldName;
-        }
-        fields << found;
-        if (found.isEmpty() && !h.trimmed().isEmpty())
-            missing << h.trimmed();
-    }
+    const QVector<QString> &fields = table.fields;
+    const QStringList &missing = table.missing;
     if (!missing.isEmpty()
         && !Messages::Confirm(QStringLiteral("Listede bulunmayan kolonlar : ") + missing.join(QStringLiteral(", "))
                               + QStringLiteral(". Bu kolonlar olmadan devam edilsin mi?")))
         return 0;
     int added = 0;
-    for (int l = 1; l < lines.size(); ++l) {
-        const QStringList cells = lines[l].split(QLatin1Char('\t'));
+    for (const QStringList &cells : table.rows) {
         try {
             tDBG->append();
             for (int c = 0; c < cells.size() && c < fields.size(); ++c) {
                 if (fields[c].isEmpty())
                     continue;
                 TField *f = tDBG->fieldByName(fields[c]);
-                const QVariant v = pastedValue(cells[c], f->kind);
+                const QVariant v = StdDevRules::pastedValue(cells[c], f->kind);
                 if (v.isValid())
                     f->setValue(v);
             }
