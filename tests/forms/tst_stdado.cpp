@@ -1062,6 +1062,15 @@ private slots:
                  QStringLiteral("1 Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
         QCOMPARE(fx().scalar(QStringLiteral("SELECT COUNT(*) FROM TESTHAREKET")).toInt(), 2);
         QCOMPARE(form.TSD->DBakiye->text(), QStringLiteral("Bakiye : 15,00"));
+        // a row still being typed is only dropped
+        form.TSD->TDBD->first();
+        form.TSD->DBtnEkle->click();
+        QCOMPARE(form.TSD->TDBD->state(), TDDSet::State::Insert);
+        fx().ui.confirmAnswers.enqueue(true);
+        form.TSD->DBtnSil->click();
+        QCOMPARE(form.TSD->TDBD->state(), TDDSet::State::Browse);
+        QCOMPARE(form.TSD->TDBD->recordCount(), 2);
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT COUNT(*) FROM TESTHAREKET")).toInt(), 2);
     }
 
     void detailOutputNeedsTheListOutput_data()
