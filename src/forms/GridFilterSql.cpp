@@ -437,6 +437,42 @@ QString build(const FilterGroup &root, const SqlDialect &d)
     return text;
 }
 
+QPair<QString, QString> splitTyped(const QString &typed)
+{
+    for (const char *op : {">=", "<=", "<>"}) {
+        if (typed.startsWith(QLatin1String(op)))
+            return {QString::fromLatin1(op), typed.mid(2).trimmed()};
+    }
+    for (const char *op : {"<", "=", ">"}) {
+        if (typed.startsWith(QLatin1String(op)))
+            return {QString::fromLatin1(op), typed.mid(1).trimmed()};
+    }
+    return {QString(), typed};
+}
+
+QString typedTerm(FilterCriterion column, const QString &typed, const SqlDialect &d)
+{
+    auto [op, value] = splitTyped(typed.trimmed());
+    if (FieldKinds::isNumeric(column.kind)) {
+        // a decimal comma is read as a point; what is then no number adds no term
+        value.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        value.toDouble(&ok);
+        if (!ok)
+            return {};
+        column.op = op.isEmpty() ? QStringLiteral("=") : op;
+        column.value = value;
+    } else if (FieldKinds::isDateTime(column.kind)) {
+        column.op = op.isEmpty() ? QStringLiteral("=") : op;
+        column.value = value;
+    } else {
+        column.op = op.isEmpty() ? QStringLiteral("LIKE") : op;
+        column.value = op.isEmpty() ? value + QLatin1Char('%') : value;
+    }
+    column.value2 = QVariant();
+    return term(column, d);
+}
+
 QString tabValue(const QString &tabCaption, bool *unquoted)
 {
     QString s = tabCaption.trimmed();

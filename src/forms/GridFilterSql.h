@@ -47,6 +47,18 @@ QString build(const FilterGroup &root, const SqlDialect &d);
 // One criterion as a term; "" when it adds none.
 QString term(const FilterCriterion &c, const SqlDialect &d);
 
+// --- the filter boxes of the older list window (one box per column)
+
+// The operator typed at the start of a box (">=", "<=", "<>", else "<", "=", ">") and the
+// trimmed value after it; without one, "" and the text as typed.
+QPair<QString, QString> splitTyped(const QString &typed);
+// The term of one filter box. `column` names the field (with its lookup, if any) and the kind
+// of the value compared (for a lookup, the kind of the lookup table's result field); its op and
+// values are taken from `typed`. Numbers: default "=", a value that is no number adds no term;
+// dates and times: default "="; text: a prefix match by default, an operator compares with the
+// value as typed. "" when the box adds no term.
+QString typedTerm(FilterCriterion column, const QString &typed, const SqlDialect &d);
+
 // The tab filter of a chosen tab caption; "" for the all tab ("HEPS..."/"ALL...").
 QString tabFilter(const QString &tabCaption, const QString &tabField, FieldKind kind,
                   const SqlDialect &d);

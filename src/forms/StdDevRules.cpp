@@ -6,7 +6,9 @@
 #include "core/IniFile.h"
 #include "core/ProgramContext.h"
 #include "core/SqlDialect.h"
+#include "core/TurkishText.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -112,11 +114,18 @@ QString saveFailedRecords(const TDDSet &ds, const ProgramContext &context, bool 
     return ini.save() ? path : QString();
 }
 
-QVector<FieldValue> copyValues(const TDDSet &ds, int row)
+QVector<FieldValue> copyValues(const TDDSet &ds, int row, CopyRule rule)
 {
     QVector<FieldValue> out;
     for (int i = 0; i < ds.fieldCount(); ++i) {
         const TField *f = ds.field(i);
+        if (rule == CopyRule::KeysOnly) {
+            const QString name = f->fieldName.toUpper();
+            if (f->isData() && !f->identity && name != QLatin1String("ID")
+                && !name.contains(QLatin1String("OTOID")))
+                out.append({f->fieldName, ds.rowValue(row, i)});
+            continue;
+        }
         if (!f->isData() || f->kind == FieldKind::Memo || f->kind == FieldKind::WideMemo
             || f->kind == FieldKind::AutoInc || f->identity)
             continue;
@@ -147,9 +156,14 @@ QString missingRequired(const TDDSet &ds, const QString &requiredText)
     return {};
 }
 
+QString deleteQuestionText()
+{
+    return QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? ");
+}
+
 QString deleteQuestion(int count)
 {
-    return QString::number(count) + QLatin1Char(' ') + QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? ");
+    return QString::number(count) + QLatin1Char(' ') + deleteQuestionText();
 }
 
 QString referencingTable(const QString &errorText)
@@ -182,6 +196,96 @@ QString positionText(int currentRow, int savedCount, bool inserting)
     if (inserting)
         return QStringLiteral("%1 / %2").arg(savedCount + 1).arg(savedCount + 1);
     return QStringLiteral("%1 / %2").arg(savedCount == 0 ? 0 : currentRow + 1).arg(savedCount);
+}
+
+QPair<QString, QString> splitLink(const QString &link)
+{
+    const int eq = link.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return {};
+    const QString a = link.left(eq).trimmed().toUpper();
+    const QString b = link.mid(eq + 1).trimmed().toUpper();
+    if (a.isEmpty() || b.isEmpty())
+        return {};
+    return {a, b};
+}
+
+int findRow(const TDDSet &ds, const TField &field, const QString &text, const QDate &day)
+{
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        const QVariant v = ds.rowValue(row, field.index());
+        const bool hit = FieldKinds::isDateTime(field.kind)
+            ? v.toDateTime().date() == day
+            : TField::textOf(v, field.kind).startsWith(text, Qt::CaseInsensitive);
+        if (hit)
+            return row;
+    }
+    return -1;
+}
+
+PastedTable pastedTable(const TDDSet &ds, const QString &text)
+{
+    PastedTable out;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &l : lines) {
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    }
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    if (lines.size() < 2)
+        return out;
+    for (const QString &header : lines.first().split(QLatin1Char('\t'))) {
+        const QString h = header.trimmed();
+        QString found;
+        for (int i = 0; i < ds.fieldCount() && found.isEmpty(); ++i) {
+            const TField *f = ds.field(i);
+            if (f->isData()
+                && (f->fieldName.compare(h, Qt::CaseInsensitive) == 0
+                    || (!f->displayLabel.isEmpty()
+                        && f->displayLabel.compare(h, Qt::CaseInsensitive) == 0)))
+                found = f->fieldName;
+        }
+        out.fields << found;
+        if (found.isEmpty() && !h.isEmpty())
+            out.missing << h;
+    }
+    for (int l = 1; l < lines.size(); ++l)
+        out.rows << lines.at(l).split(QLatin1Char('\t'));
+    return out;
+}
+
+QVariant pastedValue(const QString &text, FieldKind kind)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    if (FieldKinds::isDateTime(kind)) {
+        for (const char *f : {"d.M.yyyy H:mm:ss", "d.M.yyyy H:mm", "d.M.yyyy",
+                              "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
+            const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+            if (dt.isValid())
+                return dt;
+        }
+        return t;
+    }
+    if (kind != FieldKind::Boolean && (FieldKinds::isNumeric(kind) || FieldKinds::isInteger(kind))) {
+        double d = 0;
+        if (TurkishText::parseNumber(t, &d))
+            return d;
+    }
+    return t;
+}
+
+QString listCountText(int count, bool foreignLanguage, bool cutByLimit)
+{
+    const QString n = QString::number(count);
+    if (cutByLimit)
+        return QStringLiteral("İlk ") + n
+            + QStringLiteral(" Kayıt ... Hepsi İçin % İle Filitreleyiniz... ");
+    if (foreignLanguage)
+        return QStringLiteral("Total : ") + n + QStringLiteral(" Records");
+    return QStringLiteral("Toplam : ") + n + QStringLiteral(" Kayıt");
 }
 
 ListFilter listFilter(const QString &gridFilter, const QString &dateFilter, const QString &tabFilter,

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "core/FieldKind.h"
+
+#include <QDate>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
 class Counters;
 class ProgramContext;
 class TDDSet;
+class TField;
 enum class SqlErrorClass;
 
 // What the standard list window decides about its records, without widgets: the counter
@@ -42,9 +48,15 @@ struct FieldValue
     QString field;
     QVariant value;
 };
-// The values of a row that a copy takes: data fields other than memo fields, "ID", names with
-// "OTOID" and a first field whose name contains "ID"; empty values left out.
-QVector<FieldValue> copyValues(const TDDSet &ds, int row);
+enum class CopyRule {
+    // the list/edit form: data fields other than memo fields, "ID", names with "OTOID" and a
+    // first field whose name contains "ID"; empty values left out
+    ListForm,
+    // the older list form: every data field but "ID", names with "OTOID" and identity keys
+    KeysOnly,
+};
+// The values of a row that a copy takes.
+QVector<FieldValue> copyValues(const TDDSet &ds, int row, CopyRule rule = CopyRule::ListForm);
 
 // --- required fields
 // The message for the first required field (in the listed order) that is empty; "" when all
@@ -52,7 +64,9 @@ QVector<FieldValue> copyValues(const TDDSet &ds, int row);
 QString missingRequired(const TDDSet &ds, const QString &requiredText);
 
 // --- deleting
+// The question before deleting: the count, a blank and the fixed text.
 QString deleteQuestion(int count);
+QString deleteQuestionText();
 // The message of a delete refused by rows of another table; "" when the error is another one.
 QString deleteConflictText(const QString &errorText, SqlErrorClass errorClass);
 // The referencing table named in a foreign-key error text ("" when it names none).
@@ -61,6 +75,31 @@ QString referencingTable(const QString &errorText);
 // --- position
 // "current / count"; on a new record "count+1 / count+1" (savedCount: rows without it).
 QString positionText(int currentRow, int savedCount, bool inserting);
+
+// --- linked lists
+// "DETAIL=MASTER" as its two field names in upper case (both empty when malformed).
+QPair<QString, QString> splitLink(const QString &link);
+// The first row whose field starts with the text (a date field: the given day); -1 when none.
+// Only the rows in memory are searched: nothing typed reaches a statement.
+int findRow(const TDDSet &ds, const TField &field, const QString &text, const QDate &day = {});
+
+// The count label of the older list form: "Toplam : n Kayıt" ("Total : n Records" in a
+// foreign-language session), or the hint to filter with "%" when the row limit cut the list.
+QString listCountText(int count, bool foreignLanguage, bool cutByLimit);
+
+// --- rows pasted from a spreadsheet
+struct PastedTable
+{
+    QVector<QString> fields;   // the field of each column ("" where the list has none)
+    QStringList missing;       // headers that name no field of the list
+    QVector<QStringList> rows; // the cells of each row after the header line
+};
+// Tab-separated lines with a header line first; a header names a data field by its name or its
+// display label, without regard to case. No rows without at least one line under the header.
+PastedTable pastedTable(const TDDSet &ds, const QString &text);
+// A pasted cell as a value of a field of that kind (dates and numbers as written in Turkish or
+// ISO form); no value for an empty cell, the text itself when it reads as nothing else.
+QVariant pastedValue(const QString &text, FieldKind kind);
 
 // --- the list's filter
 struct ListFilter

@@ -479,6 +479,130 @@ private slots:
         QCOMPARE(countWhere(fx, QStringLiteral("UYEKART"), GridFilterSql::combine({row, tab})), 1);
     }
 
+    // ------------------------------------------------------------ filter boxes
+
+    void splitTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("no operator") << "AHMET" << "" << "AHMET";
+        QTest::newRow("two characters first") << ">=5" << ">=" << "5";
+        QTest::newRow("not equal") << "<> x" << "<>" << "x";
+        QTest::newRow("less") << "<3" << "<" << "3";
+        QTest::newRow("only the first operator") << "=<3" << "=" << "<3";
+        QTest::newRow("operator alone") << ">" << ">" << "";
+        QTest::newRow("operator later is text") << "A>B" << "" << "A>B";
+    }
+    void splitTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, op);
+        QFETCH(QString, value);
+        const QPair<QString, QString> split = GridFilterSql::splitTyped(typed);
+        QCOMPARE(split.first, op);
+        QCOMPARE(split.second, value);
+    }
+
+    // What a user types into a column's box selects the rows it means; hostile text gives
+    // that condition or none at all.
+    void typedBoxSelectsIntendedRows_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<FilterCriterion>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("expected");
+        const QString cards = QStringLiteral("UYEKART");
+        const FilterCriterion adi = crit(QStringLiteral("ADI"), FieldKind::String, {}, {});
+        const FilterCriterion soyadi = crit(QStringLiteral("SOYADI"), FieldKind::String, {}, {});
+        const FilterCriterion id = crit(QStringLiteral("UYEID"), FieldKind::Integer, {}, {});
+        const FilterCriterion amount
+            = crit(QStringLiteral("UYETUTAR"), FieldKind::Currency, {}, {});
+        const FilterCriterion birth = crit(QStringLiteral("DTARIHI"), FieldKind::DateTime, {}, {});
+        const FilterCriterion bit = crit(QStringLiteral("BLACKLIST"), FieldKind::Boolean, {}, {});
+
+        // text: a prefix match without an operator, a comparison with one
+        QTest::newRow("text prefix") << cards << adi << "A" << 4;
+        QTest::newRow("text lower case") << cards << adi << "ahm" << 1;
+        QTest::newRow("text equals") << cards << adi << "=AHM" << 1;
+        QTest::newRow("text not equal") << cards << adi << "<>A" << 2;
+        QTest::newRow("text greater") << cards << adi << ">B" << 2;
+        QTest::newRow("text operator alone is empty")
+            << cards << soyadi << "=" << 2;
+        QTest::newRow("text quote") << cards << adi << "o'n" << 1;
+        QTest::newRow("text lone quote") << cards << adi << "'" << 0;
+        QTest::newRow("text second statement")
+            << cards << adi << "'; DELETE FROM UYEKART; --" << 0;
+        QTest::newRow("text always true") << cards << adi << "' OR '1'='1" << 0;
+        QTest::newRow("text always true after operator") << cards << adi << "=' OR 1=1 --" << 0;
+        QTest::newRow("text comment and semicolon") << cards << soyadi << "=X--;Y" << 1;
+
+        // numbers: a value that is no number adds no term
+        QTest::newRow("integer") << cards << id << "3" << 1;
+        QTest::newRow("integer at least") << cards << id << ">=4" << 3;
+        QTest::newRow("integer not equal") << cards << id << "<>1" << 5;
+        QTest::newRow("integer with comma") << cards << id << "2,0" << 1;
+        QTest::newRow("integer text adds no term") << cards << id << "abc" << 6;
+        QTest::newRow("integer always true adds no term") << cards << id << "1 OR 1=1" << 6;
+        QTest::newRow("integer statement adds no term")
+            << cards << id << "1;DELETE FROM UYEKART" << 6;
+        QTest::newRow("amount with comma") << cards << amount << "12,5" << 1;
+        QTest::newRow("amount greater") << cards << amount << ">50" << 1;
+        QTest::newRow("amount at most") << cards << amount << "<=12,5" << 1;
+        QTest::newRow("flag set") << cards << bit << "1" << 1;
+        QTest::newRow("flag clear") << cards << bit << "0" << 1;
+
+        // dates
+        QTest::newRow("date") << cards << birth << "15.12.1990" << 1;
+        QTest::newRow("date from") << cards << birth << ">=01.01.1990" << 2;
+        QTest::newRow("date not equal") << cards << birth << "<>10.05.1980" << 2;
+        QTest::newRow("no date") << cards << birth << "32.13.2026" << 0;
+        QTest::newRow("date injection") << cards << birth << "'; DROP TABLE UYEKART; --" << 0;
+
+        // a lookup column filters through its lookup table
+        QTest::newRow("lookup") << QStringLiteral("UYEGELIS") << memberName({}, {}) << "ay" << 2;
+        QTest::newRow("lookup hostile")
+            << QStringLiteral("UYEGELIS") << memberName({}, {}) << "x') OR 1=1 --" << 0;
+    }
+    void typedBoxSelectsIntendedRows()
+    {
+        QFETCH(QString, table);
+        QFETCH(FilterCriterion, column);
+        QFETCH(QString, typed);
+        QFETCH(int, expected);
+        TestFixture fx;
+        seed(fx);
+        const QString condition = GridFilterSql::typedTerm(column, typed, fx.db().dialect());
+        QCOMPARE(countWhere(fx, table, condition), expected);
+        verifySeedIntact(fx);
+    }
+
+    // The terms a box gives, as the list's data set gets them.
+    void typedTermTexts_data()
+    {
+        QTest::addColumn<FilterCriterion>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text") << crit(QStringLiteral("ADI"), FieldKind::String, {}, {}) << "ABC"
+                              << " (UPPER(ADI) LIKE UPPER('ABC%') ESCAPE '\\')";
+        QTest::newRow("number") << crit(QStringLiteral("UYEID"), FieldKind::Integer, {}, {})
+                                << ">= 5"
+                                << " (UYEID>=5)";
+        QTest::newRow("no number")
+            << crit(QStringLiteral("UYEID"), FieldKind::Integer, {}, {}) << "5x" << "";
+        QTest::newRow("lookup")
+            << memberName({}, {}) << "="
+            << "(UYEID IN (SELECT UYEID FROM UYEKART WHERE  (ADI IS NULL) )) ";
+    }
+    void typedTermTexts()
+    {
+        QFETCH(FilterCriterion, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QCOMPARE(GridFilterSql::typedTerm(column, typed, SqlDialect::sqlite()), expected);
+        QCOMPARE(GridFilterSql::typedTerm(column, typed, SqlDialect::postgres()), expected);
+    }
+
     // ------------------------------------------------------------ tabs
 
     void tabValue_data()

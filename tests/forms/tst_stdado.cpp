@@ -37,7 +37,8 @@ namespace {
 class TFTestIslem : public TFStdAdo
 {
 public:
-    TFTestIslem()
+    explicit TFTestIslem(TFSDM &sdm)
+        : TFStdAdo(sdm)
     {
         setObjectName(QStringLiteral("FTestIslem"));
         setWindowTitle(QStringLiteral("Test İşlem Tanımları"));
@@ -58,7 +59,8 @@ public:
 class TFTestHareket : public TFTestIslem
 {
 public:
-    TFTestHareket()
+    explicit TFTestHareket(TFSDM &sdm)
+        : TFTestIslem(sdm)
     {
         DetailTable = QStringLiteral("TESTHAREKET");
         DetailLink = QStringLiteral("ISLEMTIPID=ID");
@@ -93,7 +95,8 @@ protected:
 class TFTestHizmet : public TFStdAdo
 {
 public:
-    TFTestHizmet()
+    explicit TFTestHizmet(TFSDM &sdm)
+        : TFStdAdo(sdm)
     {
         setObjectName(QStringLiteral("FTestHizmet"));
         setWindowTitle(QStringLiteral("Test Hizmetler"));
@@ -111,7 +114,8 @@ public:
 class TFTestEgzersiz : public TFStdAdo
 {
 public:
-    TFTestEgzersiz()
+    explicit TFTestEgzersiz(TFSDM &sdm)
+        : TFStdAdo(sdm)
     {
         setObjectName(QStringLiteral("FTestEgzersiz"));
         setWindowTitle(QStringLiteral("Test Egzersiz"));
@@ -128,7 +132,8 @@ protected:
 class TFTestNot : public TFStdAdo
 {
 public:
-    TFTestNot()
+    explicit TFTestNot(TFSDM &sdm)
+        : TFStdAdo(sdm)
     {
         setObjectName(QStringLiteral("FTestNot"));
         setWindowTitle(QStringLiteral("Test Notlar"));
@@ -229,7 +234,7 @@ private slots:
     void opensWithCountAndRowLimit()
     {
         {
-            TFTestIslem form;
+            TFTestIslem form(fx().sdm());
             form.show();
             QCOMPARE(form.tDBG->recordCount(), 4);
             QCOMPARE(form.LCount->text(), QStringLiteral("Toplam : 4 Kayıt"));
@@ -238,7 +243,7 @@ private slots:
             QVERIFY(form.DBG->isColumnHidden(form.dsDBG->columnOfField(QStringLiteral("ID"))));
             QVERIFY(form.filterBox(QStringLiteral("TIPI")));
         }
-        TFTestIslem limited;
+        TFTestIslem limited(fx().sdm());
         limited.MaxKayit = 2;
         limited.show();
         QCOMPARE(limited.tDBG->recordCount(), 2);
@@ -261,7 +266,7 @@ private slots:
     {
         QFETCH(bool, agree);
         fx().ui.confirmAnswers.enqueue(agree);
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.tDBG->addField(QStringLiteral("ID"), FieldKind::Integer);
         form.tDBG->addField(QStringLiteral("ISLEMADI"), FieldKind::String, 50);
         form.tDBG->addField(QStringLiteral("TIPI"), FieldKind::String, 15);
@@ -284,7 +289,7 @@ private slots:
     void englishSessionCount()
     {
         fx().setSessionLanguage(QStringLiteral("EN"));
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         QCOMPARE(form.LCount->text(), QStringLiteral("Total : 4 Records"));
     }
@@ -325,7 +330,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QStringList, expected);
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         form.filterBox(field)->setText(typed);
         QTest::keyClick(form.filterBox(field), Qt::Key_Return);
@@ -340,7 +345,7 @@ private slots:
 
     void filtersAreAnded()
     {
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         form.filterBox(QStringLiteral("TIPI"))->setText(QStringLiteral("HIZ"));
         form.filterBox(QStringLiteral("FIYAT"))->setText(QStringLiteral(">100"));
@@ -364,7 +369,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, found);
         QFETCH(QString, current);
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         form.tDBG->first();
         form.EAra->setText(typed);
@@ -376,7 +381,7 @@ private slots:
 
     void typingSearchesSmallLists()
     {
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         form.tDBG->first();
         QTest::keyClicks(form.EAra, QStringLiteral("MAS"));
@@ -434,7 +439,7 @@ private slots:
                                          QStringLiteral("Ek Filitre Şifresi"), password);
         PasswordPrompts::installedPrompt()
             = [typedPassword](const QString &) { return std::optional<QString>(typedPassword); };
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         fx().ui.inputAnswers.enqueue(condition);
         form.SBEkFilitre->click();
@@ -489,7 +494,7 @@ private slots:
         TFStdAdo::textTemplate() = [](TFStdAdo &, TDDSet &, const QString &) {};
         TFStdAdo::listOutput() = [](TFStdAdo &, QAbstractItemView &, const QString &,
                                     const QString &) {};
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         const QList<QPushButton *> buttons {form.NewRec,    form.EditRec,  form.DeleteRec,
                                             form.SelectRec, form.CloneRec, form.PrintRec,
@@ -508,7 +513,7 @@ private slots:
 
     void recordFormAddsARow()
     {
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         form.NewRec->click();
         QCOMPARE(form.PC->currentWidget(), form.TSR);
@@ -527,7 +532,7 @@ private slots:
 
     void saveAndNewStartsTheNextRecord()
     {
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         form.newRecord();
         auto *name = qobject_cast<QLineEdit *>(form.recordEditor(QStringLiteral("ISLEMADI")));
@@ -541,7 +546,7 @@ private slots:
 
     void recordFormEditsARow()
     {
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         QVERIFY(form.search(QStringLiteral("SAUNA")));
         form.EditRec->click();
@@ -567,7 +572,7 @@ private slots:
     {
         core().settings->TnmWrite(QStringLiteral("FTestIslem"), QStringLiteral("Zorunlu Alanlar"),
                                   QStringLiteral("TIPI"), QStringLiteral("Tipi"));
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         form.newRecord();
         QTest::keyClicks(qobject_cast<QLineEdit *>(form.recordEditor(QStringLiteral("ISLEMADI"))),
@@ -589,7 +594,7 @@ private slots:
 
     void deleteAsksWithTheCount()
     {
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         form.DBG->selectRow(0);
         form.DBG->selectionModel()->select(form.dsDBG->index(1, 0),
@@ -608,7 +613,7 @@ private slots:
 
     void copySkipsIdentityFields()
     {
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         QVERIFY(form.search(QStringLiteral("MASAJ")));
         const int id = form.tDBG->value(QStringLiteral("ID")).toInt();
@@ -629,7 +634,7 @@ private slots:
 
     void selectGivesTheFirstField()
     {
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.SelectMode = true;
         form.show();
         QVERIFY(form.search(QStringLiteral("SAUNA")));
@@ -671,7 +676,7 @@ private slots:
         if (fromFile)
             core().settings->TnmWrite(QStringLiteral("FTestNot"), QStringLiteral("Genel"),
                                       QStringLiteral("Tarih Filitresi Aktif"), QStringLiteral("1"));
-        TFTestNot form;
+        TFTestNot form(fx().sdm());
         form.show();
         QCOMPARE(form.cbTarihFiltreVar->isChecked(), fromFile);
         form.TarihBas->setDate(from);
@@ -699,7 +704,7 @@ private slots:
     void closingPostsAnUnsavedRow()
     {
         QFETCH(bool, tableGone);
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         QVERIFY(form.search(QStringLiteral("HAVLU")));
         form.editRecord();
@@ -732,7 +737,7 @@ private slots:
         core().settings->TnmWrite(QStringLiteral("FTestIslem"), QStringLiteral("Genel"),
                                   QStringLiteral("Listeden Bilgi Girilemesin"),
                                   QStringLiteral("1"));
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         QCOMPARE(form.DBG->editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(form.EditRec->isEnabled());
@@ -746,7 +751,7 @@ private slots:
             table = t;
             recordNo = r;
         };
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         QVERIFY(form.search(QStringLiteral("SAUNA")));
         form.mnuKayitTarihcesi->trigger();
@@ -772,7 +777,7 @@ private slots:
         QWidget *editedFor = nullptr;
         const auto savedEditor = TFormML::rightsEditor();
         TFormML::rightsEditor() = [&](QWidget *w) { editedFor = w; };
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         QCoreApplication::processEvents(); // widgets built while showing appear with the next events
         QCOMPARE(form.LblFormAdi->text(), form.windowTitle());
@@ -814,7 +819,7 @@ private slots:
         }
         PasswordPrompts::installedPrompt()
             = [typed](const QString &) { return std::optional<QString>(typed); };
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         form.Columns[1].second = QStringLiteral("Tür");
         form.mnuFormTasarimKaydet->trigger();
@@ -824,7 +829,7 @@ private slots:
     void tnmSettingsWrittenAndRead()
     {
         {
-            TFTestIslem form;
+            TFTestIslem form(fx().sdm());
             form.show();
         }
         // missing entries are written with the form's values
@@ -843,7 +848,7 @@ private slots:
         ini.setValue(QStringLiteral("Başlık"), QStringLiteral("Kart Başlığı"),
                      QStringLiteral("İşlem Kartı"));
         ini.save();
-        TFTestIslem again;
+        TFTestIslem again(fx().sdm());
         again.show();
         QCOMPARE(again.Columns.first(),
                  qMakePair(QStringLiteral("ISLEMADI"), QStringLiteral("Ad")));
@@ -887,7 +892,7 @@ private slots:
                                  "(1,'MASAJ ODASI'),(2,'O''NEIL SALON'),(3,'HAVUZ')"));
         fx().exec(QStringLiteral("INSERT INTO TESTHIZMET (ADI,TIPID) VALUES "
                                  "('A',1),('B',2),('C',3),('D',1)"));
-        TFTestHizmet form;
+        TFTestHizmet form(fx().sdm());
         form.show();
         // the column shows the lookup table's text
         QCOMPARE(rowsOf(form.tDBG, QStringLiteral("TIPADI")),
@@ -938,7 +943,7 @@ private slots:
         core().settings->TnmWrite(QStringLiteral("FTestIslem"), section,
                                   QStringLiteral("Tab de kullanilacak Alan"), tabField);
         core().settings->TnmWrite(QStringLiteral("FTestIslem"), section, QStringLiteral("SQL"), sql);
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         QStringList shown;
         for (int i = 0; i < form.TabG->count(); ++i)
@@ -1002,19 +1007,19 @@ private slots:
         if (rows.isEmpty())
             fx().exec(QStringLiteral("INSERT INTO TESTHAREKET (ISLEMTIPID,ACIKLAMA) VALUES (%1,'H1')")
                           .arg(masaj));
-        TFTestHareket form;
+        TFTestHareket form(fx().sdm());
         form.show();
         QVERIFY(form.search(QStringLiteral("MASAJ")));
         QCOMPARE(form.BtnDetay->text(), QStringLiteral("&Detay"));
         form.BtnDetay->click();
         QCOMPARE(form.PC->currentWidget(), form.TSD);
-        QCOMPARE(rowsOf(form.TDBD, QStringLiteral("ACIKLAMA")).first(), QStringLiteral("H1"));
-        QCOMPARE(form.DLCount->text(),
+        QCOMPARE(rowsOf(form.TSD->TDBD, QStringLiteral("ACIKLAMA")).first(), QStringLiteral("H1"));
+        QCOMPARE(form.TSD->DLCount->text(),
                  QStringLiteral("Toplam : %1 Kayıt").arg(std::max(n, 1)));
-        QCOMPARE(form.DBakiye->text(), balance);
-        form.DBtnKapat->click();
+        QCOMPARE(form.TSD->DBakiye->text(), balance);
+        form.TSD->DBtnKapat->click();
         QCOMPARE(form.PC->currentWidget(), form.TSG);
-        QVERIFY(!form.TDBD->isActive());
+        QVERIFY(!form.TSD->TDBD->isActive());
     }
 
     void detailPageButtons()
@@ -1023,40 +1028,49 @@ private slots:
         const int masaj = islemId(QStringLiteral("MASAJ"));
         fx().exec(QStringLiteral("INSERT INTO TESTHAREKET (ISLEMTIPID,ACIKLAMA,BORC) VALUES "
                                  "(%1,'ILK',10)").arg(masaj));
-        TFTestHareket form;
+        TFTestHareket form(fx().sdm());
         form.show();
         QVERIFY(form.search(QStringLiteral("MASAJ")));
         form.showDetails();
         const QList<QPair<QPushButton *, QString>> captions{
-            {form.DBtnKapat, "&Kapat"},     {form.DBtnEkle, "&Ekle"},
-            {form.DBtnYenile, "&Yenile"},   {form.DBtnSil, " &Sil  "},
-            {form.DBtnSec, " Se&ç "},       {form.DBtnCogalt, "Ç&oğalt"},
-            {form.DBtnYazdir, "Ya&zdır"},   {form.DBtnExcel, "&Excel"},
-            {form.DBtnReload, "&Yenile"}};
+            {form.TSD->DBtnKapat, "&Kapat"},     {form.TSD->DBtnEkle, "&Ekle"},
+            {form.TSD->DBtnYenile, "&Yenile"},   {form.TSD->DBtnSil, " &Sil  "},
+            {form.TSD->DBtnSec, " Se&ç "},       {form.TSD->DBtnCogalt, "Ç&oğalt"},
+            {form.TSD->DBtnYazdir, "Ya&zdır"},   {form.TSD->DBtnExcel, "&Excel"},
+            {form.TSD->DBtnReload, "&Yenile"}};
         for (const auto &[b, text] : captions)
             QCOMPARE(b->text(), text);
         // a new movement is linked to the list's row
-        form.DBtnEkle->click();
-        form.TDBD->setValue(QStringLiteral("ACIKLAMA"), QStringLiteral("YENI"));
-        form.TDBD->setValue(QStringLiteral("BORC"), 5);
-        form.DBtnReload->click();
+        form.TSD->DBtnEkle->click();
+        form.TSD->TDBD->setValue(QStringLiteral("ACIKLAMA"), QStringLiteral("YENI"));
+        form.TSD->TDBD->setValue(QStringLiteral("BORC"), 5);
+        form.TSD->DBtnReload->click();
         QCOMPARE(fx().scalar(QStringLiteral("SELECT ISLEMTIPID FROM TESTHAREKET WHERE "
                                             "ACIKLAMA='YENI'")).toInt(),
                  masaj);
-        QCOMPARE(form.DBakiye->text(), QStringLiteral("Bakiye : 15,00"));
+        QCOMPARE(form.TSD->DBakiye->text(), QStringLiteral("Bakiye : 15,00"));
         // copy and delete
-        form.TDBD->first();
-        form.DBtnCogalt->click();
-        form.DBtnReload->click();
-        QCOMPARE(rowsOf(form.TDBD, QStringLiteral("ACIKLAMA")),
+        form.TSD->TDBD->first();
+        form.TSD->DBtnCogalt->click();
+        form.TSD->DBtnReload->click();
+        QCOMPARE(rowsOf(form.TSD->TDBD, QStringLiteral("ACIKLAMA")),
                  (QStringList{"ILK", "YENI", "ILK"}));
-        form.TDBD->last();
+        form.TSD->TDBD->last();
         fx().ui.confirmAnswers.enqueue(true);
-        form.DBtnSil->click();
+        form.TSD->DBtnSil->click();
         QCOMPARE(fx().ui.questions.last(),
                  QStringLiteral("1 Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
         QCOMPARE(fx().scalar(QStringLiteral("SELECT COUNT(*) FROM TESTHAREKET")).toInt(), 2);
-        QCOMPARE(form.DBakiye->text(), QStringLiteral("Bakiye : 15,00"));
+        QCOMPARE(form.TSD->DBakiye->text(), QStringLiteral("Bakiye : 15,00"));
+        // a row still being typed is only dropped
+        form.TSD->TDBD->first();
+        form.TSD->DBtnEkle->click();
+        QCOMPARE(form.TSD->TDBD->state(), TDDSet::State::Insert);
+        fx().ui.confirmAnswers.enqueue(true);
+        form.TSD->DBtnSil->click();
+        QCOMPARE(form.TSD->TDBD->state(), TDDSet::State::Browse);
+        QCOMPARE(form.TSD->TDBD->recordCount(), 2);
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT COUNT(*) FROM TESTHAREKET")).toInt(), 2);
     }
 
     void detailOutputNeedsTheListOutput_data()
@@ -1077,14 +1091,14 @@ private slots:
                 calls << grid.objectName() + QLatin1Char('|') + title + QLatin1Char('|') + type;
                 Q_UNUSED(form)
             };
-        TFTestHareket form;
+        TFTestHareket form(fx().sdm());
         form.show();
         form.showDetails();
-        QVERIFY(form.DBtnYazdir->isVisibleTo(form.TSD));
-        QCOMPARE(form.DBtnYazdir->isEnabled(), installed);
-        QCOMPARE(form.DBtnExcel->isEnabled(), installed);
-        form.DBtnYazdir->click();
-        form.DBtnExcel->click();
+        QVERIFY(form.TSD->DBtnYazdir->isVisibleTo(form.TSD));
+        QCOMPARE(form.TSD->DBtnYazdir->isEnabled(), installed);
+        QCOMPARE(form.TSD->DBtnExcel->isEnabled(), installed);
+        form.TSD->DBtnYazdir->click();
+        form.TSD->DBtnExcel->click();
         const QStringList expected
             = installed ? QStringList{"DBD|Detay|", "DBD|Detay|xls"} : QStringList{};
         QCOMPARE(calls, expected);
@@ -1103,15 +1117,15 @@ private slots:
         createHareket(QString());
         core().settings->TnmWrite(QStringLiteral("FTestIslem"), QStringLiteral("Genel"),
                                   QStringLiteral("Detay Listeden Bilgi Girilemesin"), setting);
-        TFTestHareket form;
+        TFTestHareket form(fx().sdm());
         form.show();
         QVERIFY(form.search(QStringLiteral("MASAJ")));
         form.showDetails();
         const bool off = setting == QLatin1String("1");
-        QCOMPARE(form.DBD->editTriggers() == QAbstractItemView::NoEditTriggers, off);
-        QCOMPARE(form.DBtnEkle->isEnabled(), !off);
-        form.detailNew();
-        QCOMPARE(form.TDBD->state() == TDDSet::State::Insert, !off);
+        QCOMPARE(form.TSD->DBD->editTriggers() == QAbstractItemView::NoEditTriggers, off);
+        QCOMPARE(form.TSD->DBtnEkle->isEnabled(), !off);
+        form.TSD->newRow();
+        QCOMPARE(form.TSD->TDBD->state() == TDDSet::State::Insert, !off);
     }
 
     void recordSubGridRowDelete_data()
@@ -1130,7 +1144,7 @@ private slots:
                                  "(%1,'BIR',10.5),(%1,'IKI',1000),(%2,'BASKA',7)")
                       .arg(masaj)
                       .arg(islemId(QStringLiteral("SAUNA"))));
-        TFTestHareket form;
+        TFTestHareket form(fx().sdm());
         form.show();
         QVERIFY(form.search(QStringLiteral("MASAJ")));
         form.editRecord();
@@ -1156,7 +1170,7 @@ private slots:
     void subGridRowsOfANewRecord()
     {
         createHareket(QStringLiteral("BORC REAL"));
-        TFTestHareket form;
+        TFTestHareket form(fx().sdm());
         form.show();
         form.newRecord();
         QTest::keyClicks(qobject_cast<QLineEdit *>(form.recordEditor(QStringLiteral("ISLEMADI"))),
@@ -1188,7 +1202,7 @@ private slots:
                         + QFileInfo(path).fileName() + QLatin1Char('|')
                         + QFileInfo(path).dir().dirName().toUpper();
             };
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         QCOMPARE(form.KYaz->text(), QStringLiteral("Kaydet ve Ya&zdır"));
         QVERIFY(form.KYaz->isVisibleTo(form.TSR));
@@ -1237,7 +1251,7 @@ private slots:
         };
         if (empty)
             fx().exec(QStringLiteral("DELETE FROM ISLEMTIP"));
-        TFTestHareket form;
+        TFTestHareket form(fx().sdm());
         form.outputAnswer = answer;
         form.show();
         QCOMPARE(form.Report->text(), QStringLiteral("&Listele"));
@@ -1253,7 +1267,7 @@ private slots:
 
     void popupItemsFollowTheirServices()
     {
-        TFTestIslem without;
+        TFTestIslem without(fx().sdm());
         without.show();
         emit without.PopupMenu->aboutToShow();
         const QList<QAction *> hooked{without.mnuListeDizayn,    without.mnuListeOtoDizayn,
@@ -1275,7 +1289,7 @@ private slots:
         TFStdAdo::phoneBook() = [&calls] { calls << QStringLiteral("phone"); };
         TFStdAdo::calculator() = [&calls] { calls << QStringLiteral("calculator"); };
         TFStdAdo::reportDesigner() = [&calls](TFStdAdo &) { calls << QStringLiteral("report"); };
-        TFTestIslem form;
+        TFTestIslem form(fx().sdm());
         form.show();
         emit form.PopupMenu->aboutToShow();
         QStringList texts;
@@ -1312,7 +1326,7 @@ private slots:
     void formFieldsChosenAndSaved()
     {
         {
-            TFTestHareket form;
+            TFTestHareket form(fx().sdm());
             form.show();
             QVERIFY(form.recordEditor(QStringLiteral("TIPI")));
             // cancelled: nothing changes
@@ -1341,7 +1355,7 @@ private slots:
                      12.5);
             form.mnuFormTasarimKaydet->trigger();
         }
-        TFTestHareket again;
+        TFTestHareket again(fx().sdm());
         again.show();
         QCOMPARE(again.FormFields, (QStringList{"ISLEMADI", "FIYAT"}));
         QVERIFY(!again.recordEditor(QStringLiteral("TIPI")));
@@ -1350,7 +1364,7 @@ private slots:
         again.fieldsAnswer = QStringList{"ID", "ISLEMADI", "TIPI", "FIYAT"};
         again.chooseFormFields();
         again.saveFormDesign();
-        TFTestHareket third;
+        TFTestHareket third(fx().sdm());
         third.show();
         QVERIFY(third.recordEditor(QStringLiteral("TIPI")));
     }
@@ -1371,7 +1385,7 @@ private slots:
         b.write("no picture");
         b.close();
 
-        TFTestEgzersiz form;
+        TFTestEgzersiz form(fx().sdm());
         form.show();
         QCOMPARE(form.pictureField(), QStringLiteral("FOTO"));
         QVERIFY(form.ResimLabel && form.BtnResimYukle && form.BtnResimSil);

@@ -1025,6 +1025,24 @@ private slots:
         QVERIFY(ids(form.tDBG).contains(1));
     }
 
+    // A record being typed is dropped by a delete; the saved row it was typed in front of stays.
+    void deletingANewRecordDropsOnlyIt()
+    {
+        TFTestUye form;
+        form.show();
+        const int before = memberCount();
+        QVERIFY(moveToId(form.tDBG, 2));
+        form.AEkle->trigger();
+        QCOMPARE(form.tDBG->state(), TDDSet::State::Insert);
+        fx().ui.confirmAnswers.enqueue(true);
+        form.ASil->trigger();
+        QCOMPARE(fx().ui.questions.last(), StdDevRules::deleteQuestion(1));
+        QCOMPARE(form.tDBG->state(), TDDSet::State::Browse);
+        QCOMPARE(memberCount(), before);
+        QCOMPARE(memberCount(QStringLiteral("UYEID=2")), 1);
+        QCOMPARE(form.tDBG->recordCount(), before);
+    }
+
     void keysOfTheWindow()
     {
         TFTestUye form;

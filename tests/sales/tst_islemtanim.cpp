@@ -82,7 +82,7 @@ private slots:
         fx.context.rightsChecking = false; // the rights themselves are the base window's
         addType(fx, QStringLiteral("SAUNA"), QStringLiteral("GELIR"), QStringLiteral("30"));
         addType(fx, QStringLiteral("KK"), QStringLiteral("TAHSILAT"));
-        TFISLEMTANIM w;
+        TFISLEMTANIM w(fx.sdm());
         w.create();
         QCOMPARE(w.objectName(), QStringLiteral("FISLEMTANIM"));
         QCOMPARE(w.windowTitle(), QStringLiteral("İşlem Tanımları"));
@@ -115,7 +115,7 @@ private slots:
         fx.context.rightsChecking = false; // the rights themselves are the base window's
         addType(fx, QStringLiteral("SAUNA"), QStringLiteral("GELIR"), QStringLiteral("30"));
         fx.exec(QStringLiteral("INSERT INTO UYEISLEM (UYEID,ISLEM,GELIR) VALUES (1,'SAUNA',30)"));
-        TFISLEMTANIM w;
+        TFISLEMTANIM w(fx.sdm());
         w.create();
         w.editRecord();
         w.tDBG->edit();
@@ -152,7 +152,7 @@ private slots:
                 }
             });
         };
-        QCOMPARE(TFISLEMTANIM::pickName().value_or(QString()), name);
+        QCOMPARE(TFISLEMTANIM::pickName(fx.sdm()).value_or(QString()), name);
     }
 
     void registryOpensModally()

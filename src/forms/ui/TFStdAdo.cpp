@@ -2,7 +2,6 @@
 
 #include "app/Balances.h"
 #include "app/TFSDM.h"
-#include "core/CoreServices.h"
 #include "core/DDSet.h"
 #include "core/DDSetModel.h"
 #include "core/IniFile.h"
@@ -13,38 +12,32 @@
 #include "core/SqlDialect.h"
 #include "core/UiSeam.h"
 #include "forms/GridFilterSql.h"
-#include "forms/TabStrip.h"
 #include "forms/ui/FieldBinder.h"
 #include "forms/ui/TFStdDev.h"
 #include "security/PasswordPrompts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDialogButtonBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
-#include <QShortcut>
-#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSqlQuery>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QToolButton>
-#include <QFrame>
 #include <QStyle>
-#include <QToolButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,58 +50,11 @@ const QString kDetayAlanlar = QStringLiteral("Detay Alanlar");
 const QString kRecDetayAlanlar = QStringLiteral("Record Form Detay Alanlar");
 const QString kRecDetayParam = QStringLiteral("Record Form Detay Parametreleri");
 const QString kFormAlanlar = QStringLiteral("Formda Gözükecek Alanlar");
-
-// "DETAIL=MASTER" as its two field names (both empty when malformed).
-QPair<QString, QString> splitLink(const QString &link)
-{
-    const int eq = link.indexOf(QLatin1Char('='));
-    if (eq <= 0)
-        return {};
-    const QString a = link.left(eq).trimmed().toUpper(), b = link.mid(eq + 1).trimmed().toUpper();
-    if (a.isEmpty() || b.isEmpty())
-        return {};
-    return {a, b};
-}
+const QString kSaveFailed = QStringLiteral("Kayıt yapılamadı : ");
 
 bool isPictureKind(FieldKind k)
 {
     return k == FieldKind::Blob || k == FieldKind::Graphic;
-}
-
-// Shows only the listed fields of a grid (every field when the list is empty).
-void showListed(QTableView *view, DDSetModel *model, const QList<QPair<QString, QString>> &cols)
-{
-    TDDSet *ds = model->dataSet();
-    for (int col = 0; col < model->columnCount(); ++col) {
-        const QString name = ds->field(model->fieldIndex(col))->fieldName;
-        bool listed = cols.isEmpty();
-        for (const auto &c : cols)
-            listed = listed || c.first.compare(name, Qt::CaseInsensitive) == 0;
-        view->setColumnHidden(col, !listed);
-    }
-}
-
-// The first row whose field starts with the text (dates: the same day); -1 when none.
-int findRow(const TDDSet &ds, const TField &f, const QString &text, const QDate &day)
-{
-    for (int row = 0; row < ds.recordCount(); ++row) {
-        const QVariant v = ds.rowValue(row, f.index());
-        const bool hit = FieldKinds::isDateTime(f.kind)
-            ? v.toDateTime().date() == day
-            : TField::textOf(v, f.kind).startsWith(text, Qt::CaseInsensitive);
-        if (hit)
-            return row;
-    }
-    return -1;
-}
-
-// The count label's text.
-QString countText(int n)
-{
-    CoreServices *cs = CoreServices::current();
-    if (cs && cs->context && cs->context->foreignLanguage)
-        return QStringLiteral("Total : ") + QString::number(n) + QStringLiteral(" Records");
-    return QStringLiteral("Toplam : ") + QString::number(n) + QStringLiteral(" Kayıt");
 }
 
 // The sub-grid's edit button column: its editor carries a "..." button.
@@ -145,25 +91,15 @@ QPushButton *button(QWidget *parent, QLayout *layout, const char *name, const QS
     return b;
 }
 
-// The operator at the start of a typed filter value and the value after it.
-QPair<QString, QString> splitOperator(const QString &typed)
-{
-    for (const char *op : {">=", "<=", "<>"})
-        if (typed.startsWith(QLatin1String(op)))
-            return {QString::fromLatin1(op), typed.mid(2).trimmed()};
-    for (const char *op : {"<", "=", ">"})
-        if (typed.startsWith(QLatin1String(op)))
-            return {QString::fromLatin1(op), typed.mid(1).trimmed()};
-    return {QString(), typed};
-}
-
 } // namespace
 
-TFStdAdo::TFStdAdo(QWidget *parent)
+TFStdAdo::TFStdAdo(TFSDM &sdm, QWidget *parent)
     : TFormML(parent)
+    , m_sdm(sdm)
+    , m_rights(&sdm.services())
+    , m_commands(&sdm.services())
 {
     tDBG = new TDDSet(this, QStringLiteral("tDBG"));
-    TDBD = new TDDSet(this, QStringLiteral("TDBD"));
     tRDBD = new TDDSet(this, QStringLiteral("tRDBD"));
     Binder = new FieldBinder(this);
     Binder->mayEdit = [this](TDDSet &) { return may(FormRights.edit); };
@@ -173,16 +109,17 @@ TFStdAdo::~TFStdAdo() = default;
 
 bool TFStdAdo::may(bool granted) const
 {
-    CoreServices *cs = CoreServices::current();
-    return !(cs && cs->context && cs->context->rightsChecking) || granted;
+    return m_rights.may(granted);
+}
+
+QString TFStdAdo::setting(const QString &section, const QString &key, const QString &def) const
+{
+    return m_sdm.settings().ConfigRead(section, key, def);
 }
 
 QString TFStdAdo::tnm(const QString &section, const QString &key, const QString &def) const
 {
-    CoreServices *cs = CoreServices::current();
-    if (!cs || !cs->settings)
-        return def;
-    return cs->settings->TnmRead(formName(), section, key, def);
+    return m_sdm.settings().TnmRead(formName(), section, key, def);
 }
 
 QString TFStdAdo::formName() const
@@ -226,30 +163,27 @@ void TFStdAdo::readSettings()
         tnm(kDetayAlanlar, c.first, c.second);
     for (const auto &c : RecordDetailColumns)
         tnm(kRecDetayAlanlar, c.first, c.second);
-    CoreServices *cs = CoreServices::current();
     m_required.clear();
-    if (cs && cs->settings) {
-        IniFile ini(cs->settings->tnmPath(formName()));
-        ini.load();
-        const auto fileColumns = [&ini](const QString &section,
-                                        QList<QPair<QString, QString>> &columns) {
-            QList<QPair<QString, QString>> fileCols;
-            for (const QString &k : ini.keys(section))
-                fileCols << qMakePair(k.toUpper(), ini.value(section, k));
-            if (!fileCols.isEmpty())
-                columns = fileCols;
-        };
-        fileColumns(kAlanlar, Columns);
-        fileColumns(kDetayAlanlar, DetailColumns);
-        fileColumns(kRecDetayAlanlar, RecordDetailColumns);
-        for (const QString &k : ini.keys(kZorunlu))
-            m_required << qMakePair(k.toUpper(), ini.value(kZorunlu, k));
-        QStringList shown;
-        for (const QString &k : ini.keys(kFormAlanlar))
-            shown << k.toUpper();
-        if (!shown.isEmpty())
-            FormFields = shown;
-    }
+    IniFile ini(m_sdm.settings().tnmPath(formName()));
+    ini.load();
+    const auto fileColumns = [&ini](const QString &section,
+                                    QList<QPair<QString, QString>> &columns) {
+        QList<QPair<QString, QString>> fileCols;
+        for (const QString &k : ini.keys(section))
+            fileCols << qMakePair(k.toUpper(), ini.value(section, k));
+        if (!fileCols.isEmpty())
+            columns = fileCols;
+    };
+    fileColumns(kAlanlar, Columns);
+    fileColumns(kDetayAlanlar, DetailColumns);
+    fileColumns(kRecDetayAlanlar, RecordDetailColumns);
+    for (const QString &k : ini.keys(kZorunlu))
+        m_required << qMakePair(k.toUpper(), ini.value(kZorunlu, k));
+    QStringList shown;
+    for (const QString &k : ini.keys(kFormAlanlar))
+        shown << k.toUpper();
+    if (!shown.isEmpty())
+        FormFields = shown;
 }
 
 void TFStdAdo::buildTitleStrip(QVBoxLayout *main)
@@ -279,7 +213,8 @@ void TFStdAdo::buildTitleStrip(QVBoxLayout *main)
                     QStringLiteral("Log Tutma Aktif ; Kayıt Geçmişi İçin Tıklayınız"));
     GuvenlikImage = mark("GuvenlikImage", QStyle::SP_VistaShield,
                          QStringLiteral("Güvenlik Sistemi Devrede, Yetkiler İçin Tıklayınız"));
-    RapImg = mark("RapImg", QStyle::SP_FileDialogContentsView, QStringLiteral("Rapor Hazırlamak İçin Tıklayınız"));
+    RapImg = mark("RapImg", QStyle::SP_FileDialogContentsView,
+                  QStringLiteral("Rapor Hazırlamak İçin Tıklayınız"));
     LOGO = new QLabel(Panel1);
     LOGO->setObjectName(QStringLiteral("LOGO"));
     LOGO->setPixmap(windowIcon().pixmap(24, 24));
@@ -301,10 +236,9 @@ void TFStdAdo::refreshTitleStrip()
 {
     if (!Panel1)
         return;
-    CoreServices *cs = CoreServices::current();
     LblFormAdi->setText(windowTitle());
-    LogImage->setVisible(cs && cs->db && !cs->db->eUserCode.isEmpty());
-    GuvenlikImage->setVisible(cs && cs->context && cs->context->rightsChecking);
+    LogImage->setVisible(!m_sdm.DB.eUserCode.isEmpty());
+    GuvenlikImage->setVisible(m_rights.checking());
     GuvenlikImage->setEnabled(bool(rightsEditor()));
     RapImg->setEnabled(bool(reportDesigner()));
 }
@@ -316,7 +250,15 @@ void TFStdAdo::buildUi()
     PC = new QTabWidget(this);
     PC->setObjectName(QStringLiteral("PC"));
     main->addWidget(PC);
+    buildListPage();
+    buildRecordPage();
+    buildDetailPage();
+    buildPopupMenu();
+    connectCommands();
+}
 
+void TFStdAdo::buildListPage()
+{
     TSG = new QWidget;
     TSG->setObjectName(QStringLiteral("TSG"));
     PC->addTab(TSG, m_pageTitles.value(0));
@@ -346,10 +288,7 @@ void TFStdAdo::buildUi()
     dsDBG = new DDSetModel(tDBG, this);
     DBG->setModel(dsDBG);
     list->addWidget(DBG);
-    TabG = new QTabBar(TSG);
-    TabG->setObjectName(QStringLiteral("TabG"));
-    TabG->setShape(QTabBar::RoundedSouth);
-    TabG->hide();
+    TabG = new TStdTabBar(TSG);
     list->addWidget(TabG);
 
     auto *bottom = new QHBoxLayout;
@@ -370,8 +309,7 @@ void TFStdAdo::buildUi()
     cbTarihFiltreVar = new QCheckBox(QStringLiteral("Tari&h Filtresi Var"), TSG);
     cbTarihFiltreVar->setObjectName(QStringLiteral("cbTarihFiltreVar"));
     bottom->addWidget(cbTarihFiltreVar);
-    CoreServices *cs = CoreServices::current();
-    const QDate today = cs && cs->context ? cs->context->today() : QDate::currentDate();
+    const QDate today = m_sdm.context().today();
     for (QDateEdit **e : {&TarihBas, &TarihBit}) {
         *e = new QDateEdit(today, TSG);
         (*e)->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -381,7 +319,10 @@ void TFStdAdo::buildUi()
     TarihBas->setObjectName(QStringLiteral("TarihBas"));
     TarihBit->setObjectName(QStringLiteral("TarihBit"));
     cbTarihFiltreVar->setChecked(m_dateFilterOn);
+}
 
+void TFStdAdo::buildRecordPage()
+{
     TSR = new QWidget;
     TSR->setObjectName(QStringLiteral("TSR"));
     PC->addTab(TSR, m_pageTitles.value(1));
@@ -411,14 +352,10 @@ void TFStdAdo::buildUi()
     BitBtn22 = button(TSR, rbar, "BitBtn22", QStringLiteral("Satır &Sil  "));
     KYaz = button(TSR, rbar, "KYaz", QStringLiteral("Kaydet ve Ya&zdır"));
     buildRecordDetail();
+}
 
-    TSD = new QWidget;
-    TSD->setObjectName(QStringLiteral("TSD"));
-    PC->addTab(TSD, m_pageTitles.value(2));
-    buildDetailPage();
-
-    buildPopupMenu();
-
+void TFStdAdo::connectCommands()
+{
     connect(BtnPost, &QPushButton::clicked, this, &QDialog::reject);
     connect(NewRec, &QPushButton::clicked, this, &TFStdAdo::newRecord);
     connect(EditRec, &QPushButton::clicked, this, &TFStdAdo::editRecord);
@@ -434,13 +371,9 @@ void TFStdAdo::buildUi()
         const QString key = SelectMode
             ? QStringLiteral("SECMODU nda otomatik arama yapilacak maximum kayit sayisi")
             : QStringLiteral("NORMAL MOD da otomatik arama yapilacak maximum kayit sayisi");
-        CoreServices *cs = CoreServices::current();
-        const int limit = cs && cs->settings
-            ? cs->settings
-                  ->ConfigRead(QStringLiteral("Genel Tanimlar"), key,
-                               SelectMode ? QStringLiteral("2000") : QStringLiteral("100"))
-                  .toInt()
-            : 100;
+        const int limit = setting(QStringLiteral("Genel Tanimlar"), key,
+                                  SelectMode ? QStringLiteral("2000") : QStringLiteral("100"))
+                              .toInt();
         if (tDBG->recordCount() <= limit)
             search(t);
     });
@@ -457,10 +390,7 @@ void TFStdAdo::buildUi()
     connect(PrintRec, &QPushButton::clicked, this, &TFStdAdo::printRecord);
     connect(Report, &QPushButton::clicked, this, &TFStdAdo::listCommand);
     connect(BtnDetay, &QPushButton::clicked, this, &TFStdAdo::showDetails);
-    connect(TabG, &QTabBar::currentChanged, this, [this](int index) {
-        if (index >= 0 && !property("buildingTabs").toBool())
-            selectTab(index);
-    });
+    connect(TabG, &TStdTabBar::chosen, this, &TFStdAdo::selectTab);
 }
 
 void TFStdAdo::buildFilterPanel()
@@ -587,10 +517,9 @@ void TFStdAdo::showEvent(QShowEvent *event)
 QString TFStdAdo::columnTerm(const QString &field, const QString &typed) const
 {
     const TField *f = tDBG->findField(field);
-    FieldKind kind = f ? f->kind : FieldKind::String;
-    auto [op, value] = splitOperator(typed.trimmed());
     FilterCriterion c;
     c.field = field;
+    c.kind = f ? f->kind : FieldKind::String;
     for (const LookupColumn &l : m_lookups) {
         if (l.name.compare(field, Qt::CaseInsensitive) != 0)
             continue;
@@ -599,28 +528,13 @@ QString TFStdAdo::columnTerm(const QString &field, const QString &typed) const
         c.lookupTable = l.lookup.table;
         c.lookupTableKeys = l.lookup.tableKeys;
         c.lookupResult = l.lookup.resultField;
-        kind = FieldKind::String;
-        for (const ColumnInfo &ci : core().db->columns(l.lookup.table))
+        c.kind = FieldKind::String;
+        for (const ColumnInfo &ci : m_sdm.DB.columns(l.lookup.table)) {
             if (ci.name.compare(l.lookup.resultField, Qt::CaseInsensitive) == 0)
-                kind = ci.kind;
+                c.kind = ci.kind;
+        }
     }
-    c.kind = kind;
-    if (FieldKinds::isNumeric(kind)) {
-        bool ok = false;
-        value.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (!ok)
-            return {}; // a value that is no number adds no term
-        c.op = op.isEmpty() ? QStringLiteral("=") : op;
-        c.value = value;
-    } else if (FieldKinds::isDateTime(kind)) {
-        c.op = op.isEmpty() ? QStringLiteral("=") : op;
-        c.value = value;
-    } else {
-        c.op = op.isEmpty() ? QStringLiteral("LIKE") : op;
-        c.value = op.isEmpty() ? value + QLatin1Char('%') : value;
-    }
-    CoreServices *cs = CoreServices::current();
-    return GridFilterSql::term(c, cs->db->dialect());
+    return GridFilterSql::typedTerm(c, typed, m_sdm.DB.dialect());
 }
 
 QString TFStdAdo::filterCondition() const
@@ -628,21 +542,15 @@ QString TFStdAdo::filterCondition() const
     QStringList parts;
     for (const auto &c : Columns) {
         QLineEdit *e = filterBox(c.first);
-        if (e && !e->text().trimmed().isEmpty()) {
-            const QString t = columnTerm(c.first, e->text());
-            if (!t.isEmpty())
-                parts << t;
-        }
+        if (e && !e->text().trimmed().isEmpty())
+            parts << columnTerm(c.first, e->text());
     }
     if (cbTarihFiltreVar && cbTarihFiltreVar->isChecked() && tDBG->findField(m_dateField)) {
         // whole days, so a field that holds a time too is covered up to the day's end
         parts << GridFilterSql::dateFilter(m_dateField, TarihBas->date(), TarihBit->date(),
-                                           core().db->dialect());
+                                           m_sdm.DB.dialect());
     }
-    if (!m_tabFilter.isEmpty())
-        parts << m_tabFilter;
-    if (!EkFiltre.trimmed().isEmpty())
-        parts << EkFiltre;
+    parts << m_tabFilter << EkFiltre;
     return GridFilterSql::combine(parts);
 }
 
@@ -651,58 +559,43 @@ void TFStdAdo::openList()
     const QString cond = filterCondition();
     tDBG->eFilter = cond;
     tDBG->eTop = cond.isEmpty() && MaxKayit > 0 ? QString::number(MaxKayit) : QString();
-    CoreServices *cs = CoreServices::current();
     loadLookups();
     try {
         tDBG->close();
         tDBG->open();
     } catch (const std::exception &e) {
         // a table of an older version: add the columns the form expects, when the user agrees
-        const QString error = QString::fromUtf8(e.what());
-        if (!cs || !cs->ui
-            || !cs->ui->confirm(
-                cs->tr(QStringLiteral(
+        if (!m_sdm.ui().confirm(
+                m_commands.tr(QStringLiteral(
                     "Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?"))
-                + QStringLiteral("\n\nHata Mesajı : ") + error + QLatin1Char('\n') + TableName))
+                + QStringLiteral("\n\nHata Mesajı : ") + QString::fromUtf8(e.what())
+                + QLatin1Char('\n') + TableName))
             return;
         try {
-            if (cs->schema)
-                cs->schema->AddMissingFields(*tDBG);
+            m_sdm.schema().AddMissingFields(*tDBG);
         } catch (const std::exception &e2) {
-            cs->ui->message(UiSeam::Kind::Error, QString::fromUtf8(e2.what()));
+            m_commands.failure({}, QString::fromUtf8(e2.what()));
         }
         if (!tDBG->isActive())
             return;
     }
     // only the listed columns show in the grid
-    showListed(DBG, dsDBG, Columns);
+    TStdAdoDetail::showListed(DBG, dsDBG, Columns);
     const int n = tDBG->recordCount();
-    const bool english = cs && cs->context && cs->context->foreignLanguage;
-    if (cond.isEmpty() && MaxKayit > 0 && n >= MaxKayit)
-        LCount->setText(QStringLiteral("İlk ") + QString::number(n)
-                        + QStringLiteral(" Kayıt ... Hepsi İçin % İle Filitreleyiniz... "));
-    else if (english)
-        LCount->setText(QStringLiteral("Total : ") + QString::number(n)
-                        + QStringLiteral(" Records"));
-    else
-        LCount->setText(QStringLiteral("Toplam : ") + QString::number(n)
-                        + QStringLiteral(" Kayıt"));
+    LCount->setText(StdDevRules::listCountText(n, m_sdm.context().foreignLanguage,
+                                               cond.isEmpty() && MaxKayit > 0 && n >= MaxKayit));
+}
+
+bool TFStdAdo::postList()
+{
+    return m_commands.post(*tDBG, kSaveFailed);
 }
 
 void TFStdAdo::applyFilter()
 {
     ensureCreated();
-    if (tDBG->state() == TDDSet::State::Edit || tDBG->state() == TDDSet::State::Insert) {
-        try {
-            tDBG->post();
-        } catch (const std::exception &e) {
-            core().ui->message(UiSeam::Kind::Error,
-                               core().tr(QStringLiteral("Kayıt yapılamadı : "))
-                                   + QString::fromUtf8(e.what()));
-            return;
-        }
-    }
-    openList();
+    if (postList())
+        openList();
 }
 
 void TFStdAdo::clearFilters()
@@ -722,38 +615,28 @@ bool TFStdAdo::search(const QString &text)
     const TField *f = tDBG->findField(field);
     if (!f)
         return false;
-    QVariant wanted = text;
+    QDate day;
     if (FieldKinds::isDateTime(f->kind)) {
-        const QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
-        if (!d.isValid()) {
-            core().ui->message(UiSeam::Kind::Warning,
-                               core().tr(QStringLiteral("Tarihi Lütfen Tam Giriniz !")));
+        day = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+        if (!day.isValid()) {
+            m_commands.warning(QStringLiteral("Tarihi Lütfen Tam Giriniz !"));
             return false;
         }
-        wanted = d;
     }
-    // the rows in memory are searched; nothing typed here reaches a statement
-    for (int row = 0; row < tDBG->recordCount(); ++row) {
-        const QVariant v = tDBG->rowValue(row, f->index());
-        const bool hit = FieldKinds::isDateTime(f->kind)
-            ? v.toDateTime().date() == wanted.toDate()
-            : TField::textOf(v, f->kind).startsWith(text, Qt::CaseInsensitive);
-        if (hit) {
-            tDBG->moveTo(row);
-            DBG->setCurrentIndex(dsDBG->index(row, dsDBG->columnOfField(f->fieldName)));
-            return true;
-        }
-    }
-    return false;
+    const int row = StdDevRules::findRow(*tDBG, *f, text, day);
+    if (row < 0)
+        return false;
+    tDBG->moveTo(row);
+    DBG->setCurrentIndex(dsDBG->index(row, dsDBG->columnOfField(f->fieldName)));
+    return true;
 }
 
 void TFStdAdo::enterExtraFilter()
 {
     ensureCreated();
-    TFSDM *sdm = TFSDM::instance();
-    if (!sdm || !PasswordPrompts(*sdm).askOperationPassword(QStringLiteral("Ek Filitre Şifresi")))
+    if (!PasswordPrompts(m_sdm).askOperationPassword(QStringLiteral("Ek Filitre Şifresi")))
         return;
-    const auto typed = core().ui->input(QStringLiteral("Ek Filitre"),
+    const auto typed = m_sdm.ui().input(QStringLiteral("Ek Filitre"),
                                         QStringLiteral("Ek Filitreyi Giriniz"), EkFiltre);
     if (!typed)
         return;
@@ -763,15 +646,13 @@ void TFStdAdo::enterExtraFilter()
     bool ok = !cond.contains(QLatin1Char(';')) && !cond.contains(QStringLiteral("--"))
         && !cond.contains(QStringLiteral("/*"));
     if (ok && !cond.isEmpty()) {
-        QSqlQuery q = core().db->query();
-        ok = core().db->exec(q,
-                             QStringLiteral("SELECT COUNT(*) FROM ")
-                                 + SqlDialect::tableRef(TableName) + QStringLiteral(" WHERE (")
-                                 + cond + QLatin1Char(')'));
+        QSqlQuery q = m_sdm.DB.query();
+        ok = m_sdm.DB.exec(q, QStringLiteral("SELECT COUNT(*) FROM ")
+                                  + SqlDialect::tableRef(TableName) + QStringLiteral(" WHERE (")
+                                  + cond + QLatin1Char(')'));
     }
     if (!ok) {
-        core().ui->message(UiSeam::Kind::Error,
-                           core().tr(QStringLiteral("Ek Filitre")) + QStringLiteral(" : ") + cond);
+        m_commands.failure(QStringLiteral("Ek Filitre"), QStringLiteral(" : ") + cond);
         return;
     }
     EkFiltre = cond;
@@ -781,17 +662,8 @@ void TFStdAdo::enterExtraFilter()
 
 void TFStdAdo::applyRights()
 {
-    CoreServices *cs = CoreServices::current();
-    Rights::FormRights r;
-    const bool checking = cs && cs->context && cs->context->rightsChecking;
-    if (checking && cs->sql && cs->settings && cs->ui) {
-        r = Rights(*cs->context, *cs->sql, *cs->settings, *cs->ui)
-                .formRights(cs->context->userGroup, windowTitle());
-    } else {
-        r.add = r.edit = r.del = r.select = r.copy = r.print = r.send = r.details = true;
-        r.level = cs && cs->context ? cs->context->sessionLevel : 0;
-    }
-    FormRights = r;
+    FormRights = m_rights.resolve(windowTitle());
+    const Rights::FormRights &r = FormRights;
     refreshTitleStrip();
     if (!NewRec)
         return;
@@ -808,17 +680,13 @@ void TFStdAdo::applyRights()
     refreshCommands();
 }
 
+// ====================================================================== record commands
+
 void TFStdAdo::newRecord()
 {
     ensureCreated();
-    if (!may(FormRights.add))
+    if (!may(FormRights.add) || !m_commands.newRow(*tDBG, true))
         return;
-    try {
-        tDBG->append();
-    } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
-        return;
-    }
     BtnKaydet->setText(QStringLiteral("&Kaydet"));
     Binder->setReadOnly(false);
     Binder->refresh();
@@ -840,30 +708,11 @@ void TFStdAdo::editRecord()
 bool TFStdAdo::saveRecord()
 {
     ensureCreated();
-    if (tDBG->state() == TDDSet::State::Edit || tDBG->state() == TDDSet::State::Insert) {
-        for (const auto &[name, caption] : m_required) {
-            TField *f = tDBG->findField(name);
-            if (f && f->asString().trimmed().isEmpty()) {
-                core().ui->message(
-                    UiSeam::Kind::Warning,
-                    (caption.isEmpty() ? name : caption)
-                        + core().tr(QStringLiteral(" Alanı Doldurulması Zorunludur"))
-                        + QLatin1Char('\n')
-                        + core().tr(QStringLiteral("Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz")));
-                return false;
-            }
-        }
-        try {
-            tDBG->post();
-        } catch (const std::exception &e) {
-            core().ui->message(UiSeam::Kind::Error,
-                               core().tr(QStringLiteral("Kayıt yapılamadı : "))
-                                   + QString::fromUtf8(e.what()));
-            return false;
-        }
-    }
+    if (RecordCommands::editing(*tDBG)
+        && (!m_commands.requiredFilled(*tDBG, m_required) || !postList()))
+        return false;
     // then the sub-grid's row being edited, linked to the saved record
-    if (!postDetail(tRDBD))
+    if (!m_commands.postLinked(*tRDBD, *tDBG, RecordDetailLink))
         return false;
     tRDBD->close();
     PC->setCurrentWidget(TSG);
@@ -873,11 +722,9 @@ bool TFStdAdo::saveRecord()
 void TFStdAdo::cancelRecord()
 {
     ensureCreated();
-    if (tRDBD->state() == TDDSet::State::Edit || tRDBD->state() == TDDSet::State::Insert)
-        tRDBD->cancel();
+    RecordCommands::cancel(tRDBD);
     tRDBD->close();
-    if (tDBG->state() == TDDSet::State::Edit || tDBG->state() == TDDSet::State::Insert)
-        tDBG->cancel();
+    RecordCommands::cancel(tDBG);
     Binder->refresh();
     PC->setCurrentWidget(TSG);
 }
@@ -887,77 +734,13 @@ void TFStdAdo::deleteRecords()
     ensureCreated();
     if (!may(FormRights.del) || tDBG->isEmpty())
         return;
-    QList<int> rows;
+    QVector<int> rows;
     for (const QModelIndex &i : DBG->selectionModel()->selectedRows())
         rows << i.row();
     if (rows.isEmpty())
         rows << tDBG->recNo();
-    if (!core().ui->confirm(
-            QString::number(rows.size()) + QLatin1Char(' ')
-                + core().tr(QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? ")),
-            UiSeam::Default::No))
-        return;
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
-    try {
-        for (int row : rows) {
-            tDBG->moveTo(row);
-            tDBG->deleteRecord();
-        }
-    } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
-    }
-    openList();
-}
-
-void TFStdAdo::saveFormDesign()
-{
-    CoreServices *cs = CoreServices::current();
-    if (!cs || !cs->settings)
-        return;
-    for (const auto &c : Columns)
-        cs->settings->TnmWrite(formName(), kAlanlar, c.first, c.second);
-    const QString titles = QStringLiteral("Başlık");
-    cs->settings->TnmWrite(formName(), titles, QStringLiteral("Liste Başlığı"),
-                           PC->tabText(PC->indexOf(TSG)));
-    cs->settings->TnmWrite(formName(), titles, QStringLiteral("Kart Başlığı"),
-                           PC->tabText(PC->indexOf(TSR)));
-    cs->settings->TnmWrite(formName(), titles, QStringLiteral("Detay Başlığı"),
-                           PC->tabText(PC->indexOf(TSD)));
-    // the record form's fields: the section is written whole, in the table's order
-    IniFile ini(cs->settings->tnmPath(formName()));
-    ini.load();
-    for (const QString &k : ini.keys(kFormAlanlar))
-        ini.removeKey(kFormAlanlar, k);
-    for (int i = 0; i < tDBG->fieldCount(); ++i) {
-        const TField *f = tDBG->field(i);
-        if (FormFields.contains(f->fieldName, Qt::CaseInsensitive))
-            ini.setValue(kFormAlanlar, f->fieldName,
-                         f->displayLabel.isEmpty() ? f->fieldName : f->displayLabel);
-    }
-    ini.save();
-}
-
-// A new row of the data set with the current row's values, except "ID", fields whose name holds
-// "OTOID" and identity keys; false (with the message shown) when it could not be made.
-bool TFStdAdo::appendCopy(TDDSet &ds)
-{
-    QVector<QPair<QString, QVariant>> values;
-    for (int i = 0; i < ds.fieldCount(); ++i) {
-        const TField *f = ds.field(i);
-        const QString name = f->fieldName.toUpper();
-        if (!f->isData() || f->identity || name == QLatin1String("ID") || name.contains(QLatin1String("OTOID")))
-            continue;
-        values << qMakePair(f->fieldName, f->value());
-    }
-    try {
-        ds.append();
-        for (const auto &v : values)
-            ds.setValue(v.first, v.second);
-    } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
-        return false;
-    }
-    return true;
+    if (m_commands.deleteRows(*tDBG, rows))
+        openList();
 }
 
 void TFStdAdo::copyRecord()
@@ -965,7 +748,7 @@ void TFStdAdo::copyRecord()
     ensureCreated();
     if (!may(FormRights.copy) || !may(FormRights.add) || tDBG->isEmpty())
         return;
-    if (!appendCopy(*tDBG))
+    if (!m_commands.copyRow(*tDBG, StdDevRules::CopyRule::KeysOnly))
         return;
     Binder->setReadOnly(false);
     Binder->refresh();
@@ -978,21 +761,20 @@ void TFStdAdo::selectRecord()
     ensureCreated();
     if (!may(FormRights.select) || tDBG->isEmpty() || tDBG->fieldCount() == 0)
         return;
-    SelectedValue = tDBG->field(0)->value();
+    SelectedValue = RecordCommands::firstValue(*tDBG);
     done(99);
 }
 
 void TFStdAdo::done(int result)
 {
-    if (tDBG->state() == TDDSet::State::Edit || tDBG->state() == TDDSet::State::Insert) {
+    if (RecordCommands::editing(*tDBG)) {
         try {
             tDBG->post();
         } catch (const std::exception &) {
-            if (CoreServices *cs = CoreServices::current(); cs && cs->ui)
-                cs->ui->message(
-                    UiSeam::Kind::Error,
-                    windowTitle()
-                        + cs->tr(QStringLiteral(" : Form Kapanacaktır ! Kayıt Yapılamadı.")));
+            m_sdm.ui().message(UiSeam::Kind::Error,
+                               windowTitle()
+                                   + m_commands.tr(
+                                       QStringLiteral(" : Form Kapanacaktır ! Kayıt Yapılamadı.")));
             tDBG->cancel();
         }
     }
@@ -1007,6 +789,32 @@ void TFStdAdo::showHistory()
     if (tDBG->isEmpty() || tDBG->fieldCount() == 0 || !history)
         return;
     history(TableName, tDBG->field(0)->asString());
+}
+
+void TFStdAdo::saveFormDesign()
+{
+    SettingsStore &settings = m_sdm.settings();
+    for (const auto &c : Columns)
+        settings.TnmWrite(formName(), kAlanlar, c.first, c.second);
+    const QString titles = QStringLiteral("Başlık");
+    settings.TnmWrite(formName(), titles, QStringLiteral("Liste Başlığı"),
+                      PC->tabText(PC->indexOf(TSG)));
+    settings.TnmWrite(formName(), titles, QStringLiteral("Kart Başlığı"),
+                      PC->tabText(PC->indexOf(TSR)));
+    settings.TnmWrite(formName(), titles, QStringLiteral("Detay Başlığı"),
+                      PC->tabText(PC->indexOf(TSD)));
+    // the record form's fields: the section is written whole, in the table's order
+    IniFile ini(settings.tnmPath(formName()));
+    ini.load();
+    for (const QString &k : ini.keys(kFormAlanlar))
+        ini.removeKey(kFormAlanlar, k);
+    for (int i = 0; i < tDBG->fieldCount(); ++i) {
+        const TField *f = tDBG->field(i);
+        if (FormFields.contains(f->fieldName, Qt::CaseInsensitive))
+            ini.setValue(kFormAlanlar, f->fieldName,
+                         f->displayLabel.isEmpty() ? f->fieldName : f->displayLabel);
+    }
+    ini.save();
 }
 
 // ====================================================================== lookups and fields
@@ -1036,7 +844,7 @@ void TFStdAdo::declareFields()
                 tDBG->addField(c.name,
                                c.kind == FieldKind::Unknown ? FieldKind::String : c.kind, c.size);
         } catch (const std::exception &e) {
-            core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+            m_commands.failure({}, QString::fromUtf8(e.what()));
         }
         for (const LookupColumn &l : std::as_const(m_lookups))
             tDBG->addCalculatedField(l.name, FieldKind::String, l.size);
@@ -1059,41 +867,17 @@ void TFStdAdo::loadLookups()
 
 void TFStdAdo::buildTabs()
 {
-    setProperty("buildingTabs", true);
-    while (TabG->count() > 0)
-        TabG->removeTab(0);
-    QString error;
-    TMorvaniDB *db = nullptr;
-    if (!TabAlani.isEmpty() && !TabSQL.trimmed().isEmpty()) {
-        try {
-            db = tDBG->effectiveConnection();
-        } catch (const std::exception &e) {
-            error = QString::fromUtf8(e.what());
-        }
-    }
-    const QStringList captions = TabStrip::captions(db, TabAlani, TabSQL, {}, &error);
+    const QString error = TabG->build(*tDBG, TabAlani, TabSQL, {}, TabGenislik);
     if (!error.isEmpty())
-        core().ui->message(UiSeam::Kind::Error, error);
-    for (const QString &c : captions)
-        TabG->addTab(c);
-    if (TabGenislik > 0)
-        TabG->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: %1px; }").arg(TabGenislik));
-    TabG->setVisible(TabG->count() > 1);
-    setProperty("buildingTabs", false);
+        m_commands.failure({}, error);
 }
 
 void TFStdAdo::selectTab(int index)
 {
     ensureCreated();
-    if (index < 0 || index >= TabG->count())
+    if (!TabG->setCurrentQuietly(index))
         return;
-    m_tabFilter
-        = TabStrip::filter(TabG->tabText(index), TabAlani, *tDBG, core().db->dialect());
-    if (TabG->currentIndex() != index) {
-        setProperty("buildingTabs", true);
-        TabG->setCurrentIndex(index);
-        setProperty("buildingTabs", false);
-    }
+    m_tabFilter = TabG->filterOf(index, TabAlani, *tDBG, m_sdm.DB.dialect());
     applyFilter();
 }
 
@@ -1101,116 +885,35 @@ void TFStdAdo::selectTab(int index)
 
 void TFStdAdo::buildDetailPage()
 {
-    auto *lay = new QVBoxLayout(TSD);
-    auto *bar = new QHBoxLayout;
-    lay->addLayout(bar);
-    DBtnKapat = button(TSD, bar, "DBtnKapat", QStringLiteral("&Kapat"));
-    DBtnEkle = button(TSD, bar, "DBtnEkle", QStringLiteral("&Ekle"));
-    DBtnYenile = button(TSD, bar, "DBtnYenile", QStringLiteral("&Yenile"));
-    DBtnSil = button(TSD, bar, "DBtnSil", QStringLiteral(" &Sil  "));
-    DBtnSec = button(TSD, bar, "DBtnSec", QStringLiteral(" Se&ç "));
-    DBtnCogalt = button(TSD, bar, "DBtnCogalt", QStringLiteral("Ç&oğalt"));
-    DBtnYazdir = button(TSD, bar, "DBtnYazdir", QStringLiteral("Ya&zdır"));
-    DBtnExcel = button(TSD, bar, "DBtnExcel", QStringLiteral("&Excel"));
-    DBtnReload = button(TSD, bar, "DBtnReload", QStringLiteral("&Yenile"));
-    DBD = new QTableView(TSD);
-    DBD->setObjectName(QStringLiteral("DBD"));
-    DBD->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dsDBD = new DDSetModel(TDBD, this);
-    DBD->setModel(dsDBD);
-    lay->addWidget(DBD);
-    auto *bottom = new QHBoxLayout;
-    lay->addLayout(bottom);
-    DEAra = new QLineEdit(TSD);
-    DEAra->setObjectName(QStringLiteral("DEAra"));
-    bottom->addWidget(DEAra);
-    DLCount = new QLabel(TSD);
-    DLCount->setObjectName(QStringLiteral("DLCount"));
-    bottom->addWidget(DLCount);
-    DBakiye = new QLabel(TSD);
-    DBakiye->setObjectName(QStringLiteral("DBakiye"));
-    bottom->addWidget(DBakiye);
-
-    connect(DBtnKapat, &QPushButton::clicked, this, [this] {
-        if (!postDetail(TDBD))
-            return;
-        TDBD->close();
-        PC->setCurrentWidget(TSG);
+    TSD = new TStdAdoDetail(m_sdm, *tDBG);
+    PC->addTab(TSD, m_pageTitles.value(2));
+    syncDetailSource();
+    connect(TSD, &TStdAdoDetail::closeRequested, this, [this] { PC->setCurrentWidget(TSG); });
+    connect(TSD, &TStdAdoDetail::picked, this, [this](const QVariant &value) {
+        SelectedValue = value;
+        done(99);
     });
-    connect(DBtnEkle, &QPushButton::clicked, this, &TFStdAdo::detailNew);
-    connect(DBtnYenile, &QPushButton::clicked, this, &TFStdAdo::detailEdit);
-    connect(DBtnSil, &QPushButton::clicked, this, &TFStdAdo::detailDelete);
-    connect(DBtnSec, &QPushButton::clicked, this, &TFStdAdo::detailSelect);
-    connect(DBtnCogalt, &QPushButton::clicked, this, &TFStdAdo::detailCopy);
-    connect(DBtnReload, &QPushButton::clicked, this, &TFStdAdo::reloadDetails);
-    const auto output = [this](const QString &fileType) {
-        if (listOutput() && TDBD->isActive())
-            listOutput()(*this, *DBD, PC->tabText(PC->indexOf(TSD)), fileType);
-    };
-    connect(DBtnYazdir, &QPushButton::clicked, this, [output] { output(QString()); });
-    connect(DBtnExcel, &QPushButton::clicked, this, [output] { output(QStringLiteral("xls")); });
-    connect(DEAra, &QLineEdit::textEdited, this, [this](const QString &text) {
-        // the detail rows in memory are searched in the first listed column
-        if (!TDBD->isActive() || text.isEmpty())
-            return;
-        const QString name = DetailColumns.isEmpty()
-            ? (TDBD->fieldCount() > 0 ? TDBD->field(0)->fieldName : QString())
-            : DetailColumns.first().first;
-        const TField *f = TDBD->findField(name);
-        if (!f || FieldKinds::isDateTime(f->kind))
-            return;
-        const int row = findRow(*TDBD, *f, text, {});
-        if (row >= 0) {
-            TDBD->moveTo(row);
-            DBD->setCurrentIndex(dsDBD->index(row, dsDBD->columnOfField(f->fieldName)));
-        }
+    connect(TSD, &TStdAdoDetail::outputRequested, this, [this](const QString &fileType) {
+        if (listOutput())
+            listOutput()(*this, *TSD->DBD, PC->tabText(PC->indexOf(TSD)), fileType);
     });
-    connect(DBD->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid() && current.row() != TDBD->recNo()) {
-                    if (postDetail(TDBD))
-                        TDBD->moveTo(current.row());
-                }
-            });
-    for (auto signal : {&TDDSet::dataReset, &TDDSet::stateChanged})
-        connect(TDBD, signal, this, &TFStdAdo::refreshDetailInfo);
-    connect(TDBD, &TDDSet::rowRemoved, this, &TFStdAdo::refreshDetailInfo);
-    connect(TDBD, &TDDSet::rowChanged, this, &TFStdAdo::refreshDetailInfo);
 }
 
-bool TFStdAdo::postDetail(TDDSet *ds)
+// The subclass's detail list (and the ".tnm" file's columns) as the page shows them.
+void TFStdAdo::syncDetailSource()
 {
-    if (ds->state() != TDDSet::State::Edit && ds->state() != TDDSet::State::Insert)
-        return true;
-    const auto [linkField, masterField] = splitLink(ds == TDBD ? DetailLink : RecordDetailLink);
-    try {
-        if (!linkField.isEmpty() && tDBG->findField(masterField) && ds->findField(linkField)
-            && ds->value(linkField).isNull())
-            ds->setValue(linkField, tDBG->value(masterField));
-        ds->post();
-    } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error, core().tr(QStringLiteral("Kayıt yapılamadı : "))
-                                                    + QString::fromUtf8(e.what()));
-        return false;
-    }
-    return true;
+    TSD->Table = DetailTable;
+    TSD->Link = DetailLink;
+    TSD->Columns = DetailColumns;
+    TSD->Order = DetailOrder;
+    TSD->ReadOnly = m_detailReadOnly;
 }
 
 void TFStdAdo::showDetails()
 {
     ensureCreated();
-    if (DetailTable.isEmpty() || !may(FormRights.details) || tDBG->isEmpty())
+    if (DetailTable.isEmpty() || !may(FormRights.details) || tDBG->isEmpty() || !postList())
         return;
-    if (tDBG->state() == TDDSet::State::Edit || tDBG->state() == TDDSet::State::Insert) {
-        try {
-            tDBG->post();
-        } catch (const std::exception &e) {
-            core().ui->message(UiSeam::Kind::Error,
-                               core().tr(QStringLiteral("Kayıt yapılamadı : "))
-                                   + QString::fromUtf8(e.what()));
-            return;
-        }
-    }
     PC->setCurrentWidget(TSD);
     reloadDetails();
 }
@@ -1218,125 +921,8 @@ void TFStdAdo::showDetails()
 void TFStdAdo::reloadDetails()
 {
     ensureCreated();
-    const auto [detailField, masterField] = splitLink(DetailLink);
-    if (DetailTable.isEmpty() || detailField.isEmpty())
-        return;
-    if (!postDetail(TDBD))
-        return;
-    TDBD->close();
-    TDBD->eTableName = DetailTable;
-    TDBD->eOrder = DetailOrder;
-    for (const auto &c : DetailColumns)
-        TDBD->setDisplayLabel(c.first, c.second);
-    TDBD->clearParams();
-    // the link value reaches the statement as a literal of its own
-    TDBD->eFilter = detailField + QStringLiteral("=:") + masterField;
-    TDBD->setParam(masterField, tDBG->isEmpty() ? QVariant() : tDBG->value(masterField));
-    try {
-        TDBD->open();
-        TDBD->last();
-    } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
-    }
-    showListed(DBD, dsDBD, DetailColumns);
-    refreshDetailInfo();
-}
-
-void TFStdAdo::refreshDetailInfo()
-{
-    if (!DBakiye)
-        return;
-    if (!TDBD->isActive()) {
-        DLCount->clear();
-        DBakiye->clear();
-        return;
-    }
-    DLCount->setText(countText(TDBD->recordCount()));
-    const bool debit = TDBD->findField(QStringLiteral("BORC"));
-    const bool credit = TDBD->findField(QStringLiteral("ALACAK"));
-    QString text;
-    try {
-        if (debit && credit)
-            text = Balances::BABHesapla(*TDBD, QStringLiteral("BORC"), QStringLiteral("ALACAK"));
-        else if (debit)
-            text = QStringLiteral("Bakiye : ")
-                + Balances::numberText(Balances::BakiyeHesapla(*TDBD, QStringLiteral("BORC")), 2);
-    } catch (const std::exception &) {
-        text = core().tr(QStringLiteral("Bakiye Hesaplanamadı "));
-    }
-    DBakiye->setText(text);
-}
-
-void TFStdAdo::detailNew()
-{
-    ensureCreated();
-    if (!TDBD->isActive() || m_detailReadOnly || !may(FormRights.add) || !postDetail(TDBD))
-        return;
-    const auto [detailField, masterField] = splitLink(DetailLink);
-    try {
-        TDBD->append();
-        if (TDBD->findField(detailField) && tDBG->findField(masterField))
-            TDBD->setValue(detailField, tDBG->value(masterField));
-    } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
-        return;
-    }
-    DBD->setFocus();
-}
-
-void TFStdAdo::detailEdit()
-{
-    ensureCreated();
-    if (!TDBD->isActive() || TDBD->isEmpty() || m_detailReadOnly || !may(FormRights.edit))
-        return;
-    try {
-        TDBD->edit();
-    } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
-        return;
-    }
-    const QModelIndex i = DBD->currentIndex();
-    if (i.isValid())
-        DBD->edit(i);
-}
-
-void TFStdAdo::detailDelete()
-{
-    ensureCreated();
-    if (!TDBD->isActive() || TDBD->isEmpty() || m_detailReadOnly || !may(FormRights.del))
-        return;
-    if (!core().ui->confirm(
-            QStringLiteral("1 ")
-                + core().tr(QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? ")),
-            UiSeam::Default::No))
-        return;
-    try {
-        if (TDBD->state() == TDDSet::State::Insert)
-            TDBD->cancel();
-        else
-            TDBD->deleteRecord();
-    } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
-    }
-    refreshDetailInfo();
-}
-
-void TFStdAdo::detailCopy()
-{
-    ensureCreated();
-    if (!TDBD->isActive() || TDBD->isEmpty() || m_detailReadOnly || !may(FormRights.copy)
-        || !may(FormRights.add) || !postDetail(TDBD))
-        return;
-    appendCopy(*TDBD);
-}
-
-void TFStdAdo::detailSelect()
-{
-    ensureCreated();
-    if (!TDBD->isActive() || TDBD->isEmpty() || !may(FormRights.select) || !postDetail(TDBD))
-        return;
-    SelectedValue = TDBD->field(0)->value();
-    done(99);
+    syncDetailSource();
+    TSD->reload();
 }
 
 // ====================================================================== record sub-grid
@@ -1352,7 +938,7 @@ void TFStdAdo::buildRecordDetail()
     connect(RDBD->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (current.isValid() && current.row() != tRDBD->recNo()) {
-                    if (postDetail(tRDBD))
+                    if (m_commands.postLinked(*tRDBD, *tDBG, RecordDetailLink))
                         tRDBD->moveTo(current.row());
                 }
             });
@@ -1364,7 +950,7 @@ void TFStdAdo::buildRecordDetail()
 
 void TFStdAdo::openRecordDetail()
 {
-    const auto [subField, masterField] = splitLink(RecordDetailLink);
+    const auto [subField, masterField] = StdDevRules::splitLink(RecordDetailLink);
     if (RecordDetailTable.isEmpty() || subField.isEmpty())
         return;
     RDBD->show();
@@ -1382,10 +968,10 @@ void TFStdAdo::openRecordDetail()
     try {
         tRDBD->open();
     } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+        m_commands.failure({}, QString::fromUtf8(e.what()));
         return;
     }
-    showListed(RDBD, dsRDBD, RecordDetailColumns);
+    TStdAdoDetail::showListed(RDBD, dsRDBD, RecordDetailColumns);
     const int editCol = EditButtonColumn.isEmpty() ? -1 : dsRDBD->columnOfField(EditButtonColumn);
     for (int col = 0; col < dsRDBD->columnCount(); ++col) {
         QAbstractItemDelegate *old = RDBD->itemDelegateForColumn(col);
@@ -1406,28 +992,20 @@ void TFStdAdo::appendRecordDetailRow()
     ensureCreated();
     if (!tRDBD->isActive() || !(may(FormRights.edit) || may(FormRights.add)))
         return;
-    const auto [subField, masterField] = splitLink(RecordDetailLink);
+    const auto [subField, masterField] = StdDevRules::splitLink(RecordDetailLink);
     // a new record is saved first so that its rows have a record to belong to
     if (tDBG->state() == TDDSet::State::Insert || tDBG->value(masterField).isNull()) {
-        try {
-            tDBG->post();
-        } catch (const std::exception &e) {
-            core().ui->message(UiSeam::Kind::Error,
-                               core().tr(QStringLiteral("Kayıt yapılamadı : "))
-                                   + QString::fromUtf8(e.what()));
-            return;
-        }
-        if (tDBG->value(masterField).isNull())
+        if (!postList() || tDBG->value(masterField).isNull())
             return;
         tRDBD->setParam(masterField, tDBG->value(masterField));
     }
-    if (!postDetail(tRDBD))
+    if (!m_commands.postLinked(*tRDBD, *tDBG, RecordDetailLink))
         return;
     try {
         tRDBD->append();
         tRDBD->setValue(subField, tDBG->value(masterField));
     } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+        m_commands.failure({}, QString::fromUtf8(e.what()));
         return;
     }
     const int row = tRDBD->recNo();
@@ -1444,8 +1022,7 @@ void TFStdAdo::deleteRecordDetailRow()
     ensureCreated();
     if (!tRDBD->isActive() || tRDBD->isEmpty() || !may(FormRights.del))
         return;
-    if (!core().ui->confirm(core().tr(QStringLiteral("Seçili Satır Silinecektir ; Emin misiniz ?")),
-                            UiSeam::Default::No))
+    if (!m_commands.confirmDestructive(QStringLiteral("Seçili Satır Silinecektir ; Emin misiniz ?")))
         return;
     try {
         if (tRDBD->state() == TDDSet::State::Insert)
@@ -1453,7 +1030,7 @@ void TFStdAdo::deleteRecordDetailRow()
         else
             tRDBD->deleteRecord();
     } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+        m_commands.failure({}, QString::fromUtf8(e.what()));
     }
     refreshTotals();
 }
@@ -1491,10 +1068,8 @@ void TFStdAdo::refreshTotals()
 
 QString TFStdAdo::templatePath(const QString &extension, bool detail) const
 {
-    CoreServices *cs = CoreServices::current();
     const QString name = formName().left(8) + (detail ? QStringLiteral("D") : QString()) + extension;
-    return cs && cs->context ? cs->context->subFolder(QStringLiteral("Tsr")) + name
-                             : QStringLiteral("Tsr/") + name;
+    return m_sdm.context().subFolder(QStringLiteral("Tsr")) + name;
 }
 
 bool TFStdAdo::saveAndPrint()
@@ -1513,8 +1088,7 @@ void TFStdAdo::printRecord()
     if (!textTemplate() || !may(FormRights.print))
         return;
     if (tDBG->isEmpty()) {
-        core().ui->message(UiSeam::Kind::Warning,
-                           core().tr(QStringLiteral("Yazdırılacak Kayıt Yok !")));
+        m_commands.warning(QStringLiteral("Yazdırılacak Kayıt Yok !"));
         return;
     }
     textTemplate()(*this, *tDBG, templatePath(QStringLiteral(".Rpf")));
@@ -1539,8 +1113,7 @@ void TFStdAdo::listCommand()
     if (kinds.isEmpty())
         return;
     if (tDBG->isEmpty()) {
-        core().ui->message(UiSeam::Kind::Warning,
-                           core().tr(QStringLiteral("Yazdırılacak Kayıt Yok !")));
+        m_commands.warning(QStringLiteral("Yazdırılacak Kayıt Yok !"));
         return;
     }
     const auto chosen = askOutputKind(kinds);
@@ -1556,7 +1129,7 @@ std::optional<int> TFStdAdo::askOutputKind(const QStringList &kinds)
 {
     bool ok = false;
     const QString item = QInputDialog::getItem(this, windowTitle(),
-                                               core().tr(QStringLiteral("Çıktı Türünü Seçiniz")),
+                                               m_commands.tr(QStringLiteral("Çıktı Türünü Seçiniz")),
                                                kinds, 0, false, &ok);
     if (!ok)
         return std::nullopt;
@@ -1615,8 +1188,7 @@ bool TFStdAdo::loadPicture(const QString &path)
         bytes = file.readAll();
     QPixmap check;
     if (bytes.isEmpty() || !check.loadFromData(bytes)) {
-        core().ui->message(UiSeam::Kind::Error,
-                           core().tr(QStringLiteral("Resim Dosyası Okunamadı : ")) + path);
+        m_commands.failure(QStringLiteral("Resim Dosyası Okunamadı : "), path);
         return false;
     }
     const bool browsing = tDBG->state() == TDDSet::State::Browse;
@@ -1628,7 +1200,7 @@ bool TFStdAdo::loadPicture(const QString &path)
         // the file's own bytes: stored once as they are, never encoded again
         tDBG->setValue(m_pictureField, bytes);
     } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+        m_commands.failure({}, QString::fromUtf8(e.what()));
         return false;
     }
     refreshPicture();
@@ -1648,7 +1220,7 @@ void TFStdAdo::clearPicture()
             tDBG->edit();
         tDBG->setValue(m_pictureField, QVariant());
     } catch (const std::exception &e) {
-        core().ui->message(UiSeam::Kind::Error, QString::fromUtf8(e.what()));
+        m_commands.failure({}, QString::fromUtf8(e.what()));
         return;
     }
     refreshPicture();
@@ -1705,11 +1277,9 @@ void TFStdAdo::buildPopupMenu()
     connect(mnuKayitTarihcesi, &QAction::triggered, this, &TFStdAdo::showHistory);
     connect(mnuTumunuSec, &QAction::triggered, DBG, &QTableView::selectAll);
     connect(mnuFormTasarimKaydet, &QAction::triggered, this, [this] {
-        CoreServices *cs = CoreServices::current();
-        const bool guarded = cs && cs->settings
-            && cs->settings->ConfigRead(kGenel, QStringLiteral("Form Tasarımını Kaydet Şifreli"),
-                                        QStringLiteral("0"))
-                == QLatin1String("1");
+        const bool guarded = setting(kGenel, QStringLiteral("Form Tasarımını Kaydet Şifreli"),
+                                     QStringLiteral("0"))
+            == QLatin1String("1");
         if (guarded && !askSystemPassword())
             return;
         saveFormDesign();
@@ -1724,32 +1294,28 @@ void TFStdAdo::buildPopupMenu()
             [this] { openTextFile(templatePath(QStringLiteral(".Rpf"), true)); });
     connect(mnuListeOtoDizayn, &QAction::triggered, this, [this] {
         if (!listTemplateDesigner()
-            || !core().ui->confirm(core().tr(QStringLiteral(
-                                       "Mevcut Forma Göre Liste Çıktı Dizaynı Yeniden Yapılacak")),
-                                   UiSeam::Default::No))
+            || !m_commands.confirmDestructive(
+                QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yeniden Yapılacak")))
             return;
         listTemplateDesigner()(*this, templatePath(QStringLiteral(".Lst")));
-        core().ui->message(UiSeam::Kind::Information,
-                           core().tr(QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yapıldı")));
+        m_commands.information(QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yapıldı"));
     });
     connect(mnuAlanSec, &QAction::triggered, this, &TFStdAdo::chooseFormFields);
     connect(mnuFormDosyasiAc, &QAction::triggered, this, [this] {
         // the design file holds the tab query: only after the system password
-        CoreServices *cs = CoreServices::current();
-        if (cs && cs->settings && textFileEditor() && askSystemPassword())
-            textFileEditor()(cs->settings->tnmPath(formName()));
+        if (textFileEditor() && askSystemPassword())
+            textFileEditor()(m_sdm.settings().tnmPath(formName()));
     });
     connect(mnuLanguageDesign, &QAction::triggered, this, [this] {
         if (TFormML::translationEditor())
             TFormML::translationEditor()(this);
     });
     connect(mnuAktifParametreler, &QAction::triggered, this, [this] {
-        CoreServices *cs = CoreServices::current();
-        if (!cs || !cs->context || !TFStdDev::tableList() || !askSystemPassword())
+        if (!TFStdDev::tableList() || !askSystemPassword())
             return;
         TFStdDev::tableList()(
             QStringLiteral("CONFIG"),
-            QStringLiteral("PROGNAME=") + SqlDialect::quote(cs->context->settingsProgramName)
+            QStringLiteral("PROGNAME=") + SqlDialect::quote(m_sdm.context().settingsProgramName)
                 + QStringLiteral(" AND SECTIONSTR LIKE ")
                 + SqlDialect::quote(windowTitle() + QLatin1Char('%')),
             QStringLiteral("Aktif Parametreler"));
@@ -1767,9 +1333,8 @@ void TFStdAdo::buildPopupMenu()
             TFormML::rightsEditor()(this);
     });
     connect(mnuRaporTasarimi, &QAction::triggered, this, [this] {
-        TFSDM *sdm = TFSDM::instance();
-        if (reportDesigner() && sdm
-            && PasswordPrompts(*sdm).askOperationPassword(
+        if (reportDesigner()
+            && PasswordPrompts(m_sdm).askOperationPassword(
                 QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
             reportDesigner()(*this);
     });
@@ -1777,8 +1342,7 @@ void TFStdAdo::buildPopupMenu()
 
 bool TFStdAdo::askSystemPassword() const
 {
-    TFSDM *sdm = TFSDM::instance();
-    return sdm && PasswordPrompts(*sdm).askSystemPassword();
+    return PasswordPrompts(m_sdm).askSystemPassword();
 }
 
 void TFStdAdo::openTextFile(const QString &path)
@@ -1812,23 +1376,8 @@ void TFStdAdo::refreshCommands()
     KYaz->setEnabled(bool(textTemplate()) && (may(r.edit) || may(r.add)));
     BtnDetay->setEnabled(may(r.details) && detail);
     PC->setTabEnabled(PC->indexOf(TSD), detail);
-    const bool detailWritable = !m_detailReadOnly;
-    DBtnEkle->setEnabled(detailWritable && may(r.add));
-    DBtnYenile->setEnabled(detailWritable && may(r.edit));
-    DBtnSil->setEnabled(detailWritable && may(r.del));
-    DBtnCogalt->setEnabled(detailWritable && may(r.copy) && may(r.add));
-    DBtnSec->setEnabled(may(r.select));
-    DBtnYazdir->setEnabled(may(r.print) && bool(listOutput()));
-    CoreServices *cs = CoreServices::current();
-    const bool excel = !(cs && cs->settings)
-        || cs->settings->ConfigRead(kGenel, QStringLiteral("Detay Listede Excel Aktif"),
-                                    QStringLiteral("1"))
-            == QLatin1String("1");
-    DBtnExcel->setVisible(excel);
-    DBtnExcel->setEnabled(may(r.send) && bool(listOutput()));
-    DBD->setEditTriggers(may(r.edit) && detailWritable
-                             ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             : QAbstractItemView::NoEditTriggers);
+    TSD->ReadOnly = m_detailReadOnly;
+    TSD->applyRights(m_rights, r, bool(listOutput()));
     BitBtn22->setEnabled(may(r.del));
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "forms/RecordCommands.h"
+#include "forms/StdFormRights.h"
+#include "forms/ui/StdAdoDetail.h"
 #include "forms/ui/StdGrid.h"
+#include "forms/ui/StdTabBar.h"
 #include "forms/ui/TFormML.h"
 #include "security/Rights.h"
 
@@ -23,11 +27,11 @@ class QPushButton;
 class QToolButton;
 class QAbstractItemView;
 class QScrollArea;
-class QTabBar;
 class QTabWidget;
 class QTableView;
 class QWidget;
 class TDDSet;
+class TFSDM;
 
 // The older generic list/edit window: a plain grid with one filter box per column, a search
 // box, an extra filter, a record page generated from the fields and a per-form ".tnm" file.
@@ -36,7 +40,7 @@ class TDDSet;
 //
 //     class TFISLEMTANIM : public TFStdAdo {
 //     public:
-//         TFISLEMTANIM() {
+//         explicit TFISLEMTANIM(TFSDM &sdm) : TFStdAdo(sdm) {
 //             setObjectName("FISLEMTANIM");      // the form name (".tnm" file name)
 //             setWindowTitle("İşlem Tanımları"); // the caption rights are found by
 //             TableName = "ISLEMTIP";
@@ -55,8 +59,8 @@ class TDDSet;
 //     a subclass that declares tDBG's fields itself sets FieldsDeclared;
 //   - the tab strip's defaults (TabAlani, TabGenislik, TabSQL; ".tnm" section
 //     "Ilk Formdaki Tab Ayarlari");
-//   - a detail list on the detail page: DetailTable, DetailLink ("DETAILFIELD=MASTERFIELD"),
-//     DetailColumns (defaults of "Detay Alanlar"), DetailOrder;
+//   - a detail list on the detail page `TSD`: DetailTable, DetailLink
+//     ("DETAILFIELD=MASTERFIELD"), DetailColumns (defaults of "Detay Alanlar"), DetailOrder;
 //   - a sub-grid on the record page: RecordDetailTable, RecordDetailLink, RecordDetailColumns
 //     (defaults of "Record Form Detay Alanlar"), RecordDetailOrder, EditButtonColumn and
 //     AutoOpenColumn (defaults of "Record Form Detay Parametreleri").
@@ -67,7 +71,8 @@ class TFStdAdo : public TFormML
 {
     Q_OBJECT
 public:
-    explicit TFStdAdo(QWidget *parent = nullptr);
+    // The window reaches every service through the central data module it is given.
+    explicit TFStdAdo(TFSDM &sdm, QWidget *parent = nullptr);
     ~TFStdAdo() override;
 
     // --- set by the subclass before the window is shown
@@ -142,15 +147,9 @@ public:
     void selectTab(int index);
     QString tabFilter() const { return m_tabFilter; }
 
-    // Detail page ("&Detay"): the detail rows of the current list row.
+    // Detail page ("&Detay"): the detail rows of the current list row, on `TSD`.
     void showDetails();
     void reloadDetails();
-    void detailNew();
-    void detailEdit();
-    void detailDelete();
-    void detailCopy();
-    void detailSelect();
-    bool detailReadOnly() const { return m_detailReadOnly; }
 
     // Record page sub-grid.
     void appendRecordDetailRow();
@@ -190,7 +189,8 @@ public:
     TDDSet *tDBG = nullptr;
     DDSetModel *dsDBG = nullptr;
     QTabWidget *PC = nullptr;
-    QWidget *TSG = nullptr, *TSR = nullptr, *TSD = nullptr;
+    QWidget *TSG = nullptr, *TSR = nullptr;
+    TStdAdoDetail *TSD = nullptr; // the detail page with its own grid and buttons
     // title strip "Formun Adı": the logging and rights marks open the record history and the rights
     // editor, the report mark the report design
     QFrame *Panel1 = nullptr;
@@ -202,16 +202,7 @@ public:
     QPushButton *BBul = nullptr, *SBEkFilitre = nullptr;
     QPushButton *BtnKaydet = nullptr, *BtnVazgec = nullptr, *BitBtn10 = nullptr;
     QPushButton *BitBtn22 = nullptr, *KYaz = nullptr;
-    QTabBar *TabG = nullptr;
-    // detail page
-    TDDSet *TDBD = nullptr;
-    DDSetModel *dsDBD = nullptr;
-    QTableView *DBD = nullptr;
-    QPushButton *DBtnKapat = nullptr, *DBtnEkle = nullptr, *DBtnYenile = nullptr;
-    QPushButton *DBtnSil = nullptr, *DBtnSec = nullptr, *DBtnCogalt = nullptr;
-    QPushButton *DBtnYazdir = nullptr, *DBtnExcel = nullptr, *DBtnReload = nullptr;
-    QLabel *DLCount = nullptr, *DBakiye = nullptr;
-    QLineEdit *DEAra = nullptr;
+    TStdTabBar *TabG = nullptr;
     // record page sub-grid and totals
     TDDSet *tRDBD = nullptr;
     DDSetModel *dsRDBD = nullptr;
@@ -263,8 +254,10 @@ protected:
 private:
     void buildUi();
     void buildTitleStrip(class QVBoxLayout *main);
+    void buildListPage();
+    void buildRecordPage();
+    void connectCommands();
     void refreshTitleStrip();
-    bool appendCopy(TDDSet &ds);
     void readSettings();
     void openList();
     void buildFilterPanel();
@@ -274,18 +267,23 @@ private:
     QString formName() const;
     void buildTabs();
     void buildDetailPage();
+    void syncDetailSource();
     void buildRecordDetail();
     void buildPopupMenu();
     void declareFields();
     void loadLookups();
     void openRecordDetail();
-    void refreshDetailInfo();
     void refreshTotals();
     void refreshPicture();
     void refreshCommands();
     void openTextFile(const QString &path);
     bool askSystemPassword() const;
-    bool postDetail(TDDSet *ds);
+    bool postList();
+    QString setting(const QString &section, const QString &key, const QString &def) const;
+
+    TFSDM &m_sdm;
+    StdFormRights m_rights;
+    RecordCommands m_commands;
 
     struct LookupColumn
     {

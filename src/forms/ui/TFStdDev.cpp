@@ -16,10 +16,8 @@
 #include "core/SettingsStore.h"
 #include "core/SqlDialect.h"
 #include "core/SqlHelpers.h"
-#include "core/TurkishText.h"
 #include "core/UiSeam.h"
 #include "forms/GridFilterSql.h"
-#include "forms/TabStrip.h"
 #include "forms/Messages.h"
 #include "forms/StdDevRules.h"
 #include "forms/TranslationStore.h"
@@ -87,28 +85,6 @@ bool askSystemPassword()
     return sdm && PasswordPrompts(*sdm).askSystemPassword();
 }
 
-
-// A text pasted from a spreadsheet as a value of a field.
-QVariant pastedValue(const QString &text, FieldKind kind)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return {};
-    if (FieldKinds::isDateTime(kind)) {
-        for (const char *f : {"d.M.yyyy H:mm:ss", "d.M.yyyy H:mm", "d.M.yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
-            const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-            if (dt.isValid())
-                return dt;
-        }
-        return t;
-    }
-    if (kind != FieldKind::Boolean && (FieldKinds::isNumeric(kind) || FieldKinds::isInteger(kind))) {
-        double d = 0;
-        if (TurkishText::parseNumber(t, &d))
-            return d;
-    }
-    return t;
-}
 
 } // namespace
 
@@ -385,10 +361,7 @@ void TFStdDev::buildWindow()
     list->setSpacing(0);
     cxStdGrid = new TStdGrid(TSG, QStringLiteral("cxStdGrid"), QStringLiteral("DBG"));
     DBG = cxStdGrid->view();
-    TabG = new QTabBar(TSG);
-    TabG->setObjectName(QStringLiteral("TabG"));
-    TabG->setShape(QTabBar::RoundedSouth);
-    TabG->hide();
+    TabG = new TStdTabBar(TSG);
     GBAlt = new QGroupBox(TSG);
     GBAlt->setObjectName(QStringLiteral("GBAlt"));
     GBAlt->setFlat(true);
@@ -538,10 +511,7 @@ void TFStdDev::wireDataSet()
             Messages::Error(QString::fromUtf8(e.what()));
         }
     });
-    connect(TabG, &QTabBar::currentChanged, this, [this](int index) {
-        if (index >= 0 && !property("buildingTabs").toBool())
-            selectTab(index);
-    });
+    connect(TabG, &TStdTabBar::chosen, this, &TFStdDev::selectTab);
     connect(PStdT, &TStdDateBar::filterRequested, this, &TFStdDev::load);
     connect(BESubeler, &QLineEdit::editingFinished, this, [this] {
         if (BESubeler->isModified()) {
@@ -820,29 +790,9 @@ void TFStdDev::watchLabels()
 
 void TFStdDev::buildTabs()
 {
-    setProperty("buildingTabs", true);
-    while (TabG->count() > 0)
-        TabG->removeTab(0);
-    if (!TabAlani.isEmpty()) {
-        QString error;
-        TMorvaniDB *db = nullptr;
-        if (!TabSQL.trimmed().isEmpty()) {
-            try {
-                db = tDBG->effectiveConnection();
-            } catch (const std::exception &e) {
-                error = QString::fromUtf8(e.what());
-            }
-        }
-        const QStringList captions = TabStrip::captions(db, TabAlani, TabSQL, TabList, &error);
-        if (!error.isEmpty())
-            Messages::Error(error);
-        for (const QString &c : captions)
-            TabG->addTab(c);
-    }
-    if (TabGenislik > 0)
-        TabG->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: %1px; }").arg(TabGenislik));
-    TabG->setVisible(TabG->count() > 1);
-    setProperty("buildingTabs", false);
+    const QString error = TabG->build(*tDBG, TabAlani, TabSQL, TabList, TabGenislik);
+    if (!error.isEmpty())
+        Messages::Error(error);
 }
 
 void TFStdDev::applyShortcuts()
@@ -878,10 +828,19 @@ void TFStdDev::showEvent(QShowEvent *event)
     m_inShow = false;
 }
 
+StdFormRights TFStdDev::rights() const
+{
+    return StdFormRights(services());
+}
+
+RecordCommands TFStdDev::commands() const
+{
+    return RecordCommands(services());
+}
+
 bool TFStdDev::may(bool granted) const
 {
-    CoreServices *cs = services();
-    return !(cs && cs->context && cs->context->rightsChecking) || granted;
+    return rights().may(granted);
 }
 
 void TFStdDev::formShow()
@@ -937,23 +896,15 @@ void TFStdDev::formShow()
     StdMenu->setVisible(!StdMenu->actions().isEmpty());
     applyRights();
     FormTranslation::translateWindow(this, true);
-    if (cs && cs->context && cs->sql && cs->settings && cs->ui)
-        Rights(*cs->context, *cs->sql, *cs->settings, *cs->ui).captureFormName(windowTitle());
+    rights().captureCaption(windowTitle());
     watchLabels();
     refreshPosition();
 }
 
 void TFStdDev::applyRights()
 {
-    CoreServices *cs = services();
-    Rights::FormRights r;
-    const bool checking = cs && cs->context && cs->context->rightsChecking;
-    if (checking && cs->sql && cs->settings && cs->ui) {
-        r = Rights(*cs->context, *cs->sql, *cs->settings, *cs->ui).formRights(cs->context->userGroup, windowTitle());
-    } else {
-        r.add = r.edit = r.del = r.select = r.copy = r.print = r.send = r.details = true;
-        r.level = cs && cs->context ? cs->context->sessionLevel : 0;
-    }
+    const Rights::FormRights r = rights().resolve(windowTitle());
+    const bool checking = rights().checking();
     FormRights = r;
     const bool writable = !ReadOnly;
     AEkle->setEnabled(may(r.add) && writable);
@@ -1092,36 +1043,23 @@ QString TFStdDev::branchFilterText() const
 
 void TFStdDev::selectTab(int index)
 {
-    if (index < 0 || index >= TabG->count())
+    if (!TabG->setCurrentQuietly(index))
         return;
-    FTabFilter = TabStrip::filter(TabG->tabText(index), TabAlani, *tDBG, dialectOf(tDBG));
-    if (TabG->currentIndex() != index) {
-        setProperty("buildingTabs", true);
-        TabG->setCurrentIndex(index);
-        setProperty("buildingTabs", false);
-    }
+    FTabFilter = TabG->filterOf(index, TabAlani, *tDBG, dialectOf(tDBG));
     load();
 }
 
 bool TFStdDev::load()
 {
-    if (currentPage() == ListPage && (tDBG->state() == TDDSet::State::Edit || tDBG->state() == TDDSet::State::Insert)) {
-        try {
-            tDBG->post();
-        } catch (const EAbort &) {
-            return false;
-        } catch (const std::exception &e) {
-            Messages::Error(QStringLiteral("Kayıt yapılamadı : ") + QString::fromUtf8(e.what()));
-            return false;
-        }
-    }
+    if (currentPage() == ListPage && !commands().post(*tDBG, QStringLiteral("Kayıt yapılamadı : ")))
+        return false;
     FTarihFilter = dateFilterText();
     const auto filter = StdDevRules::listFilter(FGridFilter, FTarihFilter, FTabFilter, FormMaxKayitSayisi);
     const QString branch = branchFilterText();
     if (tDBG->eTableName.isEmpty() && tDBG->commandText().isEmpty())
         return true;
     // a record being edited on its page is not thrown away by a reopening
-    if (tDBG->state() == TDDSet::State::Edit || tDBG->state() == TDDSet::State::Insert) {
+    if (RecordCommands::editing(*tDBG)) {
         refreshPosition();
         return true;
     }
@@ -1232,16 +1170,13 @@ void TFStdDev::newRecord()
     if (!may(FormRights.add))
         return;
     const bool onRecord = currentPage() == RecordPage;
+    const RecordCommands cmd = commands();
     if (onRecord && tRec && !cxStdRGrid->isHidden()) {
-        try {
-            tRec->append();
-        } catch (const std::exception &e) {
-            Messages::Error(QString::fromUtf8(e.what()));
-        }
+        cmd.newRow(*tRec, true);
         return;
     }
     if (onRecord && hasUnsavedRecord()) {
-        if (!Messages::Confirm(QStringLiteral("Girdiğiniz bilgiler kaydedilerek yeni bir kayıt açılacaktır. Emin misiniz?")))
+        if (!cmd.confirm(QStringLiteral("Girdiğiniz bilgiler kaydedilerek yeni bir kayıt açılacaktır. Emin misiniz?")))
             return;
         if (!StdDevRules::missingRequired(*tDBG, ZorunluAlanlar).isEmpty() || !postList(true))
             return;
@@ -1250,16 +1185,8 @@ void TFStdDev::newRecord()
         Messages::ShowMessage(QStringLiteral("Sadece Okuma Modu Aktif"));
         return;
     }
-    if (!tDBG->isActive() && !load())
+    if ((!tDBG->isActive() && !load()) || !cmd.newRow(*tDBG, false))
         return;
-    try {
-        tDBG->insert();
-    } catch (const EAbort &) {
-        return;
-    } catch (const std::exception &e) {
-        Messages::Error(QString::fromUtf8(e.what()));
-        return;
-    }
     m_viewOnly = false;
     m_binder->setReadOnly(false);
     if (m_hasRecordPage) {
@@ -1284,15 +1211,8 @@ void TFStdDev::editRecord(bool viewOnly)
     const bool readOnly = ReadOnly || !(tDBG->eAllowedUpdateKinds & TDDSet::ukModify);
     m_viewOnly = viewOnly || readOnly;
     m_binder->setReadOnly(m_viewOnly);
-    if (!m_viewOnly) {
-        try {
-            tDBG->edit();
-        } catch (const EAbort &) {
-        } catch (const std::exception &e) {
-            Messages::Error(QString::fromUtf8(e.what()));
-            return;
-        }
-    }
+    if (!m_viewOnly && !commands().editRow(*tDBG))
+        return;
     if (m_hasRecordPage)
         showPage(RecordPage);
 }
@@ -1306,22 +1226,10 @@ void TFStdDev::copyRecord()
         Messages::ShowMessage(QStringLiteral("Kayıt Yok!"));
         return;
     }
-    if (ds == tDBG && (ds->state() == TDDSet::State::Edit || ds->state() == TDDSet::State::Insert)
-        && !postList(currentPage() == RecordPage))
+    if (ds == tDBG && !postList(currentPage() == RecordPage))
         return;
-    const auto values = StdDevRules::copyValues(*ds, ds->recNo());
-    try {
-        ds->append();
-        for (const auto &v : values) {
-            if (TField *f = ds->findField(v.field))
-                f->setValue(v.value);
-        }
-    } catch (const EAbort &) {
+    if (!commands().copyRow(*ds, StdDevRules::CopyRule::ListForm))
         return;
-    } catch (const std::exception &e) {
-        Messages::Error(QString::fromUtf8(e.what()));
-        return;
-    }
     m_viewOnly = false;
     m_binder->setReadOnly(false);
     if (ds == tDBG && m_hasRecordPage)
@@ -1346,31 +1254,15 @@ void TFStdDev::deleteRecords()
     QVector<int> rows = grid->selectedSourceRows();
     if (rows.size() <= 1)
         rows = {ds->recNo()};
-    if (!Messages::ConfirmDestructive(StdDevRules::deleteQuestion(rows.size())))
-        return;
-    try {
-        if (ds->state() == TDDSet::State::Edit || ds->state() == TDDSet::State::Insert)
-            ds->cancel();
-        for (int i = rows.size() - 1; i >= 0; --i) {
-            if (!ds->moveTo(rows[i]))
-                continue;
-            ds->deleteRecord();
-        }
-    } catch (const EAbort &) {
-    } catch (const EDatabaseError &e) {
-        const QString conflict = StdDevRules::deleteConflictText(e.message(), e.errorClass());
-        Messages::Error(conflict.isEmpty() ? e.message() : conflict);
-    } catch (const std::exception &e) {
-        Messages::Error(QString::fromUtf8(e.what()));
-    }
-    refreshPosition();
+    if (commands().deleteRows(*ds, rows))
+        refreshPosition();
 }
 
 void TFStdDev::pickRecord()
 {
     if (!may(FormRights.select))
         return;
-    PickedValue = tDBG->isActive() && !tDBG->isEmpty() && tDBG->fieldCount() > 0 ? tDBG->field(0)->value() : QVariant();
+    PickedValue = RecordCommands::firstValue(*tDBG);
     Secildi = true;
     if (Modal || SecModu)
         done(PickedResult);
@@ -1386,46 +1278,18 @@ void TFStdDev::showDetails()
 
 bool TFStdDev::postList(bool onRecordPage)
 {
-    if (tDBG->state() != TDDSet::State::Edit && tDBG->state() != TDDSet::State::Insert)
-        return true;
-    try {
-        tDBG->post();
-        return true;
-    } catch (const EAbort &) {
-        return false;
-    } catch (const EDatabaseError &e) {
-        CoreServices *cs = services();
-        // the record as typed is kept before anything changes it
-        if (onRecordPage && cs && cs->context)
-            StdDevRules::saveFailedRecords(*tDBG, *cs->context, true);
-        if (StdDevRules::canRepairCounter(e.message(), e.errorClass(), *tDBG) && cs && cs->counters
-            && Messages::Confirm(StdDevRules::repairQuestion())) {
-            if (StdDevRules::repairCounter(*tDBG, *cs->counters))
-                Messages::ShowMessage(StdDevRules::repairedText(e.message()));
-        }
-        Messages::Error(e.message());
-        return false;
-    } catch (const std::exception &e) {
-        CoreServices *cs = services();
-        if (onRecordPage && cs && cs->context)
-            StdDevRules::saveFailedRecords(*tDBG, *cs->context, true);
-        Messages::Error(QString::fromUtf8(e.what()));
-        return false;
-    }
+    return commands().postRecord(*tDBG, onRecordPage);
 }
 
 bool TFStdDev::saveRecord()
 {
-    const QString missing = StdDevRules::missingRequired(*tDBG, ZorunluAlanlar);
-    if (!missing.isEmpty() && (tDBG->state() == TDDSet::State::Edit || tDBG->state() == TDDSet::State::Insert)) {
-        Messages::Warning(missing);
-        return false;
-    }
-    if (!postList(true))
+    const RecordCommands cmd = commands();
+    if ((RecordCommands::editing(*tDBG) && !cmd.requiredFilled(*tDBG, ZorunluAlanlar))
+        || !postList(true))
         return false;
     CoreServices *cs = services();
     if (tRec && tRec != tDBG && tRec->isActive()) {
-        if (tRec->state() == TDDSet::State::Edit || tRec->state() == TDDSet::State::Insert) {
+        if (RecordCommands::editing(*tRec)) {
             try {
                 tRec->post();
             } catch (const EAbort &) {
@@ -1448,7 +1312,7 @@ bool TFStdDev::saveRecord()
         return false;
     }
     if ((OpenedForRecord || Browser) && !KaydettenSonraKapatma) {
-        PickedValue = tDBG->fieldCount() > 0 && !tDBG->isEmpty() ? tDBG->field(0)->value() : QVariant();
+        PickedValue = RecordCommands::firstValue(*tDBG);
         if (Modal)
             done(QDialog::Accepted);
         else
@@ -1463,8 +1327,8 @@ bool TFStdDev::saveRecord()
 bool TFStdDev::cancelRecord()
 {
     if (hasUnsavedRecord()
-        && !Messages::ConfirmDestructive(QStringLiteral("Kaydetmeden Çıkıyorsunuz !") + QLatin1Char('\n')
-                                         + QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")))
+        && !commands().confirmDestructive(QStringLiteral("Kaydetmeden Çıkıyorsunuz !") + QLatin1Char('\n')
+                               + QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")))
         return false;
     if (tRec && tRec != tDBG)
         tRec->cancel();
@@ -1505,15 +1369,9 @@ void TFStdDev::moveRecord(int how)
 {
     if (!tDBG->isActive())
         return;
-    if (currentPage() == RecordPage && hasUnsavedRecord()) {
-        const QString missing = StdDevRules::missingRequired(*tDBG, ZorunluAlanlar);
-        if (!missing.isEmpty()) {
-            Messages::Warning(missing);
-            return;
-        }
-        if (!postList(true))
-            return;
-    }
+    if (currentPage() == RecordPage && hasUnsavedRecord()
+        && (!commands().requiredFilled(*tDBG, ZorunluAlanlar) || !postList(true)))
+        return;
     try {
         switch (how) {
         case 0: tDBG->first(); break;
@@ -1538,7 +1396,7 @@ bool TFStdDev::prepareClose()
             tRec->cancel();
         tDBG->cancel();
     }
-    if (tDBG->state() == TDDSet::State::Edit || tDBG->state() == TDDSet::State::Insert) {
+    if (RecordCommands::editing(*tDBG)) {
         try {
             tDBG->post();
         } catch (const std::exception &e) {
@@ -1770,46 +1628,26 @@ void TFStdDev::copyToClipboard()
 
 int TFStdDev::pasteRows(const QString &text)
 {
-    if (!may(FormRights.add) || ReadOnly)
+    if (!may(FormRights.add) || ReadOnly || !tDBG->isActive())
         return 0;
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &l : lines) {
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    }
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    if (lines.size() < 2 || !tDBG->isActive())
+    const StdDevRules::PastedTable table = StdDevRules::pastedTable(*tDBG, text);
+    if (table.rows.isEmpty())
         return 0;
-    const QStringList headers = lines.first().split(QLatin1Char('\t'));
-    QVector<QString> fields;
-    QStringList missing;
-    for (const QString &h : headers) {
-        QString found;
-        for (int i = 0; i < tDBG->fieldCount() && found.isEmpty(); ++i) {
-            const TField *f = tDBG->field(i);
-            if (f->isData() && (f->fieldName.compare(h.trimmed(), Qt::CaseInsensitive) == 0
-                                || (!f->displayLabel.isEmpty() && f->displayLabel.compare(h.trimmed(), Qt::CaseInsensitive) == 0)))
-                found = f->fieldName;
-        }
-        fields << found;
-        if (found.isEmpty() && !h.trimmed().isEmpty())
-            missing << h.trimmed();
-    }
+    const QVector<QString> &fields = table.fields;
+    const QStringList &missing = table.missing;
     if (!missing.isEmpty()
         && !Messages::Confirm(QStringLiteral("Listede bulunmayan kolonlar : ") + missing.join(QStringLiteral(", "))
                               + QStringLiteral(". Bu kolonlar olmadan devam edilsin mi?")))
         return 0;
     int added = 0;
-    for (int l = 1; l < lines.size(); ++l) {
-        const QStringList cells = lines[l].split(QLatin1Char('\t'));
+    for (const QStringList &cells : table.rows) {
         try {
             tDBG->append();
             for (int c = 0; c < cells.size() && c < fields.size(); ++c) {
                 if (fields[c].isEmpty())
                     continue;
                 TField *f = tDBG->fieldByName(fields[c]);
-                const QVariant v = pastedValue(cells[c], f->kind);
+                const QVariant v = StdDevRules::pastedValue(cells[c], f->kind);
                 if (v.isValid())
                     f->setValue(v);
             }

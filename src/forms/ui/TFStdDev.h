@@ -1,7 +1,10 @@
 #pragma once
 
 #include "forms/FormMeta.h"
+#include "forms/RecordCommands.h"
+#include "forms/StdFormRights.h"
 #include "forms/ui/StdGrid.h"
+#include "forms/ui/StdTabBar.h"
 #include "security/Rights.h"
 
 #include <QDialog>
@@ -21,7 +24,6 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
-class QTabBar;
 class QTabWidget;
 class QToolBar;
 class TDDSet;
@@ -79,7 +81,7 @@ public:
     QWidget *TSG, *TSR, *TSD;
     TStdGrid *cxStdGrid, *cxStdRGrid, *cxStdDGrid;
     TStdGridView *DBG, *RDBD, *DBD;
-    QTabBar *TabG;
+    TStdTabBar *TabG;
     QGroupBox *GBAlt;
     QLabel *LCount;
     QWidget *PKayit;
@@ -278,6 +280,10 @@ private:
     GridLayoutStore layoutStore() const;
     TStdGridView *activeGrid() const;
     void runListOutput(const QString &fileType);
+
+    // the services of the moment: the window may outlive a central data module (tests)
+    StdFormRights rights() const;
+    RecordCommands commands() const;
 
     FieldBinder *m_binder;
     QFormLayout *m_recordForm;

@@ -419,8 +419,8 @@ bool TFISLEMGIR::eventFilter(QObject *watched, QEvent *event)
 
 std::function<std::optional<QString>(TFSDM &)> &TFISLEMGIR::typePicker()
 {
-    static std::function<std::optional<QString>(TFSDM &)> picker = [](TFSDM &) {
-        return TFISLEMTANIM::pickName();
+    static std::function<std::optional<QString>(TFSDM &)> picker = [](TFSDM &sdm) {
+        return TFISLEMTANIM::pickName(sdm);
     };
     return picker;
 }

@@ -9,8 +9,8 @@
 
 #include <QPointer>
 
-TFISLEMTANIM::TFISLEMTANIM(QWidget *parent)
-    : TFStdAdo(parent)
+TFISLEMTANIM::TFISLEMTANIM(TFSDM &sdm, QWidget *parent)
+    : TFStdAdo(sdm, parent)
 {
     setObjectName(QStringLiteral("FISLEMTANIM"));
     setWindowTitle(QStringLiteral("İşlem Tanımları"));
@@ -51,9 +51,9 @@ std::function<void(TFISLEMTANIM &)> &TFISLEMTANIM::onCreated()
     return hook;
 }
 
-std::optional<QString> TFISLEMTANIM::pickName()
+std::optional<QString> TFISLEMTANIM::pickName(TFSDM &sdm)
 {
-    TFISLEMTANIM window;
+    TFISLEMTANIM window(sdm);
     window.SelectMode = true;
     window.create();
     if (onCreated())
@@ -68,7 +68,7 @@ void TFISLEMTANIM::install(TFSDM &sdm)
     FormRegistry::add(QStringLiteral("ISLEMTANIM"), [s = QPointer<TFSDM>(&sdm)](const FormRegistry::Request &r) {
         if (!s)
             return FormOpener::NotShown;
-        TFISLEMTANIM window;
+        TFISLEMTANIM window(*s);
         window.create();
         if (!r.filter.isEmpty()) {
             window.EkFiltre = r.filter;

@@ -35,7 +35,7 @@ QList<QPair<QString, QVariant>> rowsOf(TMorvaniDB &db, const QString &sql)
 } // namespace
 
 TFTIslem::TFTIslem(TFSDM &sdm, QWidget *parent)
-    : TFStdAdo(parent)
+    : TFStdAdo(sdm, parent)
     , m_sdm(sdm)
 {
     setObjectName(QStringLiteral("FTIslem"));
