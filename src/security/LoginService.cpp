@@ -5,7 +5,7 @@
 #include "PasswordProtector.h"
 #include "app/TFSDM.h"
 #include "core/ConnectionString.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -5,7 +5,7 @@
 #include "core/ConnectionSettings.h"
 #include "core/CoreServices.h"
 #include "core/SettingsStore.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 
 namespace {
 

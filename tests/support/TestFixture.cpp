@@ -1,5 +1,6 @@
 #include "TestFixture.h"
 
+#include "app/AreaServices.h"
 #include "core/ConnectionString.h"
 #include "core/IniFile.h"
 #include "core/PasswordDigits.h"
@@ -114,6 +115,7 @@ TestFixture::TestFixture(bool startup)
     }
     ini.save();
     m_sdm = std::make_unique<TFSDM>(context, ui);
+    AreaServices::install(*m_sdm); // as the program's start-up does
     if (startup)
         m_sdm->create();
     else

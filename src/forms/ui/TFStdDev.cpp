@@ -20,7 +20,7 @@
 #include "core/UiSeam.h"
 #include "forms/GridFilterSql.h"
 #include "forms/TabStrip.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "forms/StdDevRules.h"
 #include "forms/TranslationStore.h"
 #include "security/LoginService.h"

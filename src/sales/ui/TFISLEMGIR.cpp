@@ -1,9 +1,9 @@
 #include "sales/ui/TFISLEMGIR.h"
 
-#include "app/Balances.h"
+#include "sales/Balances.h"
 #include "app/TFSDM.h"
 #include "core/DDSet.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "forms/ui/FormOpener.h"
 #include "forms/ui/FormRegistry.h"
 #include "members/ui/TFUyeSec.h"
