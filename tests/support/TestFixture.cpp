@@ -177,3 +177,12 @@ void TestFixture::setSessionLanguage(const QString &language)
     context.sessionLanguage = language;
     context.foreignLanguage = language.compare(QLatin1String("tr"), Qt::CaseInsensitive) != 0;
 }
+
+void TestFixture::loginSupervisor()
+{
+    context.sessionLevel = 7;
+    context.userCode = QStringLiteral("U1");
+    context.userGroup = QStringLiteral("ADMIN");
+    m_sdm->User = context.userCode;
+    m_sdm->UserG = context.userGroup;
+}
