@@ -4,7 +4,7 @@
 // through the table data set as the window opens it, and the balances of one member. Prints
 // medians, the 99th percentile and the ratio ours / raw.
 #include "BenchDatabase.h"
-#include "app/Balances.h"
+#include "sales/Balances.h"
 #include "app/DemoClub.h"
 #include "core/DDSet.h"
 #include "members/FrontDeskSql.h"

@@ -1,5 +1,6 @@
 // Renders the program's windows into PNG files for the documentation, on a throwaway program
 // folder with an embedded database: rovidud_screenshots OUTPUT_FOLDER
+#include "app/AreaServices.h"
 #include "app/TFSDM.h"
 #include "app/ui/TFDYSec.h"
 #include "app/ui/WidgetUiSeam.h"
@@ -92,6 +93,7 @@ int main(int argc, char **argv)
     context.turkishSystem = true;
     WidgetUiSeam ui;
     TFSDM sdm(context, ui);
+    AreaServices::install(sdm);
     sdm.create();
     bool ok = true;
     // the windows the main window opens by name, as the program registers them

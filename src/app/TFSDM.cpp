@@ -2,9 +2,6 @@
 
 #include "StartupSettings.h"
 
-#include "forms/TranslationStore.h"
-#include "security/Rights.h"
-
 static TFSDM *g_instance = nullptr;
 
 TFSDM::TFSDM(ProgramContext &context, UiSeam &ui, QObject *parent)
@@ -46,7 +43,6 @@ TFSDM::TFSDM(ProgramContext &context, UiSeam &ui, QObject *parent)
     m_services.statementLog = m_statementLog.get();
     m_services.schema = m_schema.get();
     CoreServices::install(&m_services);
-    TranslationStore::install(m_services); // messages pass through the translation store
     g_instance = this;
 
     DB.beforeConnect = [this](TMorvaniDB &db) { m_connection.beforeConnectMain(db); };
@@ -56,10 +52,7 @@ TFSDM::TFSDM(ProgramContext &context, UiSeam &ui, QObject *parent)
     for (TDDSet *ds : {&tUser, &tSube, &tDoviz, &tDovizD, &qCombo, &qDummy})
         ds->setConnection(&DB);
     tUser.eTableName = QStringLiteral("USER");
-    // a user goes with its rights rows, after the question; a new user starts at level 7
-    tUser.BeforeDelete = [this](TDDSet &ds) {
-        Rights(m_context, *m_sql, *m_settings, m_ui).prepareUserDelete(ds.fieldByName(QStringLiteral("KODU"))->asString());
-    };
+    // a new user starts at level 7; start-up adds the rights check before a delete
     tUser.OnNewRecord = [](TDDSet &ds) { ds.setValue(QStringLiteral("YETKISI"), 7); };
     tSube.eTableName = QStringLiteral("SUBELER");
     tDoviz.eTableName = QStringLiteral("DOVIZ");

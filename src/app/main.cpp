@@ -1,3 +1,4 @@
+#include "app/AreaServices.h"
 #include "app/DemoClub.h"
 #include "app/QtTexts.h"
 #include "app/ShippedFiles.h"
@@ -197,6 +198,7 @@ int main(int argc, char **argv)
     ConsoleUiSeam consoleUi;
     UiSeam &ui = screenshot ? static_cast<UiSeam &>(consoleUi) : widgetUi;
     TFSDM sdm(context, ui);
+    AreaServices::install(sdm); // message translation, the rights check of user deletes
     sdm.connection().commandLine = options.positional;
     // no database configured (or its file missing): the selection window decides; cancel ends
     sdm.connection().openSelectionWindow = [&sdm, screenshot] {

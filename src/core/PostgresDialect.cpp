@@ -21,12 +21,18 @@ QString PostgresDialect::addIdentityColumnSql(const QString &table, const QStrin
 
 QString PostgresDialect::identityCatchUpSql(const QString &table, const QString &column) const
 {
-    // the table argument is read as SQL text (unquoted names fold); the column as written
+    // the sequence is found by the table's name read as SQL text (unquoted names fold) and the
+    // column's name as the catalog keeps it: a quoted one in upper case, others folded
+    const QString ref = columnRef(column);
+    const QString stored = ref.startsWith(QLatin1Char('"')) ? ref.mid(1, ref.size() - 2)
+                                                            : ref.toLower();
     const QString sequence = QStringLiteral("pg_get_serial_sequence(%1,%2)")
-                                 .arg(quote(tableRef(table)), quote(column.trimmed().toLower()));
-    return QStringLiteral("SELECT setval(%1, GREATEST((SELECT MAX(%2) FROM %3), "
-                          "pg_sequence_last_value(%1::regclass), 1))")
-        .arg(sequence, column.trimmed(), tableRef(table));
+                                 .arg(quote(tableRef(table)), quote(stored));
+    // the next number follows the highest of the rows and of the numbers handed out; with
+    // neither (an empty table, an unused sequence) the sequence starts at 1 again
+    return QStringLiteral("SELECT setval(%1, COALESCE(N, 1), N IS NOT NULL) FROM (SELECT GREATEST("
+                          "(SELECT MAX(%2) FROM %3), pg_sequence_last_value(%1::regclass)) AS N) X")
+        .arg(sequence, ref, tableRef(table));
 }
 
 QString PostgresDialect::tableExistsSql(const QString &table) const

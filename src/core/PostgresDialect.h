@@ -39,6 +39,7 @@ public:
     QString combineDateTime(const QString &dateExpr, const QString &timeExpr) const override;
     QString castFloat(const QString &expr) const override;
     SqlErrorClass classify(const QSqlError &error) const override;
+    QString backendIdSql() const override { return QStringLiteral("SELECT pg_backend_pid()"); }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
     bool prepareConnection(QSqlDatabase &db, QString *error) const override;
     void applyCommandTimeout(QSqlDatabase &db, int seconds) const override;

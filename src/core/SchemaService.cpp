@@ -435,17 +435,11 @@ static QString columnRef(const QString &name)
 }
 
 // Moves an identity column's numbering past the rows copied in with their own numbers.
-// SQLite moves it by itself; PostgreSQL's sequence must be set.
 static bool reseedIdentity(TMorvaniDB &db, const QString &table, const QString &column, QString *error)
 {
-    if (db.kind() != DbKind::PostgreSQL)
+    const QString sql = db.dialect().identityCatchUpSql(table, column);
+    if (sql.isEmpty())
         return true;
-    // the column's name as the catalog keeps it: quoted ones in upper case, others folded
-    const QString stored = columnRef(column) == column ? column.toLower() : column.toUpper();
-    const QString sql = QStringLiteral("SELECT setval(pg_get_serial_sequence(")
-                        + SqlDialect::quote(SqlDialect::tableRef(table)) + QLatin1Char(',') + SqlDialect::quote(stored)
-                        + QStringLiteral("), COALESCE((SELECT MAX(") + columnRef(column) + QStringLiteral(") FROM ")
-                        + SqlDialect::tableRef(table) + QStringLiteral("),0)+1, false)");
     QSqlQuery q = db.query();
     if (db.exec(q, sql))
         return true;

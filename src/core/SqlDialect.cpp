@@ -305,6 +305,16 @@ QString SqlDialect::tableRef(const QString &table)
     return t;
 }
 
+QString SqlDialect::columnRef(const QString &column)
+{
+    const QString c = column.trimmed();
+    for (const char *reserved : {"USER", "TABLE", "NOT"}) {
+        if (c.compare(QLatin1String(reserved), Qt::CaseInsensitive) == 0)
+            return QLatin1Char('"') + c.toUpper() + QLatin1Char('"');
+    }
+    return c;
+}
+
 QString SqlDialect::addColumnSql(const QString &table, const QString &column, const QString &type) const
 {
     return QStringLiteral("ALTER TABLE ") + tableRef(table) + QStringLiteral(" ADD COLUMN ") + column
@@ -392,6 +402,8 @@ QVector<SqlDialect::Sample> SqlDialect::samples() const
     const QString catchUp = identityCatchUpSql(QStringLiteral("LOG"), QStringLiteral("LOGID"));
     if (!catchUp.isEmpty())
         q(catchUp);
+    if (!backendIdSql().isEmpty())
+        q(backendIdSql());
     ddl(addColumnSql(QStringLiteral("SAYACLAR"), QStringLiteral("DIALECTTEST"), mapColumnType(QStringLiteral("NVARCHAR(20)"))));
     const QString widen = alterColumnTypeSql(QStringLiteral("SAYACLAR"), QStringLiteral("TABLENAME"), QStringLiteral("VARCHAR(60)"));
     if (!widen.isEmpty())

@@ -69,13 +69,17 @@ public:
                                        const QString &type) const { Q_UNUSED(table) Q_UNUSED(column) Q_UNUSED(type) return {}; }
     // Adding an identity column to an existing table; empty when the engine cannot.
     virtual QString addIdentityColumnSql(const QString &table, const QString &column) const = 0;
-    // After a row was written with an explicit value in an identity column: moves the column's
-    // number source past the highest value (never back); empty when the engine needs nothing.
+    // After rows were written with explicit values in an identity column: moves the column's
+    // number source past the highest value (never back; an untouched one on an empty table
+    // still starts at 1); empty when the engine needs nothing (SQLite moves it by itself).
     virtual QString identityCatchUpSql(const QString &table, const QString &column) const
     {
         Q_UNUSED(table) Q_UNUSED(column) return {};
     }
     static QString tableRef(const QString &table); // "USER"/"TABLE" quoted, others as written
+    // A column name in a statement: the reserved ones ("USER", "TABLE", "NOT") quoted in upper
+    // case, others as written.
+    static QString columnRef(const QString &column);
 
     // --- catalog
     virtual QString tableExistsSql(const QString &table) const = 0;
@@ -114,6 +118,11 @@ public:
 
     // --- errors
     virtual SqlErrorClass classify(const QSqlError &error) const;
+
+    // --- the server
+    // One value: the id of the server process of this connection (the status line shows it);
+    // empty when the engine has no server (file mode).
+    virtual QString backendIdSql() const { return {}; }
 
     // --- connections
     virtual QString driverName() const = 0;

@@ -1,11 +1,11 @@
 #include "TranslationStore.h"
 
-#include "Messages.h"
 #include "OnlineTranslator.h"
 #include "core/CoreServices.h"
 #include "core/Counters.h"
 #include "core/ErrorReporter.h"
 #include "core/HttpClient.h"
+#include "core/Messages.h"
 #include "core/MorvaniDB.h"
 #include "core/ProgramContext.h"
 #include "core/SettingsStore.h"

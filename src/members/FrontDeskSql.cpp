@@ -1,6 +1,6 @@
 #include "FrontDeskSql.h"
 
-#include "app/Balances.h"
+#include "sales/Balances.h"
 #include "core/SqlDialect.h"
 
 namespace FrontDeskSql {

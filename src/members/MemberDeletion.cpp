@@ -3,7 +3,7 @@
 #include "app/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/MorvaniDB.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 
 #include <QStringList>
 

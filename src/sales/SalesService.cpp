@@ -1,12 +1,12 @@
 #include "sales/SalesService.h"
 
-#include "app/Balances.h"
+#include "sales/Balances.h"
 #include "app/TFSDM.h"
 #include "core/EException.h"
 #include "core/MorvaniDB.h"
 #include "core/SqlDialect.h"
 #include "core/TurkishText.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 
 #include <QLocale>
 #include <QSqlQuery>

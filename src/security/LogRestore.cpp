@@ -5,7 +5,7 @@
 #include "core/MorvaniDB.h"
 #include "core/SqlDialect.h"
 #include "core/UiSeam.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 
 #include <QSet>
 #include <QSqlQuery>

@@ -6,7 +6,7 @@
 #include "PasswordProtector.h"
 #include "app/TFSDM.h"
 #include "core/ConnectionString.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -607,9 +607,10 @@ QString LoginService::statusLineText()
     if (!s.allowedBranches.isEmpty())
         text += QStringLiteral(" Branches : ") + s.allowedBranches;
     text += c.mainCurrency + QLatin1Char(' ') + c.sessionLanguage;
-    if (m_sdm.DB.kind() == DbKind::PostgreSQL) {
+    const QString backendId = m_sdm.DB.dialect().backendIdSql();
+    if (!backendId.isEmpty()) {
         try {
-            const QString pid = m_sdm.DB.scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
+            const QString pid = m_sdm.DB.scalar(backendId).toString();
             text += QStringLiteral(" <SQL srv:") + m_sdm.ServerNameOf() + QStringLiteral(" pid:") + pid + QLatin1Char('>');
         } catch (const EException &) {
             // the status line goes without the server part

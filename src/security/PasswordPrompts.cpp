@@ -7,7 +7,7 @@
 #include "core/CoreServices.h"
 #include "core/EException.h"
 #include "core/SettingsStore.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 
 PasswordPrompts::PasswordPrompts(SettingsStore &settings, const QString &passphrase, Prompt prompt)
     : m_settings(settings)

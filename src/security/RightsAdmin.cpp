@@ -6,7 +6,7 @@
 #include "core/DDSet.h"
 #include "core/IniFile.h"
 #include "core/SqlDialect.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 
 #include <QFile>
 #include <QSet>

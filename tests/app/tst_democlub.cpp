@@ -1,6 +1,6 @@
 #include "TestFixture.h"
 
-#include "app/Balances.h"
+#include "sales/Balances.h"
 #include "app/DemoClub.h"
 #include "core/ConnectionSettings.h"
 #include "core/MorvaniDB.h"

@@ -29,6 +29,68 @@ private slots:
         }
     }
 
+    // After rows written with their own numbers the table's numbering goes on past them, and
+    // never back: not after deletes, not below numbers it handed out itself.
+    void identityCatchUp_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("numbered");         // rows numbered by the table first
+        QTest::addColumn<QList<int>>("written");   // then rows written with these numbers
+        QTest::addColumn<QList<int>>("deleted");   // then these rows deleted
+        QTest::addColumn<int>("next");             // the number of the next numbered row
+        QTest::newRow("past written numbers") << "ID" << 2 << QList<int>{10, 7} << QList<int>{} << 11;
+        QTest::newRow("not back after a delete") << "ID" << 0 << QList<int>{10} << QList<int>{10} << 11;
+        QTest::newRow("not below handed-out numbers")
+            << "ID" << 3 << QList<int>{} << QList<int>{1, 2, 3} << 4;
+        QTest::newRow("empty table") << "ID" << 0 << QList<int>{} << QList<int>{} << 1;
+        QTest::newRow("reserved column name") << "USER" << 1 << QList<int>{5} << QList<int>{} << 6;
+    }
+    void identityCatchUp()
+    {
+        QFETCH(QString, column);
+        QFETCH(int, numbered);
+        QFETCH(QList<int>, written);
+        QFETCH(QList<int>, deleted);
+        QFETCH(int, next);
+        TestFixture fx(false);
+        TMorvaniDB &db = fx.db();
+        const SqlDialect &d = db.dialect();
+        const QString col = SqlDialect::columnRef(column);
+        fx.exec(d.applyTokens(QStringLiteral("CREATE TABLE DIALECTID (%1 @IDENTITY@, AD VARCHAR(10))").arg(col)));
+        auto catchUp = [&] {
+            const QString sql = d.identityCatchUpSql(QStringLiteral("DIALECTID"), column);
+            if (!sql.isEmpty())
+                fx.exec(sql);
+        };
+        for (int i = 0; i < numbered; ++i)
+            fx.exec(QStringLiteral("INSERT INTO DIALECTID (AD) VALUES ('sayaç')"));
+        for (int id : written)
+            fx.exec(QStringLiteral("INSERT INTO DIALECTID (%1,AD) VALUES (%2,'el')").arg(col).arg(id));
+        catchUp();
+        for (int id : deleted)
+            fx.exec(QStringLiteral("DELETE FROM DIALECTID WHERE %1=%2").arg(col).arg(id));
+        catchUp();
+        fx.exec(QStringLiteral("INSERT INTO DIALECTID (AD) VALUES ('yeni')"));
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT %1 FROM DIALECTID WHERE AD='yeni'").arg(col)).toInt(), next);
+    }
+
+    // Server mode shows the id of the connection's server process; file mode has none.
+    void backendIdIsTheConnectionsOwn()
+    {
+        TestFixture fx(false);
+        const QString sql = fx.db().dialect().backendIdSql();
+        if (fx.kind() == DbKind::SQLite) {
+            QVERIFY(sql.isEmpty());
+            return;
+        }
+        const qint64 id = fx.scalar(sql).toLongLong();
+        QVERIFY(id > 0);
+        QCOMPARE(fx.scalar(sql).toLongLong(), id);
+        TMorvaniDB other(QStringLiteral("other"));
+        other.setConnectionString(fx.connectionString());
+        QVERIFY(other.scalar(sql).toLongLong() != id);
+    }
+
     void dateFunctions_data()
     {
         QTest::addColumn<QString>("expression");

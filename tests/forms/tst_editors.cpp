@@ -139,9 +139,7 @@ private slots:
     {
         ROVIDUD_REQUIRE_ENGINE();
         m_fx = std::make_unique<TestFixture>();
-        fx().context.sessionLevel = 7;
-        fx().context.userGroup = QStringLiteral("ADMIN");
-        fx().context.userCode = QStringLiteral("U1");
+        fx().loginSupervisor();
         fx().sdm().ConfigWrite(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("SISTEM"));
         fx().ui.clear();
     }

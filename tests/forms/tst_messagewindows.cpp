@@ -1,6 +1,6 @@
 #include "TestFixture.h"
 #include "core/EException.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "forms/ui/TFConfirmMsgForm.h"
 #include "forms/ui/TFSimple.h"
 

@@ -208,8 +208,7 @@ private slots:
     {
         ROVIDUD_REQUIRE_ENGINE();
         m_fx = std::make_unique<TestFixture>();
-        fx().context.sessionLevel = 7;
-        fx().context.userGroup = QStringLiteral("ADMIN");
+        fx().loginSupervisor();
         fx().context.rightsChecking = false;
         seed(QStringLiteral("MASAJ"), QStringLiteral("HIZMET"), QStringLiteral("150"));
         seed(QStringLiteral("SAUNA"), QStringLiteral("HIZMET"), QStringLiteral("80"));

@@ -230,9 +230,7 @@ private slots:
     {
         ROVIDUD_REQUIRE_ENGINE();
         m_fx = std::make_unique<TestFixture>();
-        fx().context.sessionLevel = 7;
-        fx().context.userGroup = QStringLiteral("ADMIN");
-        fx().context.userCode = QStringLiteral("U1");
+        fx().loginSupervisor();
         fx().exec(QStringLiteral("INSERT INTO UYELIKTIP (UTIPID,UYELIKTIPI) VALUES (1,'GOLD')"));
         fx().exec(QStringLiteral("INSERT INTO UYELIKTIP (UTIPID,UYELIKTIPI) VALUES (2,'SILVER')"));
         seedMember(1, QStringLiteral("AHMET"), d(1980, 5, 10), d(2026, 12, 15), t(9, 30), QStringLiteral("150.5"), 1,

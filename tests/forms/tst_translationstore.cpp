@@ -1,6 +1,6 @@
 #include "LocalHttpServer.h"
 #include "TestFixture.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "forms/TranslationStore.h"
 
 #include <QCoreApplication>

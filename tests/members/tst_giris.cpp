@@ -567,7 +567,7 @@ private slots:
         FormRegistry::Request request;
         request.modal = true;
         request.argument = QStringLiteral("1001");
-        QCOMPARE(FormRegistry::open(QStringLiteral("Giris"), request), int(QDialog::Accepted));
+        QCOMPARE(FormRegistry::open(QStringLiteral("Giris"), request).code, int(QDialog::Accepted));
         QCOMPARE(shown, QStringLiteral("Ayşe"));
         QCOMPARE(fx.sdm().GirisAnahtarNo, QStringLiteral("K5"));
         QCOMPARE(visitCount(fx), 0);

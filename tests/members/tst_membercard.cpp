@@ -1,5 +1,5 @@
 #include "TestFixture.h"
-#include "app/Balances.h"
+#include "sales/Balances.h"
 #include "core/DDSet.h"
 #include "core/EException.h"
 #include "members/MemberCardService.h"

@@ -83,8 +83,7 @@ private slots:
         ROVIDUD_REQUIRE_ENGINE();
         m_fx = std::make_unique<TestFixture>();
         fx().context.rightsChecking = false;
-        fx().context.sessionLevel = 7;
-        fx().context.userGroup = QStringLiteral("ADMIN");
+        fx().loginSupervisor();
         fx().exec(QStringLiteral("INSERT INTO UYELIKTIP (UTIPID,UYELIKTIPI) VALUES (3,'AYLIK')"));
         fx().ui.clear();
     }
@@ -530,7 +529,8 @@ private slots:
         QVERIFY(FormRegistry::has(QStringLiteral("UyeKart")));
         QCOMPARE(
             FormRegistry::open(QStringLiteral("UyeKart"),
-                               {FormRegistry::EditRecord, false, QStringLiteral("UYEID=03"), {}}),
+                               {FormRegistry::EditRecord, false, QStringLiteral("UYEID=03"), {}})
+                .code,
             FormOpener::Shown);
         auto *form = qobject_cast<TFUyeKart *>(FormOpener::find(QStringLiteral("FUyeKart")));
         QVERIFY(form);

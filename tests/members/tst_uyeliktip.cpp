@@ -27,9 +27,7 @@ private slots:
     {
         ROVIDUD_REQUIRE_ENGINE();
         m_fx = std::make_unique<TestFixture>();
-        fx().context.sessionLevel = 7;
-        fx().context.userGroup = QStringLiteral("ADMIN");
-        fx().context.userCode = QStringLiteral("U1");
+        fx().loginSupervisor();
         fx().exec(QStringLiteral("INSERT INTO UYELIKTIP (UTIPID,UYELIKTIPI,ACIKLAMA,SURESI,BEDELI,"
                                  "GIRISSAYISI) VALUES (1,'AYLIK','Bir ay',30,1500,0)"));
         fx().exec(QStringLiteral("INSERT INTO UYELIKTIP (UTIPID,UYELIKTIPI,ACIKLAMA,SURESI,BEDELI,"
@@ -96,7 +94,7 @@ private slots:
     void openedByNameFromTheMainWindow()
     {
         QVERIFY(FormRegistry::has(QStringLiteral("UYELIKTIP")));
-        QCOMPARE(FormRegistry::open(QStringLiteral("UYELIKTIP")), FormOpener::Shown);
+        QCOMPARE(FormRegistry::open(QStringLiteral("UYELIKTIP")).code, FormOpener::Shown);
         TFStdDev *form = FormOpener::find(QStringLiteral("FUYELIKTIP"));
         QVERIFY(form);
         QVERIFY(qobject_cast<TFUYELIKTIP *>(form));

@@ -59,9 +59,7 @@ private slots:
     {
         ROVIDUD_REQUIRE_ENGINE();
         m_fx = std::make_unique<TestFixture>();
-        fx().context.sessionLevel = 7;
-        fx().context.userGroup = QStringLiteral("ADMIN");
-        fx().context.userCode = QStringLiteral("U1");
+        fx().loginSupervisor();
         addMember(1, QStringLiteral("Ahmet"), QStringLiteral("Kaya"));
         addMember(2, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
         addMember(3, QStringLiteral("Cem"), QStringLiteral("Demir"));
@@ -107,7 +105,6 @@ private slots:
     {
         onPicker([](TFStdDev &f) { pickMember(f, 2); });
         QCOMPARE(TFUyeSec::pick(), std::optional<qint64>(2));
-        QCOMPARE(TFUyeSec::pickedMemberId(), qint64(2));
     }
 
     void pickByNameHandsBackTheMemberId_data()
@@ -133,9 +130,10 @@ private slots:
         FormRegistry::Request request;
         request.filter = filter;
         request.argument = argument;
-        QCOMPARE(FormRegistry::open(QStringLiteral("UyeSec"), request), FormOpener::Picked);
+        const FormRegistry::Result got = FormRegistry::open(QStringLiteral("UyeSec"), request);
+        QCOMPARE(got.code, FormOpener::Picked);
         QCOMPARE(seen, listed);
-        QCOMPARE(TFUyeSec::pickedMemberId(), qint64(listed.last()));
+        QCOMPARE(got.value, QVariant(qint64(listed.last())));
     }
 
     void closingOrAnEmptyListHandsBackNoMember_data()
@@ -159,12 +157,12 @@ private slots:
         onPicker([close](TFStdDev &f) { (close ? f.Kapat : f.ASec)->trigger(); });
         FormRegistry::Request request;
         request.filter = filter;
-        const int got = FormRegistry::open(QStringLiteral("UyeSec"), request);
+        const FormRegistry::Result got = FormRegistry::open(QStringLiteral("UyeSec"), request);
         if (result == int(FormOpener::Picked))
-            QCOMPARE(got, result);
+            QCOMPARE(got.code, result);
         else
-            QVERIFY(got != int(FormOpener::Picked));
-        QCOMPARE(TFUyeSec::pickedMemberId(), qint64(0));
+            QVERIFY(got.code != int(FormOpener::Picked));
+        QVERIFY(!got.value.isValid());
     }
 
     void thePickerWritesNoMembers()

@@ -63,8 +63,8 @@ struct Registered
 {
     QString name;
     QList<FormRegistry::Request> requests;
-    int result;
-    Registered(const QString &n, int r)
+    FormRegistry::Result result;
+    Registered(const QString &n, const FormRegistry::Result &r)
         : name(n)
         , result(r)
     {
@@ -186,23 +186,33 @@ private slots:
         QCOMPARE(w.LBakiye->text(), QStringLiteral("Bakiye : 0 "));
     }
 
+    // The picker registered as "UyeSec" hands the member back in its result; a closed picker
+    // or a pick from an empty list keeps the member the row had.
+    void memberPicker_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<qint64>("member");
+        QTest::newRow("picked") << int(FormOpener::Picked) << QVariant(qint64(2)) << qint64(2);
+        QTest::newRow("closed or refused") << int(FormOpener::NotShown) << QVariant() << qint64(1);
+        QTest::newRow("empty list") << int(FormOpener::Picked) << QVariant() << qint64(1);
+    }
     void memberPicker()
     {
+        QFETCH(int, code);
+        QFETCH(QVariant, value);
+        QFETCH(qint64, member);
         TestFixture fx;
         seed(fx);
-        auto saved = TFISLEMGIR::memberPicker();
-        Registered picker(QStringLiteral("UyeSec"), FormOpener::Picked);
-        TFISLEMGIR::memberPicker() = [](TFSDM &) -> std::optional<qint64> {
-            FormRegistry::open(QStringLiteral("UyeSec"));
-            return 2;
-        };
+        Registered picker(QStringLiteral("UyeSec"), {code, value});
         TFISLEMGIR w(fx.sdm());
         w.prepare();
+        w.setMember(1);
         QVERIFY(w.LAdiSoyadi->isEnabled());
         QTest::mouseClick(w.LAdiSoyadi, Qt::LeftButton);
         QCOMPARE(picker.requests.size(), 1);
-        QCOMPARE(w.memberId(), qint64(2));
-        TFISLEMGIR::memberPicker() = saved;
+        QVERIFY(picker.requests.first().modal);
+        QCOMPARE(w.memberId(), member);
     }
 
     void typePickerRereadsTypes()

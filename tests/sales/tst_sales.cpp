@@ -1,6 +1,6 @@
 #include "TestFixture.h"
 
-#include "app/Balances.h"
+#include "sales/Balances.h"
 #include "core/SqlDialect.h"
 #include "sales/SalesService.h"
 

@@ -76,9 +76,7 @@ private slots:
     {
         ROVIDUD_REQUIRE_ENGINE();
         m_fx = std::make_unique<TestFixture>();
-        fx().context.sessionLevel = 7;
-        fx().context.userGroup = QStringLiteral("ADMIN");
-        fx().context.userCode = QStringLiteral("U1");
+        fx().loginSupervisor();
         fx().ui.clear();
     }
 

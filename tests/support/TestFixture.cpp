@@ -1,5 +1,6 @@
 #include "TestFixture.h"
 
+#include "app/AreaServices.h"
 #include "core/ConnectionString.h"
 #include "core/IniFile.h"
 #include "core/PasswordDigits.h"
@@ -114,6 +115,7 @@ TestFixture::TestFixture(bool startup)
     }
     ini.save();
     m_sdm = std::make_unique<TFSDM>(context, ui);
+    AreaServices::install(*m_sdm); // as the program's start-up does
     if (startup)
         m_sdm->create();
     else
@@ -174,4 +176,13 @@ void TestFixture::setSessionLanguage(const QString &language)
 {
     context.sessionLanguage = language;
     context.foreignLanguage = language.compare(QLatin1String("tr"), Qt::CaseInsensitive) != 0;
+}
+
+void TestFixture::loginSupervisor()
+{
+    context.sessionLevel = 7;
+    context.userCode = QStringLiteral("U1");
+    context.userGroup = QStringLiteral("ADMIN");
+    m_sdm->User = context.userCode;
+    m_sdm->UserG = context.userGroup;
 }

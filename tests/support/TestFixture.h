@@ -38,6 +38,9 @@ public:
     void useOwnSetupDatabase();
     // The session language (and the foreign-language flag that follows from it).
     void setSessionLanguage(const QString &language);
+    // The session of a supervisor as a login leaves it: user "U1" of group "ADMIN" at level 7,
+    // in the context and in the central data module. No USER row is written.
+    void loginSupervisor();
 
     // Runs a statement and fails the test when it fails.
     void exec(const QString &sql);

@@ -1,7 +1,7 @@
 #include "TFDYSec.h"
 
 #include "app/TFSDM.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

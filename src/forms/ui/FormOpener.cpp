@@ -9,7 +9,7 @@
 #include "core/SettingsStore.h"
 #include "core/SqlHelpers.h"
 #include "core/UiSeam.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "security/LoginService.h"
 #include "security/Rights.h"
 

@@ -25,10 +25,12 @@ bool FormRegistry::has(const QString &name)
     return openers().contains(name.toUpper());
 }
 
-int FormRegistry::open(const QString &name, const Request &request)
+FormRegistry::Result FormRegistry::open(const QString &name, const Request &request)
 {
     const auto it = openers().constFind(name.toUpper());
     if (it == openers().constEnd() || !*it)
-        return 0;
-    return (*it)(request);
+        return {};
+    // a copy: the opener may replace or remove its own registration while its window is open
+    const Opener opener = *it;
+    return opener(request);
 }

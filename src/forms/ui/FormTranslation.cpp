@@ -6,7 +6,7 @@
 #include "core/ProgramContext.h"
 #include "core/SettingsStore.h"
 #include "core/UiSeam.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "forms/TranslationStore.h"
 
 #include <QAbstractButton>

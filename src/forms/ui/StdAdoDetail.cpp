@@ -1,6 +1,6 @@
 #include "forms/ui/StdAdoDetail.h"
 
-#include "app/Balances.h"
+#include "sales/Balances.h"
 #include "app/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/DDSetModel.h"

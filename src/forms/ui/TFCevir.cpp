@@ -5,7 +5,7 @@
 #include "core/MorvaniDB.h"
 #include "core/SettingsStore.h"
 #include "core/UiSeam.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "forms/OnlineTranslator.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "core/DDSet.h"
 #include "core/EException.h"
 #include "core/SqlDialect.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "forms/StdDevRules.h"
 #include "forms/ui/FormOpener.h"
 #include "security/PasswordPrompts.h"

@@ -6,7 +6,7 @@
 #include "core/DDSet.h"
 #include "core/ProgramContext.h"
 #include "core/SqlDialect.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "forms/TranslationStore.h"
 #include "forms/ui/FormOpener.h"
 #include "forms/ui/FormTranslation.h"

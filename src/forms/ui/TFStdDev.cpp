@@ -18,7 +18,7 @@
 #include "core/SqlHelpers.h"
 #include "core/UiSeam.h"
 #include "forms/GridFilterSql.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "forms/StdDevRules.h"
 #include "forms/TranslationStore.h"
 #include "security/LoginService.h"

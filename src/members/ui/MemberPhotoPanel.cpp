@@ -2,7 +2,7 @@
 
 #include "app/TFSDM.h"
 #include "core/EException.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "members/MemberPhotos.h"
 #include "members/ui/TFResCek.h"
 

@@ -5,7 +5,7 @@
 #include "core/EException.h"
 #include "core/SqlDialect.h"
 #include "core/TurkishText.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "forms/ui/FormRegistry.h"
 
 #include <QComboBox>

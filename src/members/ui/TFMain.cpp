@@ -8,7 +8,7 @@
 #include "core/EException.h"
 #include "core/SqlDialect.h"
 #include "forms/GridFilterSql.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "forms/ui/FormOpener.h"
 #include "forms/ui/FormTranslation.h"
 #include "forms/ui/StdGrid.h"

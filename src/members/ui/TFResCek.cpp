@@ -1,6 +1,6 @@
 #include "members/ui/TFResCek.h"
 
-#include "forms/Messages.h"
+#include "core/Messages.h"
 
 #include <QCamera>
 #include <QComboBox>

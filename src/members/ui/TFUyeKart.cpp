@@ -10,7 +10,7 @@
 #include "core/MorvaniDB.h"
 #include "core/SqlDialect.h"
 #include "core/TurkishText.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "forms/StdDevRules.h"
 #include "forms/ui/FieldBinder.h"
 #include "forms/ui/FormOpener.h"

@@ -30,32 +30,22 @@ TFUyeSec::TFUyeSec(QWidget *parent)
     addColumn(QStringLiteral("DTARIHI"), QStringLiteral("D. Tarihi"), 80, false);
 }
 
-qint64 &TFUyeSec::lastPicked()
+FormRegistry::Result TFUyeSec::openPicker(const QString &filter)
 {
-    static qint64 id = 0;
-    return id;
-}
-
-qint64 TFUyeSec::pickedMemberId()
-{
-    return lastPicked();
-}
-
-int TFUyeSec::openPicker(const QString &filter)
-{
-    lastPicked() = 0;
     QVariant picked;
-    const int result = FormOpener::pick<TFUyeSec>(&picked, filter);
-    if (result == FormOpener::Picked && picked.isValid() && !picked.isNull())
-        lastPicked() = qMax<qint64>(0, picked.toLongLong());
-    return result;
+    const int code = FormOpener::pick<TFUyeSec>(&picked, filter);
+    if (code != FormOpener::Picked || !picked.isValid() || picked.isNull()
+        || picked.toLongLong() <= 0)
+        return {code};
+    return {code, picked.toLongLong()};
 }
 
 std::optional<qint64> TFUyeSec::pick(const QString &filter)
 {
-    if (openPicker(filter) != FormOpener::Picked || lastPicked() == 0)
+    const FormRegistry::Result r = openPicker(filter);
+    if (r.code != FormOpener::Picked || !r.value.isValid())
         return std::nullopt;
-    return lastPicked();
+    return r.value.toLongLong();
 }
 
 void TFUyeSec::install(TFSDM &)

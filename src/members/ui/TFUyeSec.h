@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/ui/FormRegistry.h"
 #include "forms/ui/TFStdDev.h"
 
 #include <optional>
@@ -17,19 +18,14 @@ public:
     explicit TFUyeSec(QWidget *parent = nullptr);
 
     // Opens the picker (filter: a condition on UYEKART, "" for all members); the picked UYEID,
-    // or none when the picker was closed or the list was empty. The answer is also kept in
-    // pickedMemberId().
+    // or none when the picker was closed or the list was empty.
     static std::optional<qint64> pick(const QString &filter = {});
-    // The member picked by the last opening (0: none), for callers that open the picker by
-    // name ("UyeSec") and only get its result code.
-    static qint64 pickedMemberId();
 
     // Registers the picker under "UyeSec": the request's filter (or, when that is empty, its
-    // argument) narrows the list; the result is the picker's (FormOpener::Picked after a pick,
-    // the member's id then in pickedMemberId(), which stays 0 when the list was empty).
+    // argument) narrows the list. The result's code is the picker's (FormOpener::Picked after a
+    // pick) and its value the picked UYEID, invalid when none was picked (the list was empty).
     static void install(TFSDM &sdm);
 
 private:
-    static int openPicker(const QString &filter);
-    static qint64 &lastPicked();
+    static FormRegistry::Result openPicker(const QString &filter);
 };

@@ -1,12 +1,11 @@
 #include "sales/ui/TFISLEMGIR.h"
 
-#include "app/Balances.h"
 #include "app/TFSDM.h"
 #include "core/DDSet.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "forms/ui/FormOpener.h"
 #include "forms/ui/FormRegistry.h"
-#include "members/ui/TFUyeSec.h"
+#include "sales/Balances.h"
 #include "sales/SalesInvoice.h"
 #include "sales/ui/TFISLEMTANIM.h"
 
@@ -388,10 +387,14 @@ void TFISLEMGIR::pickType()
 
 void TFISLEMGIR::pickMember()
 {
-    if (!memberPickerAvailable() || !memberPicker())
+    if (!memberPickerAvailable())
         return;
-    if (const std::optional<qint64> id = memberPicker()(m_sdm))
-        setMember(*id);
+    const FormRegistry::Result picked = FormRegistry::open(kUyeSec, {FormRegistry::List, true, {}, {}});
+    if (picked.code != FormOpener::Picked || !picked.value.isValid())
+        return;
+    const qint64 id = picked.value.toLongLong();
+    if (id > 0)
+        setMember(id);
 }
 
 bool TFISLEMGIR::eventFilter(QObject *watched, QEvent *event)
@@ -421,19 +424,6 @@ std::function<std::optional<QString>(TFSDM &)> &TFISLEMGIR::typePicker()
 {
     static std::function<std::optional<QString>(TFSDM &)> picker = [](TFSDM &sdm) {
         return TFISLEMTANIM::pickName(sdm);
-    };
-    return picker;
-}
-
-std::function<std::optional<qint64>(TFSDM &)> &TFISLEMGIR::memberPicker()
-{
-    static std::function<std::optional<qint64>(TFSDM &)> picker = [](TFSDM &) -> std::optional<qint64> {
-        // the picker opened by name hands the member back through pickedMemberId()
-        const int result = FormRegistry::open(kUyeSec, {FormRegistry::List, true, {}, {}});
-        const qint64 id = TFUyeSec::pickedMemberId();
-        if (result != FormOpener::Picked || id <= 0)
-            return std::nullopt;
-        return id;
     };
     return picker;
 }

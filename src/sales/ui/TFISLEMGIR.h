@@ -84,14 +84,12 @@ public:
     void keyEnter();
     // The type's pick button: the transaction types as a picker.
     void pickType();
-    // The label's click: the member picker ("UyeSec").
+    // The label's click: the member picker registered as "UyeSec"; its result's value is the
+    // picked member.
     void pickMember();
 
     // Picks a transaction type name (default: the transaction types window as a picker).
     static std::function<std::optional<QString>(TFSDM &)> &typePicker();
-    // Picks a member id (default: the registered picker "UyeSec", which closes with 99 and
-    // keeps the picked UYEID in TFUyeSec::pickedMemberId()).
-    static std::function<std::optional<qint64>(TFSDM &)> &memberPicker();
     // Whether the member picker can be opened.
     static bool memberPickerAvailable();
 

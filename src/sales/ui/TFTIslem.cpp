@@ -2,7 +2,7 @@
 
 #include "app/TFSDM.h"
 #include "core/DDSet.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "forms/ui/FormOpener.h"
 #include "forms/ui/FormRegistry.h"
 #include "sales/SalesInvoice.h"

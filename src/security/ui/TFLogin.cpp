@@ -3,7 +3,7 @@
 #include "TFSifreD.h"
 #include "app/TFSDM.h"
 #include "core/TurkishText.h"
-#include "forms/Messages.h"
+#include "core/Messages.h"
 #include "forms/ui/FormTranslation.h"
 
 #include <QComboBox>

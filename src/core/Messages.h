@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The message functions every window and service uses. All but ask pass their text through
-// the message translation; all go through the dialog seam, so tests script the answers.
+// The message functions every window and service uses, beside the dialog seam they go
+// through (tests script the answers). All but ask pass their text through the message
+// translation, CoreServices::translate, which start-up connects to the translation store.
 namespace Messages {
 
 void ShowMessage(const QString &text);   // message window, "&Evet" only

@@ -1,8 +1,8 @@
 #include "Messages.h"
 
-#include "core/CoreServices.h"
-#include "core/EException.h"
-#include "core/UiSeam.h"
+#include "CoreServices.h"
+#include "EException.h"
+#include "UiSeam.h"
 
 namespace Messages {
 

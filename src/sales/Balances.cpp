@@ -1,4 +1,4 @@
-#include "app/Balances.h"
+#include "Balances.h"
 
 #include "app/TFSDM.h"
 #include "core/DDSet.h"

@@ -1,6 +1,6 @@
 #include "TestFixture.h"
 
-#include "app/Balances.h"
+#include "sales/Balances.h"
 #include "core/DDSet.h"
 #include "core/EException.h"
 #include "core/SqlDialect.h"

@@ -1,0 +1,20 @@
+#include "AreaServices.h"
+
+#include "TFSDM.h"
+#include "forms/TranslationStore.h"
+#include "security/Rights.h"
+
+namespace AreaServices {
+
+void install(TFSDM &sdm)
+{
+    // messages pass through the translation store
+    TranslationStore::install(sdm.services());
+    // a user goes with its rights rows, after the question
+    sdm.tUser.BeforeDelete = [&sdm](TDDSet &ds) {
+        Rights(sdm.context(), sdm.sql(), sdm.settings(), sdm.ui())
+            .prepareUserDelete(ds.fieldByName(QStringLiteral("KODU"))->asString());
+    };
+}
+
+} // namespace AreaServices
