@@ -42,6 +42,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -367,7 +368,9 @@ TFMain::TFMain(TFSDM &sdm, QWidget *parent)
 
     refreshStatusLine();
     refreshCommands();
-    resize(1200, 800);
+    // a low screen (1366×768 with a taskbar) gets a window it can show whole
+    const QSize room = screen()->availableGeometry().size() - QSize(16, 40);
+    resize(QSize(1200, 800).boundedTo(room));
 }
 
 TFMain::~TFMain()
