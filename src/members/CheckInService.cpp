@@ -2,11 +2,11 @@
 
 #include "FrontDeskSql.h"
 #include "app/TFSDM.h"
+#include "core/CoreServices.h"
 #include "core/DDSet.h"
 #include "core/EException.h"
 #include "core/MorvaniDB.h"
 #include "core/SqlDialect.h"
-#include "core/TurkishText.h"
 
 const QString CheckInService::KeyInUse = QStringLiteral("Bu Anahtar Kullanılmakta ");
 const QString CheckInService::QuotaUsedUp = QStringLiteral("Üyelik Süresi İçerisinde Geliş Sayınız Tükenmiştir !");
@@ -29,6 +29,23 @@ QVariantMap currentRow(const TDDSet &ds)
 QDate dateOf(const QVariant &v)
 {
     return v.isNull() ? QDate() : SqlDialect::parseDateTime(v).date();
+}
+
+// The visit table for writing. Numbers left empty stay NULL: a member's visit has no hotel
+// reservation number (KNO), a guest's no member.
+void openVisitTable(TDDSet &visit, TMorvaniDB &db, const QString &filter)
+{
+    visit.setConnection(&db);
+    visit.eTableName = QStringLiteral("UYEGELIS");
+    visit.eFilter = filter;
+    visit.eNotSetNumFZero = true;
+    visit.open();
+}
+
+// A number as text without forced decimals or grouping, with the decimal comma: "1234,5".
+QString plainNumber(double value)
+{
+    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 } // namespace
@@ -66,9 +83,12 @@ CheckInService::ReadResult CheckInService::readCard(const QString &card, const K
     // member branch: the card's member as it is now (the entry copies it)
     Member member = readMember(QStringLiteral("SELECT * FROM UYEKART WHERE KARTNO=") + SqlDialect::quote(card));
     if (member.found) {
-        if (const qint64 closed = checkOutCard(card)) {
+        ClosedVisit closed;
+        if (checkOutCard(card, &closed)) {
             result.outcome = Outcome::CheckedOut;
-            result.visitId = closed;
+            result.visitId = closed.id;
+            result.name = closed.name;
+            result.key = closed.key;
             return result;
         }
         if (!s.askKey) {
@@ -115,10 +135,7 @@ bool CheckInService::readHotelGuest(const QString &card, ReadResult &result)
     try {
         checkOutCard(card);
         TDDSet visit(nullptr, QStringLiteral("tGelis"));
-        visit.setConnection(&db);
-        visit.eTableName = QStringLiteral("UYEGELIS");
-        visit.eFilter = QStringLiteral("1=0");
-        visit.open();
+        openVisitTable(visit, db, QStringLiteral("1=0"));
         const QDateTime now = m_sdm.context().now();
         visit.append();
         visit.setValue(QStringLiteral("MID"), g.value(QStringLiteral("MID")));
@@ -200,8 +217,9 @@ CheckInService::Member CheckInService::lookupCard(const QString &card)
     if (!m.found)
         return m;
     const Settings s = readSettings();
+    // a refusal-like notice: a warning (with the beep), though the entry may still go on
     if (s.warnExpired && m.expired && m_sdm.services().ui)
-        m_sdm.services().ui->message(UiSeam::Kind::Information, m_sdm.services().tr(MembershipEnded));
+        m_sdm.services().ui->message(UiSeam::Kind::Warning, m_sdm.services().tr(MembershipEnded));
     const int visited = countVisitedDays(m);
     m.row.insert(QStringLiteral("ONCEKIGELIS"), visited);
 
@@ -232,8 +250,17 @@ bool CheckInService::paymentQuestionDue(const Member &m) const
 
 QString CheckInService::paymentQuestion(double amount)
 {
-    return QStringLiteral("Uyenin ") + TurkishText::formatNumber(amount, 2)
+    return QStringLiteral("Uyenin ") + plainNumber(amount)
            + QStringLiteral(" Borcu Var Şimdi Ödeme Alınacak mı ?");
+}
+
+QString CheckInService::checkOutNotice(const QString &name, const QString &key) const
+{
+    const CoreServices &cs = m_sdm.services();
+    QString text = name.trimmed() + cs.tr(QStringLiteral(" Çıkış Yaptı"));
+    if (!key.isEmpty())
+        text += cs.tr(QStringLiteral(" ; Geri Alınacak Anahtar No : ")) + key;
+    return text;
 }
 
 QString CheckInService::keyOf(const QString &typed)
@@ -257,10 +284,7 @@ qint64 CheckInService::recordEntry(const Member &m, const QString &key)
 {
     const QVariantMap &r = m.row;
     TDDSet visit(nullptr, QStringLiteral("tGelis"));
-    visit.setConnection(&m_sdm.DB);
-    visit.eTableName = QStringLiteral("UYEGELIS");
-    visit.eFilter = QStringLiteral("1=0");
-    visit.open();
+    openVisitTable(visit, m_sdm.DB, QStringLiteral("1=0"));
     const QDateTime now = m_sdm.context().now();
     visit.append();
     visit.setValue(QStringLiteral("UYEID"), r.value(QStringLiteral("UYEID")));
@@ -290,23 +314,26 @@ qint64 CheckInService::recordEntry(const Member &m, const QString &key)
     return visit.value(QStringLiteral("UYEGELISID")).toLongLong();
 }
 
-bool CheckInService::checkOut(qint64 visitId)
+bool CheckInService::checkOut(qint64 visitId, ClosedVisit *closed)
 {
     TDDSet visit(nullptr, QStringLiteral("tGelis"));
-    visit.setConnection(&m_sdm.DB);
-    visit.eTableName = QStringLiteral("UYEGELIS");
-    visit.eFilter = QStringLiteral("UYEGELISID=") + QString::number(visitId) + QStringLiteral(" AND CIKISSAAT IS NULL");
-    visit.open();
+    openVisitTable(visit, m_sdm.DB,
+                   QStringLiteral("UYEGELISID=") + QString::number(visitId) + QStringLiteral(" AND CIKISSAAT IS NULL"));
     if (visit.isEmpty())
         return false;
     visit.edit();
     visit.setValue(QStringLiteral("CIKISSAAT"), QDateTime(ZeroDate, m_sdm.context().now().time()));
     visit.setValue(QStringLiteral("TIP"), QStringLiteral("CIKTI"));
     visit.post();
+    if (closed) {
+        closed->id = visitId;
+        closed->name = visit.value(QStringLiteral("ADISOYADI")).toString();
+        closed->key = visit.value(QStringLiteral("ANAHTARNO")).toString();
+    }
     return true;
 }
 
-qint64 CheckInService::checkOutCard(const QString &card)
+qint64 CheckInService::checkOutCard(const QString &card, ClosedVisit *closed)
 {
     const QVariant open = m_sdm.DB.scalar(
         QStringLiteral("SELECT UYEGELISID FROM UYEGELIS WHERE CIKISSAAT IS NULL AND KARTNO=") + SqlDialect::quote(card)
@@ -314,5 +341,5 @@ qint64 CheckInService::checkOutCard(const QString &card)
     if (!open.isValid() || open.isNull())
         return 0;
     const qint64 id = open.toLongLong();
-    return checkOut(id) ? id : 0;
+    return checkOut(id, closed) ? id : 0;
 }

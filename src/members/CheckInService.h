@@ -56,6 +56,14 @@ public:
     struct ReadResult {
         Outcome outcome = Outcome::NotFound;
         qint64 visitId = 0;
+        QString name; // CheckedOut: who left (ADISOYADI of the visit)
+        QString key;  // CheckedOut: the locker key to take back ("" when none was handed out)
+    };
+    // A visit as it was closed.
+    struct ClosedVisit {
+        qint64 id = 0;
+        QString name;
+        QString key;
     };
 
     // Records the entry with a key ("" for none). Throws EException(KeyInUse) when another open
@@ -84,8 +92,10 @@ public:
 
     // Whether the payment question is due for the member ("Borcu Varsa Odeme Sor", extra > 0.01).
     bool paymentQuestionDue(const Member &m) const;
-    // The payment question's text.
+    // The payment question's text; the amount is written plainly ("1234,5", "250").
     static QString paymentQuestion(double amount);
+    // The status bar text of a check-out: who left and which key to take back.
+    QString checkOutNotice(const QString &name, const QString &key) const;
 
     // The key as handed out: the first 15 characters of what was typed.
     static QString keyOf(const QString &typed);
@@ -95,10 +105,11 @@ public:
     // Records a member's entry; throws EException(KeyInUse) when the key is taken.
     qint64 recordEntry(const Member &m, const QString &key);
     // Closes an open visit (exit time now, "CIKTI"); false when it was already closed or is gone.
-    bool checkOut(qint64 visitId);
+    // `closed` receives the visit's name and key.
+    bool checkOut(qint64 visitId, ClosedVisit *closed = nullptr);
 
     // Closes the newest open visit of a card; its id, or 0 when there is none.
-    qint64 checkOutCard(const QString &card);
+    qint64 checkOutCard(const QString &card, ClosedVisit *closed = nullptr);
 
 private:
     Member readMember(const QString &sql);

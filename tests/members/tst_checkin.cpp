@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(first.outcome, CheckInService::Outcome::CheckedIn);
         QSqlQuery q = fx.db().query();
         QVERIFY(fx.db().exec(q, QStringLiteral("SELECT UYEID,TARIH,SAAT,CIKISSAAT,TIP,ANAHTARNO,BASLAMA,BITIS,KARTNO,ADISOYADI,"
-                                               "TEL,CEP,DTARIHI,VIPSTATU FROM UYEGELIS WHERE UYEGELISID=")
+                                               "TEL,CEP,DTARIHI,VIPSTATU,MID,KNO,ODANO FROM UYEGELIS WHERE UYEGELISID=")
                                     + QString::number(first.visitId)));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 7);
@@ -113,12 +113,21 @@ private slots:
         QCOMPARE(q.value(11).toString(), QStringLiteral("0532"));
         QCOMPARE(SqlDialect::parseDateTime(q.value(12)).date(), QDate(1990, 12, 15));
         QCOMPARE(q.value(13).toString(), QStringLiteral("VIPUYE"));
+        // a member's visit has no hotel guest, reservation or room
+        QVERIFY(q.value(14).isNull());
+        QVERIFY(q.value(15).isNull());
+        QVERIFY(q.value(16).isNull());
         q.finish();
 
         fx.context.clock = [] { return QDateTime(QDate(2026, 12, 15), QTime(11, 45, 10)); };
         auto second = service.readCard(QStringLiteral("1007"));
         QCOMPARE(second.outcome, CheckInService::Outcome::CheckedOut);
         QCOMPARE(second.visitId, first.visitId);
+        QCOMPARE(second.name, QStringLiteral("Ayşe Yılmaz"));
+        QCOMPARE(second.key, QString());
+        // the check-out's own write leaves the empty numbers empty too
+        QVERIFY(fx.scalar(QStringLiteral("SELECT KNO FROM UYEGELIS WHERE UYEGELISID=") + QString::number(first.visitId))
+                    .isNull());
         QCOMPARE(fx.scalar(QStringLiteral("SELECT TIP FROM UYEGELIS WHERE UYEGELISID=") + QString::number(first.visitId)).toString(),
                  QStringLiteral("CIKTI"));
         QCOMPARE(SqlDialect::parseDateTime(fx.scalar(QStringLiteral("SELECT CIKISSAAT FROM UYEGELIS WHERE UYEGELISID=")
@@ -265,6 +274,8 @@ private slots:
         QCOMPARE(m.end, periodEnd);
         QCOMPARE(m.expired, expired);
         QCOMPARE(fx.ui.texts().contains(CheckInService::MembershipEnded), expired);
+        for (const ScriptedUi::Shown &shown : std::as_const(fx.ui.messages))
+            QCOMPARE(shown.kind, UiSeam::Kind::Warning); // a warning, not an information
         QCOMPARE(m.row.value(QStringLiteral("ONCEKIGELIS")).toInt(), periodEnd >= Now.date() ? 1 : 0);
         QVERIFY(!m.lastVisit.isEmpty());
     }
@@ -391,10 +402,49 @@ private slots:
         QVERIFY(!service.paymentQuestionDue(m));
     }
 
+    // The amount is written plainly: no grouping, no forced decimals, the decimal comma.
+    void paymentQuestionText_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fraction") << 1234.5 << QStringLiteral("Uyenin 1234,5 Borcu Var Şimdi Ödeme Alınacak mı ?");
+        QTest::newRow("whole") << 250.0 << QStringLiteral("Uyenin 250 Borcu Var Şimdi Ödeme Alınacak mı ?");
+        QTest::newRow("kuruş") << 0.02 << QStringLiteral("Uyenin 0,02 Borcu Var Şimdi Ödeme Alınacak mı ?");
+        QTest::newRow("sum of parts") << 0.1 + 0.2 << QStringLiteral("Uyenin 0,3 Borcu Var Şimdi Ödeme Alınacak mı ?");
+        QTest::newRow("large") << 1250000.75
+                               << QStringLiteral("Uyenin 1250000,75 Borcu Var Şimdi Ödeme Alınacak mı ?");
+    }
     void paymentQuestionText()
     {
-        QCOMPARE(CheckInService::paymentQuestion(1234.5),
-                 QStringLiteral("Uyenin 1.234,50 Borcu Var Şimdi Ödeme Alınacak mı ?"));
+        QFETCH(double, amount);
+        QFETCH(QString, text);
+        QCOMPARE(CheckInService::paymentQuestion(amount), text);
+    }
+
+    // The status bar text of a check-out names who left and the key to take back.
+    void checkOutNotice_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("with a key") << QStringLiteral("K12")
+                                    << QStringLiteral("Ayşe Yılmaz Çıkış Yaptı ; Geri Alınacak Anahtar No : K12");
+        QTest::newRow("without a key") << QString() << QStringLiteral("Ayşe Yılmaz Çıkış Yaptı");
+    }
+    void checkOutNotice()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, notice);
+        TestFixture fx;
+        addMember(fx, 21, QStringLiteral("1021"));
+        setting(fx, QStringLiteral("Giriste Anahtar Nosu Sor"), QStringLiteral("1"));
+        setting(fx, QStringLiteral("Giriste Anahtar Nosu Zorunlu"), QStringLiteral("0"));
+        CheckInService service(fx.sdm());
+        QCOMPARE(service.readCard(QStringLiteral("1021"), completeWith(key)).outcome,
+                 CheckInService::Outcome::CheckedIn);
+        const auto out = service.readCard(QStringLiteral("1021"));
+        QCOMPARE(out.outcome, CheckInService::Outcome::CheckedOut);
+        QCOMPARE(out.key, key);
+        QCOMPARE(service.checkOutNotice(out.name, out.key), notice);
     }
 
     void visitorListCarriesBalances()

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -489,6 +490,46 @@ private slots:
         QVERIFY(atLogin.isEmpty());
     }
 
+    // After the login the desk is ready for a card: its tab shows, with the focus in the card
+    // box, whichever tab was showing before.
+    void loginLeavesTheFocusInTheCardBox_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::newRow("from the start picture") << int(TFMain::HomePage);
+        QTest::newRow("from the important days") << int(TFMain::ImportantDaysPage);
+        QTest::newRow("on the desk already") << int(TFMain::VisitorsPage);
+    }
+    void loginLeavesTheFocusInTheCardBox()
+    {
+        QFETCH(int, before);
+        TestFixture fx;
+        addVisit(fx, 1, QStringLiteral("Ayşe Yılmaz"), QStringLiteral("2026-12-15"), QStringLiteral("09:00:00"));
+        TFMain main(fx.sdm());
+        main.setLoginStep([] { return true; });
+        main.PCM->setCurrentIndex(before);
+        main.BYenile->setFocus(); // whatever had the focus before
+        QVERIFY(main.startUp());
+        QCOMPARE(main.PCM->currentIndex(), int(TFMain::VisitorsPage));
+        QCOMPARE(main.focusWidget(), main.EKartNo);
+        QCOMPARE(main.tDBG->recordCount(), 1);
+        main.hide();
+    }
+
+    // Whenever the desk tab shows again, the card box has the focus.
+    void deskTabFocusesTheCardBox()
+    {
+        TestFixture fx;
+        TFMain main(fx.sdm());
+        main.PCM->setCurrentIndex(TFMain::ImportantDaysPage);
+        main.CBq2->setFocus();
+        main.PCM->setCurrentIndex(TFMain::VisitorsPage);
+        QCOMPARE(main.focusWidget(), main.EKartNo);
+        // the last child window closed: the desk is in front again
+        main.BYenile->setFocus();
+        emit main.mdiArea()->subWindowActivated(nullptr);
+        QCOMPARE(main.focusWidget(), main.EKartNo);
+    }
+
     // ------------------------------------------------------------ check-in and check-out
 
     void manualCheckOut_data()
@@ -516,6 +557,7 @@ private slots:
             QCOMPARE(SqlDialect::parseDateTime(fx.scalar(QStringLiteral("SELECT CIKISSAAT FROM UYEGELIS WHERE UYEID=1")))
                          .toString(QStringLiteral("yyyy-MM-dd HH:mm")),
                      QStringLiteral("1899-12-30 10:30"));
+        QCOMPARE(fx.ui.statuses.contains(QStringLiteral("Ayşe Yılmaz Çıkış Yaptı")), answer);
     }
 
     void cardReadInTheCardBox()
@@ -533,11 +575,20 @@ private slots:
         QCOMPARE(main.EKartNo->text(), QString());
         QVERIFY(fx.ui.messages.isEmpty());
 
-        // second read: out
+        // second read: out, and the status bar says who left
+        fx.exec(QStringLiteral("UPDATE UYEGELIS SET ANAHTARNO='44' WHERE UYEID=7"));
         QTest::keyClicks(main.EKartNo, QStringLiteral("1001"));
         QTest::keyClick(main.EKartNo, Qt::Key_Enter);
         QCOMPARE(main.tDBG->recordCount(), 0);
         QCOMPARE(fx.scalar(QStringLiteral("SELECT TIP FROM UYEGELIS WHERE UYEID=7")).toString(), QStringLiteral("CIKTI"));
+        QCOMPARE(fx.ui.statuses.last(), QStringLiteral("Ayşe Test Çıkış Yaptı ; Geri Alınacak Anahtar No : 44"));
+        QVERIFY(fx.ui.messages.isEmpty());
+
+        // a new read clears it
+        QTest::keyClicks(main.EKartNo, QStringLiteral("1001"));
+        QTest::keyClick(main.EKartNo, Qt::Key_Return);
+        QCOMPARE(fx.ui.statuses.last(), QString());
+        QCOMPARE(main.focusWidget(), main.EKartNo);
     }
 
     void unknownCard()
@@ -548,6 +599,7 @@ private slots:
         QTest::keyClicks(main.EKartNo, QStringLiteral("99'9"));
         QTest::keyClick(main.EKartNo, Qt::Key_Return);
         QCOMPARE(fx.ui.texts(), QStringList{QStringLiteral("99'9 Nolu  Kart Bulunamadı")});
+        QCOMPARE(fx.ui.messages.first().kind, UiSeam::Kind::Warning);
         QCOMPARE(main.EKartNo->text(), QString());
         QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM UYEGELIS")).toInt(), 0);
     }
@@ -580,6 +632,7 @@ private slots:
         QTest::keyClicks(main.EKartNo, QStringLiteral("1001"));
         QTest::keyClick(main.EKartNo, Qt::Key_Return);
         QCOMPARE(fx.ui.texts(), QStringList{CheckInService::QuotaUsedUp});
+        QCOMPARE(fx.ui.messages.first().kind, UiSeam::Kind::Error);
         QCOMPARE(main.EKartNo->text(), QStringLiteral("1001"));
         QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM UYEGELIS")).toInt(), 1);
     }

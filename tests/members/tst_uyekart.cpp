@@ -8,6 +8,9 @@
 #include "forms/ui/StdGrid.h"
 #include "members/MemberCardService.h"
 #include "members/ui/TFUyeKart.h"
+#include "members/ui/UyeKartPages/GelisPage.h"
+#include "members/ui/UyeKartPages/GenelPage.h"
+#include "members/ui/UyeKartPages/HesapPage.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -279,7 +282,7 @@ private slots:
         }
         form.PCUYE->setCurrentIndex(TFUyeKart::Hesap);
         QCOMPARE(form.tIslem->recordCount(), 1);
-        QCOMPARE(form.LBakiye->text(), QStringLiteral("100,00"));
+        QCOMPARE(form.TSHesap->LBakiye->text(), QStringLiteral("100,00"));
 
         // leaving the record page closes them all
         QVERIFY(form.cancelRecord());
@@ -316,19 +319,19 @@ private slots:
         TFUyeKart form;
         showMember(form, 4);
         form.PCUYE->setCurrentIndex(TFUyeKart::Hesap);
-        QVERIFY(form.BHesabaAktar->isEnabled());
+        QVERIFY(form.TSGenel->BHesabaAktar->isEnabled());
 
-        QTest::mouseClick(form.BHesabaAktar, Qt::LeftButton);
+        QTest::mouseClick(form.TSGenel->BHesabaAktar, Qt::LeftButton);
 
         QCOMPARE(count(QStringLiteral("UYEISLEM"), QStringLiteral("UYEID=4 AND ISLEMTIPI=1")), 2);
         QCOMPARE(form.tIslem->recordCount(), 2);
-        QCOMPARE(form.LBakiye->text(), QStringLiteral("300,00"));
+        QCOMPARE(form.TSHesap->LBakiye->text(), QStringLiteral("300,00"));
         QCOMPARE(fx().ui.messages.size(), 2);
         QVERIFY(fx().ui.messages.first().text.endsWith(QStringLiteral(" Gelir Eklendi.")));
 
         // a refusal of the rules is shown and writes nothing
         fx().ui.clear();
-        QTest::mouseClick(form.BHesabaAktar, Qt::LeftButton);
+        QTest::mouseClick(form.TSGenel->BHesabaAktar, Qt::LeftButton);
         QVERIFY(shown(MemberCardService::FeeAlreadyPosted));
         QCOMPARE(count(QStringLiteral("UYEISLEM")), 2);
     }
@@ -370,7 +373,7 @@ private slots:
                  today());
         QCOMPARE(form.tGelis->recordCount(), 1);
         QCOMPARE(form.tGelis->state(), TDDSet::State::Browse);
-        QCOMPARE(form.LGelisSayisi->text(), count);
+        QCOMPARE(form.TSGelis->LGelisSayisi->text(), count);
     }
 
     void oldVisitsAreNeitherChangedNorDeleted_data()
@@ -426,7 +429,7 @@ private slots:
         TFUyeKart form;
         showMember(form, 6);
         fx().ui.inputAnswers.enqueue(QStringLiteral("30"));
-        QTest::mouseClick(form.BYas, Qt::LeftButton);
+        QTest::mouseClick(form.TSGenel->BYas, Qt::LeftButton);
         QCOMPARE(SqlDialect::parseDateTime(form.tDBG->value(QStringLiteral("DTARIHI"))).date(),
                  QDate(today().year() - 30, 1, 1));
         QCOMPARE(form.LUyeBaslik->text(), QStringLiteral("Ece Kaya (30)"));
@@ -439,7 +442,7 @@ private slots:
         TFUyeKart form;
         showMember(form, 8);
         form.PCUYE->setCurrentIndex(TFUyeKart::Kimlik);
-        QTest::mouseClick(form.BYeniKartEs, Qt::LeftButton);
+        QTest::mouseClick(form.TSGenel->BYeniKartEs, Qt::LeftButton);
 
         QCOMPARE(form.tDBG->state(), TDDSet::State::Insert);
         QCOMPARE(form.PCUYE->currentIndex(), int(TFUyeKart::Genel));
@@ -462,9 +465,9 @@ private slots:
                 picker.pickRecord();
             });
         };
-        QTest::mouseClick(form.BUyelikTipSec, Qt::LeftButton);
+        QTest::mouseClick(form.TSGenel->BUyelikTipSec, Qt::LeftButton);
         QCOMPARE(form.tDBG->value(QStringLiteral("UTIPID")).toInt(), 4);
-        QCOMPARE(form.CBUTIPID->currentText(), QStringLiteral("YILLIK"));
+        QCOMPARE(form.TSGenel->CBUTIPID->currentText(), QStringLiteral("YILLIK"));
     }
 
     void wordListsComeFromTheirFiles()
@@ -481,14 +484,14 @@ private slots:
         form.show();
 
         QStringList items;
-        for (int i = 0; i < form.CBMESLEK->count(); ++i)
-            items << form.CBMESLEK->itemText(i);
+        for (int i = 0; i < form.TSGenel->CBMESLEK->count(); ++i)
+            items << form.TSGenel->CBMESLEK->itemText(i);
         QCOMPARE(items,
                  (QStringList {QStringLiteral("Mimar"), QStringLiteral("Öğretmen"),
                                QStringLiteral("Diş Hekimi")}));
         // a list that could not be read is written for the next time
         QVERIFY(QFile::exists(occupations));
-        QCOMPARE(form.CBAKTIFIS->count(), 0);
+        QCOMPARE(form.TSGenel->CBAKTIFIS->count(), 0);
     }
 
     // ---------------------------------------------------------------- other windows

@@ -49,6 +49,9 @@ void WidgetUiSeam::message(Kind kind, const QString &text)
     case Kind::Plain: box.setIcon(QMessageBox::NoIcon); break;
     }
     box.addButton(QStringLiteral("&Tamam"), QMessageBox::AcceptRole);
+    // a refusal is heard as well as seen: the desk may be looking at the member, not the screen
+    if (kind == Kind::Warning || kind == Kind::Error)
+        QApplication::beep();
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
     QApplication::restoreOverrideCursor();

@@ -9,7 +9,9 @@ class QMainWindow;
 class QTimer;
 
 // The dialog seam on real windows: message boxes with Turkish buttons, input boxes, the main
-// window's status bar, the wait cursor and the balloon hint.
+// window's status bar, the wait cursor and the balloon hint. Information goes to the program's
+// message window ("&Evet"); warnings and errors to a system box with their icon, "&Tamam" and
+// the system beep.
 class WidgetUiSeam final : public UiSeam
 {
 public:

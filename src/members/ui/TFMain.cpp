@@ -37,10 +37,12 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -325,6 +327,10 @@ TFMain::TFMain(TFSDM &sdm, QWidget *parent)
     layout->addWidget(m_forms);
     setCentralWidget(central);
     FormOpener::setHost(m_mdi, m_forms); // non-modal lists open here, one tab each
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+        if (!window) // no child window in front: the desk shows again
+            focusCardBox();
+    });
 
     tDBG = new TDDSet(this, QStringLiteral("tDBG"));
     tDBG->eTableName = QStringLiteral("UYEGELIS");
@@ -362,7 +368,9 @@ TFMain::TFMain(TFSDM &sdm, QWidget *parent)
 
     refreshStatusLine();
     refreshCommands();
-    resize(1200, 800);
+    // a low screen (1366×768 with a taskbar) gets a window it can show whole
+    const QSize room = screen()->availableGeometry().size() - QSize(16, 40);
+    resize(QSize(1200, 800).boundedTo(room));
 }
 
 TFMain::~TFMain()
@@ -957,11 +965,9 @@ bool TFMain::startUp()
     m_sdm.context().turkishComponentTexts = true;
     DBG->setTexts(true);
     DBG2->setTexts(true);
-    if (PCM->currentIndex() == VisitorsPage)
-        EKartNo->setFocus();
-    reopenVisitors();
     refreshCommands();
     showMaximized();
+    showDesk();
     return true;
 }
 
@@ -981,11 +987,27 @@ void TFMain::showEvent(QShowEvent *event)
 
 // ---------------------------------------------------------------- lists
 
+void TFMain::showDesk()
+{
+    if (PCM->currentIndex() != VisitorsPage)
+        PCM->setCurrentIndex(VisitorsPage); // re-reads the list and focuses the card box
+    else
+        reopenVisitors();
+    focusCardBox();
+}
+
+void TFMain::focusCardBox()
+{
+    // a card reader types into whatever has the focus
+    if (PCM->currentIndex() == VisitorsPage && EKartNo->isEnabled())
+        EKartNo->setFocus(Qt::OtherFocusReason);
+}
+
 void TFMain::pageChanged(int index)
 {
     if (index == VisitorsPage) {
         reopenVisitors();
-        EKartNo->setFocus();
+        focusCardBox();
     } else {
         tDBG->close();
     }
@@ -1021,12 +1043,19 @@ void TFMain::readCard()
     if (FormRegistry::has(QStringLiteral("Giris")))
         prompt = TFGiris::keyPrompt(m_sdm);
     guarded([&] {
-        const CheckInService::ReadResult result = CheckInService(m_sdm, m_hotel).readCard(card, prompt);
+        CheckInService service(m_sdm, m_hotel);
+        const CheckInService::ReadResult result = service.readCard(card, prompt);
+        // panel 0 tells who left and which key to take back, until the next read
+        m_sdm.StatusMessage(result.outcome == CheckInService::Outcome::CheckedOut
+                                ? service.checkOutNotice(result.name, result.key)
+                                : QString(),
+                            0);
         if (result.outcome == CheckInService::Outcome::NotFound)
-            m_sdm.ui().message(UiSeam::Kind::Information, card + core().tr(CheckInService::CardNotFound));
+            m_sdm.ui().message(UiSeam::Kind::Warning, card + core().tr(CheckInService::CardNotFound));
         EKartNo->clear();
     });
     reopenVisitors();
+    focusCardBox();
 }
 
 void TFMain::checkOutRow(int row)
@@ -1039,8 +1068,14 @@ void TFMain::checkOutRow(int row)
     const qint64 visit = rowValue(tDBG, row, QStringLiteral("UYEGELISID")).toLongLong();
     if (!Messages::Confirm(QStringLiteral("Üye Çıkışı Yapılsın mı ?")))
         return;
-    guarded([&] { CheckInService(m_sdm, m_hotel).checkOut(visit); });
+    guarded([&] {
+        CheckInService service(m_sdm, m_hotel);
+        CheckInService::ClosedVisit closed;
+        if (service.checkOut(visit, &closed))
+            m_sdm.StatusMessage(service.checkOutNotice(closed.name, closed.key), 0);
+    });
     reopenVisitors();
+    focusCardBox();
 }
 
 // ---------------------------------------------------------------- session and window
@@ -1074,6 +1109,8 @@ void TFMain::logout()
     FormOpener::closeAll();
     if (!login())
         endProgram(0);
+    else
+        showDesk();
 }
 
 void TFMain::changePassword()

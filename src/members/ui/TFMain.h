@@ -107,7 +107,8 @@ public:
     void setLoginStep(const std::function<bool()> &step) { m_loginStep = step; }
 
     // The start-up sequence, run once when the window is first shown: settings, seed rows,
-    // start picture, membership expiry, login, grid texts, visitor list, maximised window.
+    // start picture, membership expiry, login, grid texts, maximised window; then the desk tab
+    // with its visitor list and the focus in the card box, ready for the first card.
     // False when the login was refused (the program ends).
     bool startUp();
     bool startedUp() const { return m_started; }
@@ -121,7 +122,10 @@ public:
     // The lists; each is open exactly while its tab shows.
     void reopenVisitors();
     void reopenImportantDays();
-    // A card read in the card box (Enter).
+    // The desk tab with the focus in the card box (after the login).
+    void showDesk();
+    // A card read in the card box (Enter). A check-out writes who left and which key to take
+    // back into panel 0 of the status bar.
     void readCard();
     // Manual check-out of a visitor row (double click); asks first.
     void checkOutRow(int row);
@@ -157,6 +161,7 @@ private:
     QAction *addReport(QMenu *menu, const char *name, const QString &text, const QString &file);
     void openRegistered(const QString &name, const FormRegistry::Request &request);
     void pageChanged(int index);
+    void focusCardBox();
     void visitorsButton();
     void chooseReport();
     void openWebSite();

@@ -8,18 +8,20 @@
 #include <functional>
 #include <memory>
 
-class MemberPhotoPanel;
-class QChartView;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
+class AdresPage;
+class GecmisPage;
+class GelisPage;
+class GenelPage;
+class HesapPage;
+class KimlikPage;
+class OlcumlerPage;
+class OzelPage;
+class OzgecmisPage;
+class ProgramPage;
 class QTabWidget;
-class QToolButton;
 class TFDM;
 class TFSDM;
+class UyeKartPage;
 
 // The member card "Uyeler": the standard list of UYEKART with the record page of a member in
 // ten tabs (PCUYE): identity, contact, addresses, membership, health, measurements, account,
@@ -30,6 +32,11 @@ class TFSDM;
 // rows while the member itself is not saved yet. The member's rules (defaults, card number,
 // fee posting, visit frequency, age, family cards) are MemberCardService's; this window calls
 // them from its data set events and buttons.
+//
+// Each tab is a page of its own (UyeKartPages/): the form-like tabs build their fields from
+// rows of label, field, editor and length and scroll on a low screen; the list tabs own their
+// attached table. The window keeps what spans the tabs: the member shown, which table is open,
+// the header, the commands.
 class TFUyeKart : public TFStdDev
 {
     Q_OBJECT
@@ -57,33 +64,33 @@ public:
     // ------------------------------------------------------------------ components
     QLabel *LUyeBaslik; // name, surname and age above the tabs
     QTabWidget *PCUYE;
-    QVector<QWidget *> tabPages; // by Tab
-    MemberPhotoPanel *Foto;
+    // The tabs of PCUYE, each its own page ("TSGenel" ... "TSOzel"); by Tab in tabPages.
+    GenelPage *TSGenel;
+    KimlikPage *TSKimlik;
+    AdresPage *TSAdres;
+    OzgecmisPage *TSOzgecmis;
+    OlcumlerPage *TSOlcumler;
+    HesapPage *TSHesap;
+    GelisPage *TSGelis;
+    ProgramPage *TSProgram;
+    GecmisPage *TSGecmis;
+    OzelPage *TSOzel;
+    QVector<UyeKartPage *> tabPages;
     QAction *AUyeIslemSepeti; // "Üye İşlem Sepeti"
 
-    // attached tables
+    // the tables attached to the member, each shown on its tab
     TDDSet *tSaglik, *tOlcum, *tIslem, *tGelis, *tEgzersiz, *tUyelik, *tNotlar;
-    TStdGridView *DBGOlcum, *DBGIslem, *DBGGelis, *DBGProgram, *DBGGecmis, *DBGNotlar;
 
-    // record controls the window's own commands use
-    QLineEdit *EKARTNO;
-    QComboBox *CBUTIPID, *CBASILUYEID, *CBMESLEK, *CBAKTIFIS;
-    QLabel *LYas, *LUyeId;
-    QLabel *LBakiye;
-    QDateEdit *DTPGelis1, *DTPGelis2;
-    QLabel *LGelisSayisi, *LGelisAraligi;
-    QPushButton *BYas, *BUyelikTipSec, *BHesabaAktar, *BYeniKartEs, *BYeniKartCocuk1,
-        *BYeniKartCocuk2, *BMeslekDuzenle, *BAktifIsDuzenle, *BKartBas, *BTCBul, *BEMail,
-        *BSaglikKaydet, *BGirisEkle, *BCikisEkle, *BHesapla, *BOlcumYazdir, *BProgramYazdir;
-    QComboBox *CBGrafikAlan;
-    QChartView *GrafikView;
-    QSpinBox *SEGrafikSayfa;
+    // ------------------------------------------------------------------ the member shown
+    TFSDM &sdm() const { return m_sdm; }
+    MemberCardService &service() const { return *m_service; }
+    qint64 memberId() const;
+    // The member is stored (not being inserted): rows may be attached to it.
+    bool memberSaved() const;
 
     // ------------------------------------------------------------------ commands
     // "Hesaba Aktar": the membership fee (and the payment) into the member's account.
     void hesabaAktar();
-    // "Hesapla": visits of the member over the period of the "Geliş" tab.
-    void hesapla();
     // The age button.
     void yasGir();
     // "Yeni Kart Aç" for the spouse or a child.
@@ -94,14 +101,12 @@ public:
     void uyelikTipiSec();
     // The two word lists from their files (a file that cannot be read is written).
     void loadWordLists();
+    // Opens a word list in the text editor and reads the lists again.
+    void openWordList(const QString &file);
     // " EMail ": mail to the selected members.
     void sendMail();
     // Saves the member by the card's rules, then as the standard window does.
     bool saveMember();
-    // The member's total balance into LBakiye.
-    void refreshBalance();
-    // The measurement chart of the "Grafik" side tab.
-    void refreshChart();
 
     // The attached table of a tab (null for tabs without one).
     TDDSet *attachedOf(int tab) const;
@@ -121,25 +126,7 @@ protected:
     void done(int result) override;
 
 private:
-    struct Attached
-    {
-        TDDSet *ds;
-        int tab;
-    };
     void buildRecordPage();
-    QWidget *buildGenel();
-    QWidget *buildKimlik();
-    QWidget *buildAdres();
-    QWidget *buildOzgecmis();
-    QWidget *buildOlcumler();
-    QWidget *buildHesap();
-    QWidget *buildGelis();
-    QWidget *buildProgram();
-    QWidget *buildGecmis();
-    QWidget *buildOzel();
-    TDDSet *attach(const QString &name, const QString &table, int tab, const QString &order);
-    QWidget *gridPanel(TDDSet *ds, TStdGridView **view, const QString &name,
-                       const QVector<StdGridColumn> &columns);
     void tabShown(int index);
     bool openAttached(TDDSet *ds);
     void closeAttached(TDDSet *ds);
@@ -151,16 +138,10 @@ private:
     void fillTypes();
     void fillMainMembers();
     void reopenMemberList();
-    void openWordList(const QString &file);
-    qint64 memberId() const;
-    bool memberSaved() const;
     int settingTab(const QString &key) const;
 
     TFSDM &m_sdm;
     std::unique_ptr<MemberCardService> m_service;
-    QVector<Attached> m_attached;
-    QHash<TDDSet *, QVector<QPair<QString, StdLookup>>> m_lookups; // lookups of attached tables
-    QHash<TDDSet *, QHash<QString, QHash<QString, QVariant>>> m_lookupValues;
     qint64 m_shownMember = -1;
     bool m_basketAllowed = true;
 };
