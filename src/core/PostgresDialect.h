@@ -41,6 +41,7 @@ public:
     SqlErrorClass classify(const QSqlError &error) const override;
     QString driverName() const override { return QStringLiteral("QPSQL"); }
     bool prepareConnection(QSqlDatabase &db, QString *error) const override;
+    bool isReadOnly(QSqlDatabase &db) const override;
     void applyCommandTimeout(QSqlDatabase &db, int seconds) const override;
     QStringList compatFunctionStatements() const override;
 };

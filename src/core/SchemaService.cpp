@@ -369,7 +369,7 @@ void SchemaService::EnsureSetupDatabase(TMorvaniDB &setupDb)
     if (QFileInfo::exists(seed)) {
         RunScriptFile(seed, &setupDb, false);
         const QStringList statements = {
-            QStringLiteral("DELETE FROM SAYACLAR WHERE TABLENAME = 'LANGSENT' "),
+            QStringLiteral("DELETE FROM SAYACLAR WHERE ") + SqlDialect::counterNameEquals(QStringLiteral("LANGSENT")),
             QStringLiteral("INSERT INTO SAYACLAR VALUES('LANGSENT',1) "),
             QStringLiteral("UPDATE SAYACLAR SET SIRANO = (SELECT COALESCE(MAX(LANGSENTID),0)+10 FROM LANGSENT) WHERE TABLENAME = 'LANGSENT' "),
         };
