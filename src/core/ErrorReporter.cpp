@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QString errorSection = QStringLiteral("Error Handling");
@@ -275,6 +277,34 @@ QVector<int> secretLiterals(const QVector<Token> &t)
     return out;
 }
 
+QString unquoted(const QString &text, const Token &literal);
+
+// A literal that itself names a password (a settings key such as 'HOTEL SQL Numeric Pswd
+// Encrypted') says that the statement carries one without saying in which column: then every
+// other literal of it counts as secret; the naming literals stay readable.
+QVector<int> literalsBesideSecretNames(const QString &text, const QVector<Token> &t)
+{
+    QVector<int> others;
+    bool named = false;
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i].kind != Token::Literal)
+            continue;
+        if (ErrorReporter::mentionsSecret(unquoted(text, t[i])))
+            named = true;
+        else
+            others << i;
+    }
+    return named ? others : QVector<int>();
+}
+
+QVector<int> passwordLiterals(const QString &text, const QVector<Token> &t)
+{
+    QVector<int> out = secretLiterals(t) + literalsBesideSecretNames(text, t);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 QString unquoted(const QString &text, const Token &literal)
 {
     QString v = text.mid(literal.start + 1, literal.end - literal.start - 1);
@@ -307,7 +337,7 @@ QString ErrorReporter::redactSecrets(const QString &text, const QString &stateme
     // the password values the statement carries, to be hidden wherever they appear
     QStringList values;
     const QVector<Token> statementTokens = tokens(statement);
-    maskLiterals(statement, statementTokens, secretLiterals(statementTokens), &values);
+    maskLiterals(statement, statementTokens, passwordLiterals(statement, statementTokens), &values);
 
     // the server quotes the statement around the error position (a line followed by a caret
     // line) and may cut it inside a literal: drop both lines
@@ -341,7 +371,7 @@ QString ErrorReporter::redactSecrets(const QString &text, const QString &stateme
         }
         out = maskLiterals(out, textTokens, all, &values);
     } else {
-        out = maskLiterals(out, textTokens, secretLiterals(textTokens), &values);
+        out = maskLiterals(out, textTokens, passwordLiterals(out, textTokens), &values);
     }
 
     // the values themselves elsewhere (the server's row details), longest first

@@ -714,6 +714,19 @@ private slots:
         QCOMPARE(ErrorReporter::redactSecrets(text, statement), expected);
     }
 
+    // A settings row whose key names a password carries the password in a column of no such
+    // name: its values are hidden, the key stays readable.
+    void passwordSettingRowHidden()
+    {
+        const QString insert = QStringLiteral(
+            "INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES "
+            "('Rovidud','HOTEL','HOTEL SQL Numeric Pswd Encrypted','otel123')");
+        const QString out = ErrorReporter::redactSecrets(
+            QStringLiteral("ERROR: failing row contains (Rovidud, HOTEL, x, otel123) ") + insert, insert);
+        QVERIFY2(!out.contains(QStringLiteral("otel123")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("SQL Numeric Pswd Encrypted'")), qPrintable(out));
+    }
+
     // ---------------------------------------------------------------- slow-statement log
 
     void slowStatements_data()
