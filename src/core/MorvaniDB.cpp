@@ -72,7 +72,8 @@ void TMorvaniDB::ensureOpen()
     if (driver == QLatin1String("QSQLITE")) {
         db.setDatabaseName(cs.dataSource());
         // "Mode=Read" opens the file without writing to it, as the old providers did
-        const bool readOnly = cs.item(QStringLiteral("Mode")).trimmed().compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0;
+        const bool readOnly
+            = cs.item(QStringLiteral("Mode")).trimmed().compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0;
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000")
                              + (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     } else if (driver == QLatin1String("QPSQL")) {
