@@ -120,10 +120,14 @@ void runEngine(bool server)
     const QString logInsert = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,\"USER\",ISLEM,\"TABLE\",KAYITNO,DEGISIKLIK,ICERIK1) VALUES "
                                              "('2026-12-15 00:00:00','10:30:00','BENCH','YENILE','UYEKART','501',")
                               + SqlDialect::quote(log.degisiklik) + QLatin1Char(',') + SqlDialect::quote(log.icerik1) + QLatin1Char(')');
+    // both in one transaction, as the data set writes them (a row without its log row never
+    // reaches the database)
     const double rawPost = timeIt(500, [&](int i) {
+        db.transaction();
         QSqlQuery q = db.query();
         db.exec(q, QStringLiteral("UPDATE UYEKART SET ADI='R%1' WHERE UYEID=501").arg(i));
         db.exec(q, logInsert);
+        db.commit();
     });
     row("TDDSet post with change-log row", post, rawPost);
 

@@ -2,6 +2,7 @@
 
 #include "TFSDM.h"
 
+#include "core/ConnectionString.h"
 #include "core/EException.h"
 #include "core/PasswordDigits.h"
 #include "core/SqlDialect.h"
@@ -44,9 +45,32 @@ void DatabaseSelection::switchDone()
     m_sdm.LoadConnectionSettings();
     m_sdm.context().sqlServerMode = m_sdm.connection().sqlServerMode;
     m_sdm.DB.open();
+    m_sdm.checkOpenedDatabase(); // an empty database gets the base schema
     m_sdm.context().rightsChecking = true;
     if (refreshStatus)
         refreshStatus();
+}
+
+void DatabaseSelection::refuseReadOnly(const Choice &c, const QString &name)
+{
+    TMorvaniDB candidate(QStringLiteral("DBSec"));
+    candidate.connectionTimeout = 50;
+    if (c.serverMode)
+        candidate.setConnectionString(QStringLiteral("Provider=PostgreSQL;User ID=") + ConnectionString::quoteValue(c.login)
+                                      + ConnectionSettings::passwordPart(c.password) + QStringLiteral("Initial Catalog=")
+                                      + ConnectionString::quoteValue(name) + QStringLiteral(";Data Source=")
+                                      + ConnectionString::quoteValue(c.server));
+    else
+        candidate.setConnectionString(m_sdm.connection().fileConnectionString(QStringLiteral("DB/") + name));
+    bool readOnly = false;
+    try {
+        candidate.open();
+        readOnly = candidate.isReadOnly();
+    } catch (const EException &) {
+        return; // a database that does not open says so when it is opened for work
+    }
+    if (readOnly)
+        throw EException(TFSDM::readOnlyText(m_sdm.context().turkishSystem, name));
 }
 
 bool DatabaseSelection::select(const Choice &c, const QString &name, bool listOpen)
@@ -61,6 +85,7 @@ bool DatabaseSelection::select(const Choice &c, const QString &name, bool listOp
     } else if (name.isEmpty()) {
         throw EException(QStringLiteral("Önce Databaseleri Seçiniz"));
     }
+    refuseReadOnly(c, name);
     const QString question = QStringLiteral("Açılıştaki Varsayılan Olarak Seçilen Şirket : ") + name + QLatin1Char('\n')
                              + QStringLiteral("Tüm Kullanıcılar Sisteme Tekrar Girdiğinde Bu Şirkette Çalışacaklar ! Emin misiniz ?");
     if (!m_sdm.ui().confirm(m_sdm.services().tr(question)))

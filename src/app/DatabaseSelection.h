@@ -42,6 +42,9 @@ public:
 
 private:
     void switchDone();
+    // The chosen database, opened on its own before it becomes everybody's default: one that
+    // takes no writes is refused with the read-only message, and the settings stay as they are.
+    void refuseReadOnly(const Choice &c, const QString &name);
 
     TFSDM &m_sdm;
 };

@@ -96,10 +96,31 @@ void TFSDM::StatusMessage(const QString &text, int panel)
     m_ui.status(panel == 0 && m_context.foreignLanguage ? QString() : text, panel);
 }
 
+QString TFSDM::readOnlyText(bool turkish, const QString &database)
+{
+    return turkish ? QStringLiteral("Veritabanı salt okunur açıldı; program bu veritabanına kayıt yazamaz ve "
+                                    "bu haliyle çalışamaz. Veritabanı dosyasının ya da sunucudaki veritabanının "
+                                    "yazma iznini kontrol ediniz: ")
+                         + database
+                   : QStringLiteral("The database opened read-only; the program cannot write to it and cannot "
+                                    "work this way. Check the write permission of the database file or of the "
+                                    "server database: ")
+                         + database;
+}
+
+void TFSDM::checkOpenedDatabase()
+{
+    if (DB.isReadOnly())
+        throw EException(readOnlyText(m_context.turkishSystem, DatabaseNameOf(DB)));
+    m_schema->ensureBaseSchema(DB);
+}
+
 void TFSDM::create()
 {
     // while the module loads: DB opens, its before-connect step reading the settings
     DB.open();
+    // before anything is written: a read-only database is said once, an empty one is set up
+    checkOpenedDatabase();
 
     // 1. session values
     m_context.ownInstanceName = QStringLiteral("ZOMARSQL");

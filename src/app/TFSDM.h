@@ -29,9 +29,14 @@ public:
     static TFSDM *instance();
 
     // Opens DB (its before-connect step reads the connection settings) and runs the steps of
-    // creation in order. Throws EDatabaseError when the database cannot be opened and
-    // EProgramEnd when the database selection is cancelled.
+    // creation in order. Throws EDatabaseError when the database cannot be opened, EException
+    // when it is read-only or empty beyond repair, and EProgramEnd when the database selection
+    // is cancelled.
     void create();
+    // The company database just opened: a read-only one is refused with one message (the
+    // program cannot work without writing); one without any table gets the base schema.
+    void checkOpenedDatabase();
+    static QString readOnlyText(bool turkish, const QString &database);
 
     // --- session (filled by the login)
     QString User;

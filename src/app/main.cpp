@@ -230,6 +230,8 @@ int main(int argc, char **argv)
             demo.members = options.demoMembers;
             DemoClub::fill(sdm, demo);
             DemoClub::fillHotel(sdm);
+        } catch (const EAbort &) {
+            // stopped after its own message (a counter that cannot be read)
         } catch (const EException &e) {
             if (screenshot)
                 std::fprintf(stderr, "rovidud: %s\n", qPrintable(e.message()));

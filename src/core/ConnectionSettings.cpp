@@ -33,16 +33,109 @@ QString ConnectionSettings::iniPath() const
     return m_context.resolvePath(QStringLiteral("Database.Ini"));
 }
 
+namespace {
+
+const QString DatabaseSection = QStringLiteral("Database");
+const QString ModeKey = QStringLiteral("SQL Server 2000");
+
+// Why a loaded (or unloadable) settings file cannot be taken as it stands; empty when it can.
+QString damageOf(const IniFile &ini, bool loaded, bool turkish)
+{
+    auto t = [turkish](const char *tr, const char *en) { return QString::fromUtf8(turkish ? tr : en); };
+    if (!loaded)
+        return t("dosya açılamıyor", "the file cannot be opened");
+    switch (ini.problem()) {
+    case IniFile::Problem::NotText:
+        return t("dosyada metin olmayan baytlar var", "the file holds bytes that are no text");
+    case IniFile::Problem::BadLine:
+        return (turkish ? QStringLiteral("%1. satır bir ayar satırı değil")
+                        : QStringLiteral("line %1 is not a setting"))
+            .arg(ini.problemLine());
+    case IniFile::Problem::None:
+        break;
+    }
+    if (ini.keyCount() == 0)
+        return {};
+    if (!ini.hasKey(DatabaseSection, ModeKey))
+        return t("veritabanı türü (Database / SQL Server 2000) yok",
+                 "the database kind (Database / SQL Server 2000) is missing");
+    const QString mode = ini.value(DatabaseSection, ModeKey);
+    if (mode != QLatin1String("0") && mode != QLatin1String("1"))
+        return (turkish ? QStringLiteral("veritabanı türü (Database / SQL Server 2000) geçersiz: %1")
+                        : QStringLiteral("the database kind (Database / SQL Server 2000) is not valid: %1"))
+            .arg(mode);
+    return {};
+}
+
+} // namespace
+
+QString ConnectionSettings::text(const char *turkish, const char *english) const
+{
+    return QString::fromUtf8(m_context.turkishSystem ? turkish : english);
+}
+
+ConnectionSettings::FileState ConnectionSettings::settingsFileState(QString *reason) const
+{
+    const QFileInfo info(iniPath());
+    if (!info.exists())
+        return FileState::Missing;
+    IniFile ini(iniPath());
+    const bool loaded = !info.isDir() && ini.load();
+    const QString why = damageOf(ini, loaded, m_context.turkishSystem);
+    if (reason)
+        *reason = why;
+    if (!why.isEmpty())
+        return FileState::Damaged;
+    return ini.keyCount() == 0 ? FileState::Empty : FileState::Readable;
+}
+
+QString ConnectionSettings::keepDamagedCopy()
+{
+    QFile original(iniPath());
+    if (!original.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = original.readAll();
+    original.close();
+    const QFileInfo info(iniPath());
+    const QDir folder = info.absoluteDir();
+    const QString base = info.completeBaseName() + QStringLiteral("-bozuk-");
+    const QString suffix = QLatin1Char('.') + info.suffix();
+    // the same damage found at every start is kept once
+    for (const QString &name : folder.entryList({base + QLatin1Char('*') + suffix}, QDir::Files, QDir::Name)) {
+        QFile kept(folder.filePath(name));
+        if (kept.open(QIODevice::ReadOnly) && kept.readAll() == bytes)
+            return kept.fileName();
+    }
+    QString path = folder.filePath(base + m_context.now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + suffix);
+    for (int n = 2; QFileInfo::exists(path) && n < 100; ++n)
+        path = folder.filePath(base + m_context.now().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+                               + QLatin1Char('-') + QString::number(n) + suffix);
+    QFile copy(path);
+    // it may hold the database password: as private as the file itself
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || copy.write(bytes) != bytes.size() || !copy.flush()) {
+        copy.close();
+        QFile::remove(path);
+        return {};
+    }
+    return path;
+}
+
 QString ConnectionSettings::DatabaseIniRead(const QString &section, const QString &key, const QString &defaultValue)
 {
     const QString s = section.isEmpty() ? QStringLiteral("XXX") : section;
     const QString k = key.isEmpty() ? QStringLiteral("XXX") : key;
     IniFile ini(iniPath());
-    if (!ini.load())
+    const bool loaded = !QFileInfo(iniPath()).isDir() && ini.load();
+    if (!loaded)
         return defaultValue;
     const QString v = ini.value(s, k, QStringLiteral("xyz123"));
     if (v != QLatin1String("xyz123"))
         return v;
+    // a file that cannot be taken as it stands is never written by a read
+    if (!damageOf(ini, loaded, m_context.turkishSystem).isEmpty())
+        return defaultValue;
     ini.setValue(s, k, defaultValue);
     ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ini.save();
@@ -51,6 +144,8 @@ QString ConnectionSettings::DatabaseIniRead(const QString &section, const QStrin
 
 void ConnectionSettings::DatabaseIniWrite(const QString &section, const QString &key, const QString &value)
 {
+    if (settingsFileState() == FileState::Damaged && keepDamagedCopy().isEmpty())
+        return; // without a copy the file is left as it is
     IniFile ini(iniPath());
     ini.load();
     ini.setValue(section.isEmpty() ? QStringLiteral("XXX") : section, key.isEmpty() ? QStringLiteral("XXX") : key, value);
@@ -58,16 +153,55 @@ void ConnectionSettings::DatabaseIniWrite(const QString &section, const QString 
     ini.save();
 }
 
-void ConnectionSettings::readStoredPassword()
+void ConnectionSettings::readStoredPassword(bool mayWrite)
 {
     const QString sec = QStringLiteral("SQL Server Params");
     QString encoded = DatabaseIniRead(sec, QStringLiteral("Pswd Encrypted"), QString());
     const QString plain = DatabaseIniRead(sec, QStringLiteral("Numeric Pswd Encrypted"), QString());
     if (encoded.isEmpty() && !plain.isEmpty()) {
+        if (!mayWrite) {
+            password = plain;
+            return;
+        }
         DatabaseIniWrite(sec, QStringLiteral("Pswd Encrypted"), PasswordDigits::EncodePassword(plain));
         encoded = DatabaseIniRead(sec, QStringLiteral("Pswd Encrypted"), QString());
     }
     password = PasswordDigits::DecodePassword(encoded);
+}
+
+void ConnectionSettings::damagedFileFound(const QString &reason)
+{
+    QFile file(iniPath());
+    const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?");
+    file.close();
+    if (content != m_reportedDamage) {
+        m_reportedDamage = content;
+        const QString copy = keepDamagedCopy();
+        QString message = text("Veritabanı ayar dosyası okunamadı (", "The database settings file cannot be read (")
+                          + iniPath() + QStringLiteral("): ") + reason + QStringLiteral(".\n");
+        if (!copy.isEmpty())
+            message += text("Dosya olduğu gibi bırakıldı; bir kopyası saklandı: ",
+                            "The file was left as it is; a copy was kept: ")
+                       + copy + QStringLiteral("\n");
+        else
+            message += text("Dosya olduğu gibi bırakıldı.\n", "The file was left as it is.\n");
+        message += text("Lütfen çalışılacak veritabanını seçiniz.", "Please choose the database to work with.");
+        m_ui.message(UiSeam::Kind::Warning, message);
+    }
+    // what can be read of it fills the selection window; nothing is guessed from the rest
+    const QString sec = QStringLiteral("SQL Server Params");
+    IniFile ini(iniPath());
+    ini.load();
+    serverName = DatabaseIniRead(sec, QStringLiteral("Server Name"), QString());
+    const QString mode = ini.value(DatabaseSection, ModeKey);
+    sqlServerMode = mode == QLatin1String("1") || (mode != QLatin1String("0") && !serverName.isEmpty());
+    loginName = DatabaseIniRead(sec, QStringLiteral("Login Name"), QStringLiteral("SA"));
+    readStoredPassword(false);
+    databaseName = sqlServerMode ? DatabaseIniRead(sec, QStringLiteral("Database Name"), QString())
+                                 : DatabaseIniRead(m_context.programName, QStringLiteral("Veri Tabanı Dosyası"),
+                                                   QString::fromLatin1(DefaultFile));
+    if (!openSelectionWindow || !openSelectionWindow())
+        throw EProgramEnd();
 }
 
 void ConnectionSettings::LoadConnectionSettings()
@@ -92,6 +226,11 @@ void ConnectionSettings::LoadConnectionSettings()
         }
         return;
     }
+    QString damage;
+    if (settingsFileState(&damage) == FileState::Damaged) {
+        damagedFileFound(damage);
+        return;
+    }
     const QString sec = QStringLiteral("SQL Server Params");
     sqlServerMode = DatabaseIniRead(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"))
                     == QLatin1String("1");
@@ -99,7 +238,7 @@ void ConnectionSettings::LoadConnectionSettings()
     const bool ownInstance = !m_context.ownInstanceName.isEmpty()
                              && serverName.toUpper().contains(m_context.ownInstanceName.toUpper());
     if (!ownInstance)
-        readStoredPassword();
+        readStoredPassword(true);
     else {
         // the own instance's password as it stands; its default is not written back
         IniFile ini(iniPath());

@@ -36,8 +36,21 @@ public:
     QString setupDatabaseName = QString::fromLatin1(SetupDatabase);
 
     QString iniPath() const;
+    // A missing key is written with its default, except into a damaged file (see below),
+    // which is never written by a read.
     QString DatabaseIniRead(const QString &section, const QString &key, const QString &defaultValue);
+    // Into a damaged file only after a copy of it was kept beside it (else nothing is written).
     void DatabaseIniWrite(const QString &section, const QString &key, const QString &value);
+
+    // The settings file as found. Empty: no key at all (a first start). Damaged: it exists but
+    // cannot be read, holds bytes that are no text or lines that are no settings, or has keys
+    // but no valid database kind ("Database"/"SQL Server 2000" of "0" or "1"): whatever the
+    // program would make of it, it would not be what the desk was set up for.
+    enum class FileState { Missing, Empty, Readable, Damaged };
+    FileState settingsFileState(QString *reason = nullptr) const;
+    // Keeps a copy of the settings file beside it ("Database-bozuk-<date>-<time>.Ini"), or
+    // finds one kept earlier with the same content; its path, empty when none could be made.
+    QString keepDamagedCopy();
 
     // Fills the values above from the command line or the settings file. Server mode without a
     // database creates and selects the demo database; a missing configuration opens the
@@ -82,8 +95,13 @@ public:
     std::function<bool(const QString &)> createDatabaseFile;        // absolute path
 
 private:
-    void readStoredPassword();
+    void readStoredPassword(bool mayWrite);
+    // Damaged file at start: a copy kept, the desk told once, the selection window opened
+    // (what can be read of the file fills it; nothing is written).
+    void damagedFileFound(const QString &reason);
+    QString text(const char *turkish, const char *english) const;
 
     ProgramContext &m_context;
     UiSeam &m_ui;
+    QByteArray m_reportedDamage; // content of the damaged file the desk was told of
 };

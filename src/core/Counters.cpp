@@ -90,7 +90,6 @@ qint64 Counters::NextNumber(const QString &counter, TMorvaniDB *conn)
 {
     TMorvaniDB &db = conn ? *conn : m_db;
     const QString name = counterName(counter);
-    const qint64 fallback = QDate(1899, 12, 30).daysTo(m_context.today());
     QString error;
     for (int attempt = 0; attempt < 5; ++attempt) {
         qint64 value = 0;
@@ -106,8 +105,12 @@ qint64 Counters::NextNumber(const QString &counter, TMorvaniDB *conn)
     }
     if (error.isEmpty())
         error = QStringLiteral("sayaç oluşturulamadı");
-    m_errors.ErrorReport(failureText() + error + QLatin1Char(')'));
-    return fallback;
+    // a number nobody records (the day number of old) could be handed out again later: the
+    // save that wanted it is refused instead, after the message
+    const QString text = failureText() + error + QLatin1Char(')');
+    if (m_errors.ErrorReport(text))
+        throw EAbort();
+    throw EException(text);
 }
 
 qint64 Counters::SayacBul(const QString &tableName, const QString &keyField, TMorvaniDB *conn)
@@ -142,10 +145,8 @@ bool Counters::dropCounter(const QString &table, TMorvaniDB *conn)
     TMorvaniDB &db = conn ? *conn : m_db;
     try {
         QSqlQuery q = db.query();
-        return db.exec(q,
-                       QStringLiteral("DELETE FROM SAYACLAR WHERE ")
-                           + SqlDialect::ciEquals(QStringLiteral("TABLENAME"),
-                                                  SqlDialect::quote(counterName(table))));
+        return db.exec(q, QStringLiteral("DELETE FROM SAYACLAR WHERE ")
+                              + SqlDialect::counterNameEquals(counterName(table)));
     } catch (const EDatabaseError &) {
         return false;
     }

@@ -16,7 +16,8 @@ public:
     Counters(ProgramContext &context, TMorvaniDB &db, UiSeam &ui, ErrorReporter &errors);
 
     // A named sequence ("UYEISLEMENO", "LANGSENT"...): 1 for a new name, then 2, 3...
-    // On failure: the error report and the day number of the program clock.
+    // On failure: the error report, then the caller's save is stopped (EAbort after a shown
+    // report, else EException with the report's text); no number is handed out.
     qint64 NextNumber(const QString &name, TMorvaniDB *db = nullptr);
     // The next key of a table: a new counter starts one above the table's largest key.
     qint64 SayacBul(const QString &table, const QString &keyField, TMorvaniDB *db = nullptr);

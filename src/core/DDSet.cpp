@@ -850,9 +850,54 @@ void TDDSet::writeLog(TMorvaniDB &db, const LogRow &row)
                         + SqlDialect::quote(row.kayitno.left(25)) + QLatin1Char(',')
                         + SqlDialect::quote(row.degisiklik) + QLatin1Char(',')
                         + SqlDialect::quote(row.icerik1) + QLatin1Char(')');
-    QSqlQuery q = db.query();
-    if (!db.exec(q, sql) && cs && cs->ui)
-        cs->ui->message(UiSeam::Kind::Plain, QStringLiteral("Log Kaydedilemedi; ") + db.lastError().text());
+    // the log row has a savepoint of its own inside the row's transaction: when it fails, only
+    // it is undone (a failed statement would otherwise spoil the whole transaction on
+    // PostgreSQL) and the row is still saved
+    QString error;
+    try {
+        const QString sp = db.savepoint();
+        QSqlQuery q = db.query();
+        if (db.exec(q, sql)) {
+            db.releaseSavepoint(sp);
+            return;
+        }
+        error = db.lastError().text();
+        db.rollbackToSavepoint(sp);
+    } catch (const EException &e) {
+        error = e.message();
+    }
+    if (cs && cs->ui)
+        cs->ui->message(UiSeam::Kind::Plain, QStringLiteral("Log Kaydedilemedi; ") + error);
+}
+
+std::function<void(TDDSet &)> TDDSet::afterRowWritten;
+
+// Characters of a text as the database counts them (a letter outside the basic plane is one).
+static int characterCount(const QString &text)
+{
+    int n = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (!(text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()))
+            ++n;
+    }
+    return n;
+}
+
+void TDDSet::checkLength(const TField &f, const QVariant &value) const
+{
+    if (f.kind != FieldKind::String || value.isNull() || !value.isValid())
+        return;
+    const int size = m_writeColumns.value(f.fieldName, 0);
+    if (size <= 0)
+        return;
+    const int length = characterCount(value.toString());
+    if (length > size)
+        throw EException(QStringLiteral("%1 alanı en fazla %2 karakter alabilir; girilen değer %3 karakter.")
+                             .arg(f.displayLabel.isEmpty() || f.displayLabel == f.fieldName
+                                      ? f.fieldName
+                                      : f.displayLabel + QStringLiteral(" (") + f.fieldName + QLatin1Char(')'))
+                             .arg(size)
+                             .arg(length));
 }
 
 void TDDSet::post()
@@ -878,7 +923,7 @@ void TDDSet::post()
     if (m_writeColumnsTable != table) {
         m_writeColumns.clear();
         for (const ColumnInfo &c : db.columns(table))
-            m_writeColumns.insert(c.name);
+            m_writeColumns.insert(c.name, c.kind == FieldKind::String ? c.size : 0);
         m_writeColumnsTable = table;
     }
     auto inTable = [this](const TField *f) {
@@ -899,6 +944,7 @@ void TDDSet::post()
             }
             if (v.isNull() || !v.isValid())
                 continue;
+            checkLength(*f, v);
             names << f->fieldName;
             values << d.literal(v, f->kind);
         }
@@ -918,8 +964,10 @@ void TDDSet::post()
             const bool changed = (now.isNull() != old.isNull())
                                  || (!now.isNull() && now != old
                                      && (FieldKinds::isBlob(f->kind) || TField::textOf(now, f->kind) != TField::textOf(old, f->kind)));
-            if (changed)
+            if (changed) {
+                checkLength(*f, now);
                 sets << f->fieldName + QLatin1Char('=') + d.literal(now, f->kind);
+            }
         }
         if (!sets.isEmpty()) {
             QStringList where;
@@ -933,25 +981,36 @@ void TDDSet::post()
                   + sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         }
     }
-    if (!sql.isEmpty()) {
-        QSqlQuery q = db.query();
-        if (!db.exec(q, sql)) {
-            const QSqlError err = db.lastError();
-            throw EDatabaseError(err.text(), d.classify(err));
+    // the row and its change-log row are written together or not at all: a desk that dies in
+    // between leaves neither. Inside a caller's transaction this is a savepoint of it.
+    try {
+        DbStep step(db);
+        if (!sql.isEmpty()) {
+            QSqlQuery q = db.query();
+            if (!db.exec(q, sql)) {
+                const QSqlError err = db.lastError();
+                throw EDatabaseError(err.text(), d.classify(err));
+            }
+            if (m_state == State::Edit && q.numRowsAffected() == 0) {
+                // the record is gone or its key changed under us: nothing was saved
+                throw EDatabaseError(QStringLiteral("%1: Güncellenecek kayıt bulunamadı; kayıt başka bir "
+                                                    "kullanıcı tarafından silinmiş ya da değiştirilmiş olabilir")
+                                         .arg(objectName()));
+            }
+            if (identity && q.next())
+                row[identity->index()] = normalize(q.value(0), identity->kind);
+            q.finish();
         }
-        if (m_state == State::Edit && q.numRowsAffected() == 0) {
-            // the record is gone or its key changed under us: nothing was saved
-            throw EDatabaseError(QStringLiteral("%1: Güncellenecek kayıt bulunamadı; kayıt başka bir "
-                                                "kullanıcı tarafından silinmiş ya da değiştirilmiş olabilir")
-                                     .arg(objectName()));
-        }
-        if (identity && q.next())
-            row[identity->index()] = normalize(q.value(0), identity->kind);
-        q.finish();
+        if (afterRowWritten)
+            afterRowWritten(*this);
+        // made once the row is written, so that a key the database gave (identity) is in it
+        writeLog(db, buildPostLog());
+        step.commit();
+    } catch (...) {
+        if (identity) // the number the database gave went with the undone row
+            row[identity->index()] = QVariant();
+        throw;
     }
-    // the change log is made once the row is saved, so that a key the database gave (identity)
-    // is in it, and a failed save leaves no log row
-    writeLog(db, buildPostLog());
     m_original.clear();
     calcRow(m_current);
     setState(State::Browse);
@@ -1011,12 +1070,18 @@ void TDDSet::deleteRecord()
     }
     const QString sql = QStringLiteral("DELETE FROM ") + SqlDialect::tableRef(table) + QStringLiteral(" WHERE ")
                         + where.join(QStringLiteral(" AND "));
-    QSqlQuery q = db.query();
-    if (!db.exec(q, sql)) {
-        const QSqlError err = db.lastError();
-        throw EDatabaseError(err.text(), d.classify(err));
+    {
+        DbStep step(db); // the row and its change-log row go together
+        QSqlQuery q = db.query();
+        if (!db.exec(q, sql)) {
+            const QSqlError err = db.lastError();
+            throw EDatabaseError(err.text(), d.classify(err));
+        }
+        if (afterRowWritten)
+            afterRowWritten(*this);
+        writeLog(db, log);
+        step.commit();
     }
-    writeLog(db, log);
     const int row = m_current;
     emit rowAboutToBeRemoved(row);
     m_rows.removeAt(row);

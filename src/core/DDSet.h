@@ -172,6 +172,10 @@ public:
     std::function<void(TDDSet &)> BeforeDelete, AfterDelete, OnNewRecord, AfterScroll;
     std::function<void(TDDSet &)> OnCalcFields;
 
+    // Runs after a row's statement and before its change-log row, inside the transaction
+    // that holds both (a test stops a desk there).
+    static std::function<void(TDDSet &)> afterRowWritten;
+
     // Change-log row texts of the current record for an insert/edit (empty ISLEM: no row).
     struct LogRow { QString islem; QString degisiklik; QString icerik1; QString kayitno; };
     LogRow buildPostLog() const;
@@ -198,6 +202,8 @@ private:
     void checkBrowse(const char *what);
     void newRecordAt(int row);
     void writeLog(TMorvaniDB &db, const LogRow &row);
+    // Refuses a text longer than its column holds, naming the field (both engines alike).
+    void checkLength(const TField &f, const QVariant &value) const;
     bool isNumberedKey(const TField *f) const;
     void nullToZero();
     void stampBranch(bool onlyWhenZero);
@@ -222,7 +228,7 @@ private:
     int m_calcRow = -1;
     QString m_table; // table the rows are written back to
     QString m_writeColumnsTable; // the table m_writeColumns belongs to
-    QSet<QString> m_writeColumns;
+    QHash<QString, int> m_writeColumns; // columns of the write table: text length, 0 unbounded
     QHash<QString, QString> m_labels; // display labels by field name
     QHash<QString, int> m_decimals;   // display decimals by field name
 };

@@ -13,16 +13,19 @@ class ErrorReporter
 public:
     ErrorReporter(ProgramContext &context, SettingsStore &settings, UiSeam &ui);
 
-    void ErrorReport(const QString &text);
+    // Returns whether the text was shown (the error box may be switched off).
+    bool ErrorReport(const QString &text);
     // Writes one entry to the error log (section: date, key: time " : " user); a failed write
     // renames the log to the date followed by "ErrorLog.Txt" so the next write starts afresh.
     bool writeLog(const QString &text);
     QString logPath() const;
 
-    // Hides secrets a message may carry. When the text or the statement it is about mentions
-    // a password (column names like SIFRESI, PASSWORD, PSWD, PAROLA, connection-string items),
-    // every quoted literal is masked, the server's excerpt of the statement is dropped, and
-    // the statement's literal values are masked wherever else they appear (row details).
+    // Hides the passwords a message may carry, and nothing else: the literals given to or
+    // compared with a password column (SIFRESI, PASSWORD, PSWD, PAROLA...) and password items of
+    // connection strings become '***', the server's excerpt of the statement is dropped, and
+    // the statement's password values are masked wherever else they appear (row details).
+    // A statement that is only a column name ("SIFRESI") says that the text is about a
+    // password without saying which value: then every literal of the text is masked.
     static QString redactSecrets(const QString &text, const QString &statement = {});
     static bool mentionsSecret(const QString &text);
 

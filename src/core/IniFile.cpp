@@ -37,18 +37,41 @@ QString IniFile::readText(const QString &path, bool *ok)
 bool IniFile::load()
 {
     m_sections.clear();
+    m_problem = Problem::None;
+    m_problemLine = 0;
     if (!QFileInfo::exists(m_path))
         return true;
     bool ok = false;
     const QString text = readText(m_path, &ok);
     if (!ok)
         return false;
+    for (const QChar c : text) {
+        // control characters (a NUL, the bytes of a binary file) and bytes no code page knows
+        const ushort u = c.unicode();
+        if ((u < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            || (u >= 0x7F && u <= 0x9F) || c == QChar::ReplacementCharacter) {
+            m_problem = Problem::NotText;
+            break;
+        }
+    }
+    auto badLine = [this](int number) {
+        if (m_problem == Problem::None) {
+            m_problem = Problem::BadLine;
+            m_problemLine = number;
+        }
+    };
     Section *current = nullptr;
     const QStringList lines = text.split(QLatin1Char('\n'));
+    int number = 0;
     for (QString line : lines) {
+        ++number;
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
+        if (line.startsWith(QLatin1Char('[')) && !line.endsWith(QLatin1Char(']'))) {
+            badLine(number);
+            continue;
+        }
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             const QString name = line.mid(1, line.size() - 2).trimmed();
             current = findSection(name);
@@ -58,14 +81,22 @@ bool IniFile::load()
             }
             continue;
         }
-        if (!current)
-            continue;
         const int eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
+        if (!current || eq <= 0) {
+            badLine(number);
             continue;
+        }
         current->entries.push_back({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
     }
     return true;
+}
+
+int IniFile::keyCount() const
+{
+    int n = 0;
+    for (const Section &s : m_sections)
+        n += s.entries.size();
+    return n;
 }
 
 bool IniFile::save()

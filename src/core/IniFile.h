@@ -16,7 +16,14 @@ public:
     const QString &path() const { return m_path; }
 
     // Loads the file (a missing file is an empty one). Returns false when it cannot be read.
+    // Lines that are no settings are skipped (Windows does the same); problem() tells of them.
     bool load();
+    // What did not look like a settings file in the last load: bytes that are no text, or the
+    // first line that is neither a section, a key, a comment nor blank. Empty when clean.
+    enum class Problem { None, NotText, BadLine };
+    Problem problem() const { return m_problem; }
+    int problemLine() const { return m_problemLine; } // 1-based, for BadLine
+    int keyCount() const;
     // Writes the file atomically; the folder is created when missing.
     bool save();
 
@@ -42,4 +49,6 @@ private:
     QString m_path;
     QVector<Section> m_sections;
     QFileDevice::Permissions m_permissions;
+    Problem m_problem = Problem::None;
+    int m_problemLine = 0;
 };

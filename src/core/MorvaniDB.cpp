@@ -71,7 +71,11 @@ void TMorvaniDB::ensureOpen()
                                                        : QSqlDatabase::addDatabase(driver, m_qtName);
     if (driver == QLatin1String("QSQLITE")) {
         db.setDatabaseName(cs.dataSource());
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+        // "Mode=Read" opens the file without writing to it, as the old providers did
+        const bool readOnly
+            = cs.item(QStringLiteral("Mode")).trimmed().compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0;
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000")
+                             + (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     } else if (driver == QLatin1String("QPSQL")) {
         db.setHostName(cs.host());
         if (cs.port() > 0)
@@ -97,6 +101,8 @@ void TMorvaniDB::ensureOpen()
         throw EDatabaseError(error, SqlErrorClass::LostConnection);
     }
     m_appliedTimeout = -1;
+    m_inTransaction = false;
+    ++m_openCount;
     emit opened();
 }
 
@@ -189,6 +195,39 @@ bool TMorvaniDB::rollback()
     return ok;
 }
 
+QString TMorvaniDB::savepoint()
+{
+    const QString name = QStringLiteral("RVSP%1").arg(++m_savepoints);
+    QSqlQuery q = query();
+    if (!exec(q, QStringLiteral("SAVEPOINT ") + name))
+        throw EDatabaseError(m_lastError.text(), dialect().classify(m_lastError));
+    return name;
+}
+
+bool TMorvaniDB::releaseSavepoint(const QString &name)
+{
+    if (!isOpen())
+        return false;
+    QSqlQuery q = query();
+    return exec(q, QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+bool TMorvaniDB::rollbackToSavepoint(const QString &name)
+{
+    if (!isOpen())
+        return false;
+    QSqlQuery q = query();
+    // rolling back keeps the savepoint; release it so that it does not pile up
+    return exec(q, QStringLiteral("ROLLBACK TO SAVEPOINT ") + name)
+           && exec(q, QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+bool TMorvaniDB::isReadOnly()
+{
+    QSqlDatabase db = database();
+    return dialect().isReadOnly(db);
+}
+
 const QVector<ColumnInfo> &TMorvaniDB::columns(const QString &table)
 {
     const QString key = table.trimmed().toUpper();
@@ -220,4 +259,66 @@ QString TMorvaniDB::databaseName() const
 {
     const ConnectionString cs(m_connectionString);
     return cs.driverName() == QLatin1String("QSQLITE") ? cs.dataSource() : cs.catalog();
+}
+
+// ---------------------------------------------------------------- DbStep
+
+DbStep::DbStep(TMorvaniDB &db)
+    : m_db(db)
+{
+    if (m_db.inTransaction()) {
+        m_savepoint = m_db.savepoint();
+    } else if (!m_db.transaction()) {
+        const QSqlError err = m_db.database().lastError();
+        throw EDatabaseError(err.text(), m_db.dialect().classify(err));
+    }
+    m_openCount = m_db.openCount();
+    m_open = true;
+}
+
+DbStep::~DbStep()
+{
+    rollback();
+}
+
+void DbStep::commit()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (m_db.openCount() != m_openCount || !m_db.isOpen())
+        throw EDatabaseError(QStringLiteral("Bağlantı koptu; kayıt yazılamadı"), SqlErrorClass::LostConnection);
+    if (nested()) {
+        if (!m_db.releaseSavepoint(m_savepoint)) {
+            const QSqlError err = m_db.lastError();
+            m_db.rollbackToSavepoint(m_savepoint);
+            throw EDatabaseError(err.text(), m_db.dialect().classify(err));
+        }
+        return;
+    }
+    if (!m_db.commit()) {
+        const QSqlError err = m_db.isOpen() ? m_db.database().lastError() : m_db.lastError();
+        // a failed COMMIT leaves nothing open on either engine; make sure of it
+        if (m_db.isOpen())
+            QSqlDatabase::database(m_db.connectionName(), false).rollback();
+        throw EDatabaseError(err.text(), m_db.dialect().classify(err));
+    }
+}
+
+void DbStep::rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    // a connection that was lost (and maybe opened again) has nothing of this step left
+    if (m_db.openCount() != m_openCount || !m_db.isOpen())
+        return;
+    try {
+        if (nested())
+            m_db.rollbackToSavepoint(m_savepoint);
+        else
+            m_db.rollback();
+    } catch (...) {
+        // undoing must not throw; the connection reports its own state on the next statement
+    }
 }

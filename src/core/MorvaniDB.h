@@ -79,6 +79,19 @@ public:
     bool rollback();
     bool inTransaction() const { return m_inTransaction; }
 
+    // Savepoints inside the open transaction: a part of it that can be undone alone.
+    // savepoint() throws EDatabaseError when it cannot set one.
+    QString savepoint();
+    bool releaseSavepoint(const QString &name);
+    // Undoes what ran since the savepoint and drops it; the transaction goes on.
+    bool rollbackToSavepoint(const QString &name);
+
+    // Counts the openings, so that a step can tell its connection was lost and opened anew.
+    int openCount() const { return m_openCount; }
+
+    // True when the database takes no writes (a read-only file or a read-only session).
+    bool isReadOnly();
+
     // Catalog, cached per table until invalidated.
     const QVector<ColumnInfo> &columns(const QString &table);
     bool tableExists(const QString &table);
@@ -101,6 +114,32 @@ private:
     int m_commandTimeout = 90;
     int m_appliedTimeout = -1;
     bool m_inTransaction = false;
+    int m_openCount = 0;
+    int m_savepoints = 0;
     QSqlError m_lastError;
     QHash<QString, QVector<ColumnInfo>> m_columns;
+};
+
+// One step that is all or nothing: a transaction of its own, or, when the caller already has
+// one open, a savepoint inside it, so that the step is undone alone and the caller's
+// transaction is never committed here. Undone when the scope ends without commit().
+class DbStep
+{
+public:
+    explicit DbStep(TMorvaniDB &db); // throws EDatabaseError when it cannot begin
+    ~DbStep();
+    DbStep(const DbStep &) = delete;
+    DbStep &operator=(const DbStep &) = delete;
+
+    // Commits the own transaction or releases the savepoint; throws EDatabaseError on failure
+    // (the step is then undone).
+    void commit();
+    void rollback();
+    bool nested() const { return !m_savepoint.isEmpty(); }
+
+private:
+    TMorvaniDB &m_db;
+    QString m_savepoint;
+    int m_openCount = 0;
+    bool m_open = false;
 };

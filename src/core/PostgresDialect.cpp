@@ -221,6 +221,15 @@ bool PostgresDialect::prepareConnection(QSqlDatabase &db, QString *error) const
     return true;
 }
 
+bool PostgresDialect::isReadOnly(QSqlDatabase &db) const
+{
+    // covers default_transaction_read_only (of the role, the database or the session) and a
+    // standby server
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SHOW transaction_read_only")) && q.next()
+           && q.value(0).toString() == QLatin1String("on");
+}
+
 void PostgresDialect::applyCommandTimeout(QSqlDatabase &db, int seconds) const
 {
     QSqlQuery q(db);

@@ -42,6 +42,7 @@ public:
     QString backendIdSql() const override { return QStringLiteral("SELECT pg_backend_pid()"); }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
     bool prepareConnection(QSqlDatabase &db, QString *error) const override;
+    bool isReadOnly(QSqlDatabase &db) const override;
     void applyCommandTimeout(QSqlDatabase &db, int seconds) const override;
     QStringList compatFunctionStatements() const override;
 };

@@ -239,6 +239,36 @@ SchemaService::ScriptResult SchemaService::createBaseSchema(TMorvaniDB &db, cons
     return result;
 }
 
+bool SchemaService::ensureBaseSchema(TMorvaniDB &db)
+{
+    QSqlQuery q = db.query();
+    if (!db.exec(q, db.dialect().tableListSql()))
+        throw EDatabaseError(db.lastError().text(), db.lastErrorClass());
+    if (q.next())
+        return false;
+    q.finish();
+    const ConnectionString cs(db.connectionString());
+    const QString name = db.kind() == DbKind::SQLite ? QFileInfo(cs.dataSource()).completeBaseName()
+                                                     : cs.catalog();
+    ScriptResult result;
+    {
+        BusyCursor busy(&m_ui);
+        // one transaction (both engines take their DDL in one), so that a failure leaves the
+        // database as empty as it was and the next start tries again
+        DbStep step(db);
+        result = createBaseSchema(db, name);
+        if (result.ok())
+            step.commit();
+    }
+    db.invalidateCatalog();
+    if (!result.ok())
+        throw EException((m_context.turkishSystem
+                              ? QStringLiteral("Veritabanında hiç tablo yok ve tablolar oluşturulamadı: ")
+                              : QStringLiteral("The database has no tables and they could not be created: "))
+                         + result.errors.first());
+    return true;
+}
+
 bool SchemaService::createDatabaseFile(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -369,7 +399,7 @@ void SchemaService::EnsureSetupDatabase(TMorvaniDB &setupDb)
     if (QFileInfo::exists(seed)) {
         RunScriptFile(seed, &setupDb, false);
         const QStringList statements = {
-            QStringLiteral("DELETE FROM SAYACLAR WHERE TABLENAME = 'LANGSENT' "),
+            QStringLiteral("DELETE FROM SAYACLAR WHERE ") + SqlDialect::counterNameEquals(QStringLiteral("LANGSENT")),
             QStringLiteral("INSERT INTO SAYACLAR VALUES('LANGSENT',1) "),
             QStringLiteral("UPDATE SAYACLAR SET SIRANO = (SELECT COALESCE(MAX(LANGSENTID),0)+10 FROM LANGSENT) WHERE TABLENAME = 'LANGSENT' "),
         };

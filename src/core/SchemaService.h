@@ -53,6 +53,10 @@ public:
     bool createDatabaseFile(const QString &path);
     // The base schema and compatibility functions on an empty database.
     ScriptResult createBaseSchema(TMorvaniDB &db, const QString &databaseName);
+    // A database without any table (an empty file, a new server database) gets the base
+    // schema, all of it or nothing; true when it was made. Throws EException with one message
+    // when it cannot be made.
+    bool ensureBaseSchema(TMorvaniDB &db);
     // The shared setup database with languages, translations and companies.
     void EnsureSetupDatabase(TMorvaniDB &setupDb);
     // Steps of start-up: ERISIM, OTEL and their columns, USER.USERID, the framework tables.

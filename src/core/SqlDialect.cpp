@@ -343,11 +343,22 @@ QString SqlDialect::ciLike(const QString &expr, const QString &pattern)
 
 // ---------------------------------------------------------------- counters
 
+QString SqlDialect::counterNameEquals(const QString &name)
+{
+    // names compare without regard to case and to the trailing blanks that a fixed-width
+    // column of an older database keeps
+    return QStringLiteral("UPPER(RTRIM(TABLENAME))=UPPER(") + quote(name) + QLatin1Char(')');
+}
+
 QString SqlDialect::counterRaiseSql(const QString &name) const
 {
-    return QStringLiteral("UPDATE SAYACLAR SET SIRANO = COALESCE(SIRANO,0) + 1 WHERE ")
-           + ciEquals(QStringLiteral("TABLENAME"), quote(name))
-           + QStringLiteral(" RETURNING SIRANO - 1");
+    // one row is raised even where an older database holds the name twice (once with
+    // trailing blanks): the one that is furthest on, so that no number is handed out again
+    return QStringLiteral("UPDATE SAYACLAR SET SIRANO = COALESCE(SIRANO,0) + 1 WHERE TABLENAME = "
+                          "(SELECT TABLENAME FROM SAYACLAR WHERE ")
+           + counterNameEquals(name)
+           + QStringLiteral(" ORDER BY COALESCE(SIRANO,0) DESC, TABLENAME") + limit(1)
+           + QStringLiteral(") RETURNING SIRANO - 1");
 }
 
 QString SqlDialect::counterCreateSql(const QString &name, qint64 next) const

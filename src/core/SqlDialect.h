@@ -111,6 +111,8 @@ public:
     static QString ciLike(const QString &expr, const QString &pattern);
 
     // --- counters: one atomic step each
+    // The condition that finds a counter row by name (case and trailing blanks ignored).
+    static QString counterNameEquals(const QString &name);
     // Raises the counter and returns the number handed out (the value before the raise).
     QString counterRaiseSql(const QString &name) const;
     // Creates a missing counter with its next free number; does nothing when it exists.
@@ -129,6 +131,8 @@ public:
     // Session set-up after opening (functions, pragmas, settings); false with an error text.
     virtual bool prepareConnection(QSqlDatabase &db, QString *error) const = 0;
     virtual void applyCommandTimeout(QSqlDatabase &db, int seconds) const = 0;
+    // True when the open database takes no writes (read-only file, read-only session).
+    virtual bool isReadOnly(QSqlDatabase &db) const { Q_UNUSED(db) return false; }
     // Hand-written report SQL in the old style made runnable here (SQLite reads ISNULL as an
     // operator, so ISNULL( becomes COALESCE( outside quoted text).
     virtual QString rewriteLegacy(const QString &sql) const { return sql; }

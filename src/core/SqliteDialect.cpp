@@ -280,8 +280,13 @@ bool SqliteDialect::prepareConnection(QSqlDatabase &db, QString *error) const
         }
     }
     QSqlQuery q(db);
+    // a read-only file cannot switch its journal; it is opened as it is, and start-up says
+    // once that the database is read-only
+    const bool readOnly = sqlite3_db_readonly(h, "main") == 1;
     for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
                                "PRAGMA busy_timeout=30000", "PRAGMA foreign_keys=ON"}) {
+        if (readOnly && qstrcmp(pragma, "PRAGMA journal_mode=WAL") == 0)
+            continue;
         if (!q.exec(QString::fromLatin1(pragma))) {
             if (error)
                 *error = q.lastError().text();
@@ -289,4 +294,13 @@ bool SqliteDialect::prepareConnection(QSqlDatabase &db, QString *error) const
         }
     }
     return true;
+}
+
+bool SqliteDialect::isReadOnly(QSqlDatabase &db) const
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *h = *static_cast<sqlite3 *const *>(v.constData());
+    return h && sqlite3_db_readonly(h, "main") == 1;
 }

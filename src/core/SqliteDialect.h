@@ -28,6 +28,7 @@ public:
     SqlErrorClass classify(const QSqlError &error) const override;
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
     bool prepareConnection(QSqlDatabase &db, QString *error) const override;
+    bool isReadOnly(QSqlDatabase &db) const override;
     void applyCommandTimeout(QSqlDatabase &, int) const override {}
     QString rewriteLegacy(const QString &sql) const override;
 };

@@ -55,10 +55,15 @@ void StatementLog::statementEnd(TMorvaniDB &db, const QString &sql)
     bool ok = false;
     QString error;
     try {
+        // inside a transaction the row gets a savepoint, so that its failure does not spoil
+        // the caller's transaction
+        const QString sp = db.inTransaction() ? db.savepoint() : QString();
         QSqlQuery q(db.database());
         ok = q.exec(insert);
         if (!ok)
             error = q.lastError().text();
+        if (!sp.isEmpty())
+            ok ? db.releaseSavepoint(sp) : db.rollbackToSavepoint(sp);
     } catch (const EException &e) {
         error = e.message();
     }

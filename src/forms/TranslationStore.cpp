@@ -133,7 +133,12 @@ qint64 TranslationStore::insertSentence(const QString &formName, const QString &
     // a rival desk may insert the same text meanwhile (then its row is used), or a number may
     // already be taken by a row written by hand (then the next number is tried)
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const qint64 id = m_services.counters->NextNumber(QStringLiteral("LANGSENT"), setupDb());
+        qint64 id = 0;
+        try {
+            id = m_services.counters->NextNumber(QStringLiteral("LANGSENT"), setupDb());
+        } catch (const std::exception &) {
+            return 0; // no number, no sentence: the text stays untranslated (already reported)
+        }
         QSqlQuery query;
         if (run(query,
                 QStringLiteral(

@@ -4,6 +4,7 @@
 #include "core/EException.h"
 #include "core/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 
@@ -92,6 +93,66 @@ private slots:
         QCOMPARE(ini(fx, QStringLiteral("Rovidud"), QStringLiteral("Veri Tabanı Dosyası")), QStringLiteral("DB/SUBE2.db"));
         QVERIFY(fx.db().isOpen());
         QVERIFY(fx.db().connectionString().contains(QStringLiteral("SUBE2.db")));
+    }
+
+    // A chosen database file without tables (zero bytes, or a header only) is a new database:
+    // it gets the base schema when the program switches to it.
+    void selectEmptyFileSetsItUp_data()
+    {
+        QTest::addColumn<bool>("zeroBytes");
+        QTest::newRow("zero bytes") << true;
+        QTest::newRow("no tables") << false;
+    }
+    void selectEmptyFileSetsItUp()
+    {
+        QFETCH(bool, zeroBytes);
+        TestFixture fx;
+        const QString path = fx.folder() + QStringLiteral("/DB/BOS.db");
+        QDir().mkpath(fx.folder() + QStringLiteral("/DB"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        if (!zeroBytes) {
+            TMorvaniDB file(QStringLiteral("bos"));
+            file.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + path);
+            file.execOrThrow(QStringLiteral("PRAGMA user_version=7"));
+        }
+        fx.ui.confirmAnswers.enqueue(true);
+        DatabaseSelection sel(fx.sdm());
+        QVERIFY(sel.select(fileChoice(), QStringLiteral("BOS.db"), true));
+        QVERIFY(fx.db().connectionString().contains(QStringLiteral("BOS.db")));
+        QVERIFY(fx.db().tableExists(QStringLiteral("UYEKART")));
+        QVERIFY(fx.db().tableExists(QStringLiteral("CONFIG")));
+        QVERIFY2(fx.ui.messages.isEmpty(), qPrintable(fx.ui.texts().join(QLatin1Char('\n'))));
+    }
+
+    // A database that takes no writes is refused before it becomes everybody's default.
+    void selectReadOnlyRefused()
+    {
+        TestFixture fx;
+        if (fx.kind() != DbKind::PostgreSQL)
+            QSKIP("a read-only file cannot be made for a test run as root; the start-up test covers files");
+        const ConnectionString cs(QStringLiteral("Provider=PostgreSQL;") + TestFixture::pgServer());
+        const QString name = fx.databaseName() + QStringLiteral("_ro");
+        TMorvaniDB master(QStringLiteral("server"));
+        master.setConnectionString(QStringLiteral("Provider=PostgreSQL;") + TestFixture::pgServer()
+                                   + QStringLiteral(";Initial Catalog=postgres"));
+        master.execOrThrow(master.dialect().dropDatabaseSql(name));
+        master.execOrThrow(master.dialect().createDatabaseSql(name));
+        master.execOrThrow(QStringLiteral("ALTER DATABASE ") + name + QStringLiteral(" SET default_transaction_read_only = on"));
+        const QString before = ini(fx, QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"));
+        DatabaseSelection sel(fx.sdm());
+        try {
+            sel.select({true, cs.dataSource(), cs.userId(), cs.password()}, name, true);
+            QFAIL("a read-only database was selected");
+        } catch (const EException &e) {
+            QCOMPARE(e.message(), TFSDM::readOnlyText(fx.context.turkishSystem, name));
+        }
+        QVERIFY(fx.ui.questions.isEmpty());
+        QCOMPARE(ini(fx, QStringLiteral("SQL Server Params"), QStringLiteral("Database Name")), before);
+        QVERIFY(fx.db().connectionString().contains(fx.databaseName()));
+        master.execOrThrow(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
     }
 
     void selectWithoutAChoiceRefuses()

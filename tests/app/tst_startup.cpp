@@ -1,5 +1,6 @@
 #include "TestFixture.h"
 
+#include "app/DatabaseSelection.h"
 #include "app/ShippedFiles.h"
 #include "core/ConnectionString.h"
 #include "core/IniFile.h"
@@ -198,6 +199,12 @@ private slots:
     void firstStart_emptyProgramFolder();
     void start_unreachableServerThrows();
     void start_cancelledSelectionEnds();
+    void start_damagedSettingsFile_data();
+    void start_damagedSettingsFile();
+    void start_readOnlyDatabase();
+    void start_emptyDatabaseGetsBaseSchema_data();
+    void start_emptyDatabaseGetsBaseSchema();
+    void start_emptyDatabaseSchemaFails();
     void deploy_writesMissingFiles();
     void deploy_existingFiles_data();
     void deploy_existingFiles();
@@ -498,6 +505,219 @@ void TestStartup::start_cancelledSelectionEnds()
     QVERIFY_THROWS_EXCEPTION(EProgramEnd, sdm.create());
     QCOMPARE(windows, 1);
     QVERIFY(!QFileInfo::exists(dir.path() + QStringLiteral("/DB/KAYIP.db")));
+}
+
+// ---------------------------------------------------------------- damaged settings, odd databases
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+// A database without any table beside the fixture's: a file (zero bytes, or a header only) or
+// a new server database. Its connection string; dropped by the returned cleanup.
+QString emptyDatabase(TestFixture &fx, bool zeroBytes, std::function<void()> *cleanup)
+{
+    if (fx.kind() == DbKind::SQLite) {
+        const QString path = fx.folder() + QStringLiteral("/DB/BOS.db");
+        writeFile(path, QByteArray());
+        const QString cs = QStringLiteral("Provider=SQLite;Data Source=") + path;
+        if (!zeroBytes) {
+            TMorvaniDB file(QStringLiteral("bos"));
+            file.setConnectionString(cs);
+            file.execOrThrow(QStringLiteral("PRAGMA user_version=7"));
+            file.close();
+            if (QFileInfo(path).size() == 0)
+                qWarning("the header was not written");
+        }
+        *cleanup = [] {};
+        return cs;
+    }
+    const QString name = fx.databaseName() + QStringLiteral("_bos");
+    const QString server = QStringLiteral("Provider=PostgreSQL;") + TestFixture::pgServer()
+                           + QStringLiteral(";Initial Catalog=postgres");
+    TMorvaniDB master(QStringLiteral("server"));
+    master.setConnectionString(server);
+    master.execOrThrow(master.dialect().dropDatabaseSql(name));
+    master.execOrThrow(master.dialect().createDatabaseSql(name));
+    *cleanup = [server, name] {
+        TMorvaniDB m(QStringLiteral("server"));
+        m.setConnectionString(server);
+        try {
+            m.execOrThrow(QStringLiteral("DROP DATABASE IF EXISTS ") + name + QStringLiteral(" WITH (FORCE)"));
+        } catch (...) {
+        }
+    };
+    return QStringLiteral("Provider=PostgreSQL;") + TestFixture::pgServer() + QStringLiteral(";Initial Catalog=") + name;
+}
+
+int messagesContaining(const ScriptedUi &ui, const QString &part)
+{
+    int n = 0;
+    for (const QString &t : ui.texts())
+        n += t.contains(part) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// A desk whose settings file was damaged (bytes that are no text between its lines) keeps
+// the file: a copy beside it, one message, the selection window. Cancelled, the program ends
+// without a local database; a choice there lets the start go on on the chosen database.
+void TestStartup::start_damagedSettingsFile_data()
+{
+    QTest::addColumn<bool>("choose");
+    QTest::newRow("selection cancelled") << false;
+    QTest::newRow("database chosen") << true;
+}
+
+void TestStartup::start_damagedSettingsFile()
+{
+    QFETCH(bool, choose);
+    TestFixture fx(false);
+    fx.db().close();
+    const QString iniPath = fx.folder() + QStringLiteral("/Database.Ini");
+    QByteArray damaged = readAll(iniPath);
+    damaged.insert(damaged.indexOf('\n') + 1, QByteArray("\x00\x00\x17\x00\n", 5));
+    writeFile(iniPath, damaged);
+    const bool server = fx.kind() == DbKind::PostgreSQL;
+    if (server)
+        QFile::remove(fx.folder() + QStringLiteral("/DB/MORVANI.db"));
+    int windows = 0;
+    QString serverInWindow;
+    fx.sdm().connection().openSelectionWindow = [&] {
+        ++windows;
+        serverInWindow = fx.sdm().connection().serverName;
+        if (!choose)
+            return false;
+        DatabaseSelection sel(fx.sdm());
+        fx.ui.confirmAnswers.enqueue(true);
+        if (!server)
+            return sel.select({false, {}, {}, {}}, QStringLiteral("MORVANI.db"), true);
+        const ConnectionString cs(QStringLiteral("Provider=PostgreSQL;") + TestFixture::pgServer());
+        return sel.select({true, cs.dataSource(), cs.userId(), cs.password()}, fx.databaseName(), true);
+    };
+    if (choose) {
+        fx.sdm().create();
+        QCOMPARE(fx.db().scalar(QStringLiteral("SELECT COUNT(*) FROM DOVIZ WHERE KODU='TL'")).toInt(), 1);
+        QCOMPARE(ConnectionString(fx.db().connectionString()).catalog().isEmpty(), !server);
+        IniFile ini(iniPath);
+        QVERIFY(ini.load());
+        QCOMPARE(ini.problem(), IniFile::Problem::None);
+        QCOMPARE(ini.value(QStringLiteral("Database"), QStringLiteral("SQL Server 2000")),
+                 server ? QStringLiteral("1") : QStringLiteral("0"));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(EProgramEnd, fx.sdm().create());
+        QCOMPARE(readAll(iniPath), damaged);
+    }
+    QCOMPARE(windows, 1);
+    if (server)
+        QCOMPARE(serverInWindow, ConnectionString(QStringLiteral("Provider=PostgreSQL;") + TestFixture::pgServer()).dataSource());
+    QCOMPARE(messagesContaining(fx.ui, QStringLiteral("Veritabanı ayar dosyası okunamadı")), 1);
+    const QStringList copies = QDir(fx.folder()).entryList({QStringLiteral("Database-bozuk-*.Ini")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(readAll(fx.folder() + QLatin1Char('/') + copies.first()), damaged);
+    // a server-mode desk never falls back on a database of its own
+    if (server)
+        QVERIFY(!QFileInfo::exists(fx.folder() + QStringLiteral("/DB/MORVANI.db")));
+}
+
+// A database that takes no writes is said once, before anything is written, and the start
+// ends (the front desk cannot record a visit on it).
+void TestStartup::start_readOnlyDatabase()
+{
+    TestFixture fx(false);
+    fx.db().close();
+    const int settingsBefore = fx.scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG")).toInt();
+    fx.db().close();
+    QString server;
+    if (fx.kind() == DbKind::SQLite) {
+        fx.sdm().connection().connectionOverride = fx.connectionString() + QStringLiteral(";Mode=Read");
+    } else {
+        server = QStringLiteral("Provider=PostgreSQL;") + TestFixture::pgServer() + QStringLiteral(";Initial Catalog=postgres");
+        TMorvaniDB master(QStringLiteral("server"));
+        master.setConnectionString(server);
+        master.execOrThrow(QStringLiteral("ALTER DATABASE ") + fx.databaseName()
+                           + QStringLiteral(" SET default_transaction_read_only = on"));
+    }
+    try {
+        fx.sdm().create();
+        QFAIL("the start went on on a read-only database");
+    } catch (const EDatabaseError &e) {
+        QFAIL(qPrintable(QStringLiteral("a write was tried: ") + e.message()));
+    } catch (const EException &e) {
+        QCOMPARE(e.message(), TFSDM::readOnlyText(true, fx.sdm().DatabaseNameOf(fx.db())));
+    }
+    QVERIFY2(fx.ui.messages.isEmpty(), qPrintable(fx.ui.texts().join(QLatin1Char('\n'))));
+    QVERIFY2(fx.ui.statuses.isEmpty(), qPrintable(fx.ui.statuses.join(QLatin1Char('\n'))));
+    fx.db().close();
+    if (!server.isEmpty()) {
+        TMorvaniDB master(QStringLiteral("server"));
+        master.setConnectionString(server);
+        master.execOrThrow(QStringLiteral("ALTER DATABASE ") + fx.databaseName()
+                           + QStringLiteral(" RESET default_transaction_read_only"));
+    }
+    fx.sdm().connection().connectionOverride.clear();
+    QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG")).toInt(), settingsBefore);
+}
+
+// An empty database file (zero bytes, or a file without tables) and an empty server database
+// are new databases: they get the base schema, quietly, and the start goes on.
+void TestStartup::start_emptyDatabaseGetsBaseSchema_data()
+{
+    QTest::addColumn<bool>("zeroBytes");
+    QTest::newRow("zero bytes") << true;
+    QTest::newRow("no tables") << false;
+}
+
+void TestStartup::start_emptyDatabaseGetsBaseSchema()
+{
+    QFETCH(bool, zeroBytes);
+    TestFixture fx(false);
+    if (zeroBytes && fx.kind() != DbKind::SQLite)
+        QSKIP("a server database has no bytes of its own");
+    fx.db().close();
+    std::function<void()> cleanup;
+    fx.sdm().connection().connectionOverride = emptyDatabase(fx, zeroBytes, &cleanup);
+    fx.sdm().create();
+    QVERIFY2(fx.ui.messages.isEmpty(), qPrintable(fx.ui.texts().join(QLatin1Char('\n'))));
+    QVERIFY2(fx.ui.statuses.isEmpty(), qPrintable(fx.ui.statuses.join(QLatin1Char('\n'))));
+    QCOMPARE(fx.db().connectionString(), fx.sdm().connection().connectionOverride);
+    const QStringList tables = fx.sdm().TableList(fx.db());
+    for (const char *t : {"CONFIG", "LOG", "USER", "SAYACLAR", "UYEKART", "UYEGELIS", "OTEL", "TDMENU"})
+        QVERIFY2(tables.contains(QString::fromLatin1(t)), t);
+    QCOMPARE(fx.db().scalar(QStringLiteral("SELECT COUNT(*) FROM LOGLISTESI")).toInt(), 0);
+    QCOMPARE(fx.db().scalar(QStringLiteral("SELECT ADI FROM DOVIZ WHERE KODU='TL'")).toString(), QStringLiteral("TURK LIRASI"));
+    fx.db().close();
+    cleanup();
+}
+
+// When the base schema cannot be made, one clear message, and the database is left as empty
+// as it was (the next start tries again) instead of half a schema and a message per table.
+void TestStartup::start_emptyDatabaseSchemaFails()
+{
+    TestFixture fx(false);
+    fx.db().close();
+    std::function<void()> cleanup;
+    fx.sdm().connection().connectionOverride = emptyDatabase(fx, false, &cleanup);
+    writeFile(fx.folder() + QStringLiteral("/DB/dbscript.sql"),
+              "CREATE TABLE BIRINCI (A INTEGER)\nGO\nCREATE TABLE BOZUK (\nGO\nCREATE TABLE UCUNCU (A INTEGER)\nGO\n");
+    try {
+        fx.sdm().create();
+        QFAIL("the start went on without tables");
+    } catch (const EException &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Veritabanında hiç tablo yok ve tablolar oluşturulamadı: ")),
+                 qPrintable(e.message()));
+    }
+    QVERIFY2(fx.ui.messages.isEmpty(), qPrintable(fx.ui.texts().join(QLatin1Char('\n'))));
+    QVERIFY(fx.sdm().TableList(fx.db()).isEmpty());
+    fx.db().close();
+    cleanup();
 }
 
 // ---------------------------------------------------------------- shipped files

@@ -51,6 +51,17 @@ struct Folder
 
 const QString Params = QStringLiteral("SQL Server Params");
 
+namespace ConnectionSettingsTest {
+bool hasKind(const QList<QStringList> &entries)
+{
+    for (const QStringList &e : entries) {
+        if (e.at(0).compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace ConnectionSettingsTest
+
 bool privateFile(const QString &path)
 {
     const QFileDevice::Permissions p = QFileInfo(path).permissions();
@@ -77,6 +88,9 @@ private slots:
     void firstStart_keysWritten();
     void firstStart_defaultFileCreated();
     void missingFile_cancelledSelectionEnds();
+    void damagedFile_keptToldAndSelected_data();
+    void damagedFile_keptToldAndSelected();
+    void damagedFile_choiceWrittenAfterTheCopy();
     void serverWithoutDatabase_demoSelected_data();
     void serverWithoutDatabase_demoSelected();
     void serverWithoutName_selectionWindow();
@@ -149,8 +163,12 @@ void TestConnectionSettings::iniRead()
     QFETCH(QString, expected);
     QFETCH(QString, storedAfter);
     Folder f;
-    if (!stored.isEmpty())
+    if (!stored.isEmpty()) {
+        // a file with keys always has its database kind (one without is damaged, below)
+        if (!ConnectionSettingsTest::hasKind(stored))
+            stored.prepend({QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0")});
         f.writeIni(stored);
+    }
     ConnectionSettings cs(f.context, f.ui);
     QCOMPARE(cs.DatabaseIniRead(section, key, defaultValue), expected);
     const IniFile ini = f.ini();
@@ -170,6 +188,7 @@ void TestConnectionSettings::iniRead_unreadableFileGivesDefault()
 void TestConnectionSettings::iniWrite_emptyNamesBecomeXXX()
 {
     Folder f;
+    f.writeIni({{QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0")}});
     ConnectionSettings cs(f.context, f.ui);
     cs.DatabaseIniWrite(QString(), QString(), QStringLiteral("v"));
     QCOMPARE(f.ini().value(QStringLiteral("XXX"), QStringLiteral("XXX")), QStringLiteral("v"));
@@ -193,7 +212,8 @@ void TestConnectionSettings::settingsFile_private()
     QFETCH(bool, byRead);
     Folder f;
     if (existing) {
-        f.writeIni({{Params, QStringLiteral("Login Name"), QStringLiteral("SA")}});
+        f.writeIni({{QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1")},
+                    {Params, QStringLiteral("Login Name"), QStringLiteral("SA")}});
         QFile::setPermissions(f.iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                                | QFileDevice::ReadOther);
         QVERIFY(!privateFile(f.iniPath()));
@@ -291,6 +311,139 @@ void TestConnectionSettings::missingFile_cancelledSelectionEnds()
     QVERIFY_THROWS_EXCEPTION(EProgramEnd, cs.LoadConnectionSettings());
     QCOMPARE(windows, 1);
     QCOMPARE(created, 0); // only the default file is made on its own
+}
+
+// A settings file that cannot be taken as it stands is never overwritten: a copy is kept
+// beside it, the desk is told, and the selection window decides (cancel ends the program).
+// What can be read of it (the server of a server-mode desk) fills the window; no local
+// database is made. A file without any key is a first start, not damage.
+void TestConnectionSettings::damagedFile_keptToldAndSelected_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("server"); // what the window is given
+    const QByteArray server = "[Database]\nSQL Server 2000=1\n[SQL Server Params]\nServer Name=10.0.0.5\n"
+                              "Login Name=kasa\nDatabase Name=FIRMA\n";
+    QTest::newRow("binary bytes") << QByteArray("\x00\x13\x07\xff\xfe[\x01]\x00=\x02", 11) << true
+                                  << "dosyada metin olmayan baytlar var" << "";
+    QTest::newRow("NULs after good lines") << server + QByteArray(64, '\0') << true
+                                           << "dosyada metin olmayan baytlar var" << "10.0.0.5";
+    QTest::newRow("byte no code page knows")
+        << QByteArray("[Database]\nSQL Server 2000=1\n[SQL Server Params]\nServer Name=sunucu\x81\x8d\n") << true
+        << "dosyada metin olmayan baytlar var" << "sunucu\u0081\u008d";
+    QTest::newRow("text that is no settings") << QByteArray("Bu dosyada not var.\nAyar yok.\n") << true
+                                              << "1. satır bir ayar satırı değil" << "";
+    QTest::newRow("cut off inside a section name") << server + "[Rovi" << true
+                                                   << "7. satır bir ayar satırı değil" << "10.0.0.5";
+    QTest::newRow("key before any section") << "SQL Server 2000=1\n" + server << true
+                                            << "1. satır bir ayar satırı değil" << "10.0.0.5";
+    QTest::newRow("keys but no database kind")
+        << QByteArray("[SQL Server Params]\nServer Name=10.0.0.5\nLogin Name=kasa\nDatabase Name=FIRMA\n") << true
+        << "veritabanı türü (Database / SQL Server 2000) yok" << "10.0.0.5";
+    QTest::newRow("database kind neither 0 nor 1") << QByteArray(server).replace("2000=1", "2000=evet") << true
+                                                   << "veritabanı türü (Database / SQL Server 2000) geçersiz: evet"
+                                                   << "10.0.0.5";
+    QTest::newRow("blank lines and a comment: a first start") << QByteArray("\n  \r\n; kurulum\n\n") << false << ""
+                                                              << "";
+    QTest::newRow("sections without keys: a first start") << QByteArray("[Database]\n[Otel]\n") << false << "" << "";
+}
+
+void TestConnectionSettings::damagedFile_keptToldAndSelected()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, damaged);
+    QFETCH(QString, reason);
+    QFETCH(QString, server);
+    Folder f;
+    {
+        QFile file(f.iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    int created = 0;
+    int windows = 0;
+    QString serverInWindow;
+    bool serverModeInWindow = false;
+    auto load = [&] {
+        ConnectionSettings cs(f.context, f.ui);
+        cs.createDatabaseFile = [&](const QString &) { return ++created > 0; };
+        cs.createServerDatabase = [&](const QString &) { return ++created > 0; };
+        cs.openSelectionWindow = [&] {
+            ++windows;
+            serverInWindow = cs.serverName;
+            serverModeInWindow = cs.sqlServerMode;
+            // the window reads its defaults; they are not written either
+            cs.DatabaseIniRead(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1"));
+            return false;
+        };
+        cs.LoadConnectionSettings();
+    };
+    if (!damaged) {
+        load();
+        QCOMPARE(windows, 0);
+        QCOMPARE(created, 1);
+        QVERIFY(f.ui.messages.isEmpty());
+        return;
+    }
+    QVERIFY_THROWS_EXCEPTION(EProgramEnd, load());
+    QCOMPARE(windows, 1);
+    QCOMPARE(created, 0);
+    QCOMPARE(serverInWindow, server);
+    QCOMPARE(serverModeInWindow, !server.isEmpty()); // a desk with a server stays a server desk
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(f.ui.messages[0].kind, UiSeam::Kind::Warning);
+    const QString message = f.ui.messages[0].text;
+    QVERIFY2(message.startsWith(QStringLiteral("Veritabanı ayar dosyası okunamadı (") + f.iniPath()
+                                + QStringLiteral("): ") + reason + QLatin1Char('.')),
+             qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("Lütfen çalışılacak veritabanını seçiniz.")), qPrintable(message));
+
+    // the original as it was, a private copy beside it, named in the message
+    auto bytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    };
+    QCOMPARE(bytes(f.iniPath()), content);
+    const QStringList copies = QDir(f.dir.path()).entryList({QStringLiteral("Database-bozuk-*.Ini")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    const QString copy = f.path(copies.first());
+    QCOMPARE(bytes(copy), content);
+    QVERIFY(privateFile(copy));
+    QVERIFY2(message.contains(copy), qPrintable(message));
+    QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("DB/MORVANI.db"))));
+
+    // the next start finds the same damage: told again, but no second copy
+    f.ui.clear();
+    QVERIFY_THROWS_EXCEPTION(EProgramEnd, load());
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("Database-bozuk-*.Ini")}, QDir::Files).size(), 1);
+    QCOMPARE(bytes(f.iniPath()), content);
+}
+
+// The choice made in the window is written, after the copy; the copy keeps the original.
+void TestConnectionSettings::damagedFile_choiceWrittenAfterTheCopy()
+{
+    Folder f;
+    const QByteArray content("[SQL Server Params]\nServer Name=10.0.0.5\nDatabase Name=FIRMA\n");
+    {
+        QFile file(f.iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    ConnectionSettings cs(f.context, f.ui);
+    cs.selectDatabase(true, QStringLiteral("10.0.0.5"), QStringLiteral("kasa"), QStringLiteral("gizli"),
+                      QStringLiteral("FIRMA"));
+    const QStringList copies = QDir(f.dir.path()).entryList({QStringLiteral("Database-bozuk-*.Ini")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QFile copy(f.path(copies.first()));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), content);
+    QCOMPARE(cs.settingsFileState(), ConnectionSettings::FileState::Readable);
+    const IniFile ini = f.ini();
+    QCOMPARE(ini.value(QStringLiteral("Database"), QStringLiteral("SQL Server 2000")), QStringLiteral("1"));
+    QCOMPARE(ini.value(Params, QStringLiteral("Login Name")), QStringLiteral("kasa"));
+    QCOMPARE(ini.value(Params, QStringLiteral("Database Name")), QStringLiteral("FIRMA"));
 }
 
 void TestConnectionSettings::serverWithoutDatabase_demoSelected_data()

@@ -147,26 +147,122 @@ private slots:
         QCOMPARE(sirano(fx, QStringLiteral("SUBELER")).toInt(), 59);
     }
 
-    // Unreadable counter table: NextNumber reports and gives the day number of the program
-    // clock (2026-12-15 is day 46371 counted from 1899-12-30); SayacBul says so and gives 0.
+    // A counter row kept by an older database in a fixed-width column carries trailing
+    // blanks; it is the counter of that name, and no second row is made.
+    void storedNameWithTrailingBlanks_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("named counter") << "next";
+        QTest::newRow("table counter") << "sayac";
+    }
+    void storedNameWithTrailingBlanks()
+    {
+        QFETCH(QString, mode);
+        TestFixture fx;
+        const QString name = mode == QLatin1String("next") ? QStringLiteral("UYEISLEMENO")
+                                                           : QStringLiteral("SUBELER");
+        fx.exec(QStringLiteral("DELETE FROM SAYACLAR WHERE TABLENAME=") + SqlDialect::quote(name));
+        fx.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES (%1,41)")
+                    .arg(SqlDialect::quote(name.leftJustified(50, QLatin1Char(' ')))));
+        Counters &c = fx.sdm().counters();
+        auto draw = [&] {
+            return mode == QLatin1String("next") ? c.NextNumber(name)
+                                                 : c.SayacBul(name, QStringLiteral("SUBEID"));
+        };
+        QCOMPARE(draw(), qint64(41));
+        QCOMPARE(draw(), qint64(42));
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM SAYACLAR WHERE RTRIM(TABLENAME)=")
+                           + SqlDialect::quote(name))
+                     .toInt(),
+                 1);
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE RTRIM(TABLENAME)=")
+                           + SqlDialect::quote(name))
+                     .toInt(),
+                 43);
+        QVERIFY(fx.ui.messages.isEmpty());
+    }
+
+    // An older database may already hold the name twice (the second row made by the fault
+    // above): the row that is further on hands out the numbers, so none is given twice.
+    void nameHeldTwiceUsesTheFurtherRow()
+    {
+        TestFixture fx;
+        fx.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES ('IKIZ',5)"));
+        fx.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES ('IKIZ    ',9)"));
+        Counters &c = fx.sdm().counters();
+        QCOMPARE(c.NextNumber(QStringLiteral("IKIZ")), qint64(9));
+        QCOMPARE(c.NextNumber(QStringLiteral("IKIZ ")), qint64(10));
+        QCOMPARE(sirano(fx, QStringLiteral("IKIZ")).toInt(), 5);
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM SAYACLAR WHERE RTRIM(TABLENAME)='IKIZ'"))
+                     .toInt(),
+                 2);
+    }
+
+    // Unreadable counter table: NextNumber reports and hands out no number (the day number
+    // of old was recorded nowhere and a later number could repeat it); SayacBul says so and
+    // gives 0.
+    void brokenCounterTable_data()
+    {
+        QTest::addColumn<QString>("show"); // "Error Mesajlarini Goster"
+        QTest::newRow("report shown: silent stop after it") << "1";
+        QTest::newRow("report not shown: the stop carries the text") << "0";
+    }
     void brokenCounterTable()
     {
+        QFETCH(QString, show);
         TestFixture fx;
         fx.sdm().ConfigWrite(QStringLiteral("Error Handling"),
                              QStringLiteral("Error Mesajlarini Kaydet"), QStringLiteral("0"));
+        fx.sdm().ConfigWrite(QStringLiteral("Error Handling"),
+                             QStringLiteral("Error Mesajlarini Goster"), show);
         fx.exec(QStringLiteral("DROP TABLE SAYACLAR"));
         fx.ui.clear();
         Counters &c = fx.sdm().counters();
-        QCOMPARE(c.NextNumber(QStringLiteral("UYEISLEMNO")), qint64(46371));
-        QCOMPARE(fx.ui.messages.size(), 1);
-        QCOMPARE(fx.ui.messages[0].kind, UiSeam::Kind::Error);
-        QVERIFY2(fx.ui.messages[0].text.startsWith(Counters::failureText()),
-                 qPrintable(fx.ui.messages[0].text));
-        QVERIFY(fx.ui.messages[0].text.endsWith(QLatin1Char(')')));
+        if (show == QLatin1String("1")) {
+            QVERIFY_THROWS_EXCEPTION(EAbort, c.NextNumber(QStringLiteral("UYEISLEMNO")));
+            QCOMPARE(fx.ui.messages.size(), 1);
+            QCOMPARE(fx.ui.messages[0].kind, UiSeam::Kind::Error);
+            QVERIFY2(fx.ui.messages[0].text.startsWith(Counters::failureText()),
+                     qPrintable(fx.ui.messages[0].text));
+            QVERIFY(fx.ui.messages[0].text.endsWith(QLatin1Char(')')));
+        } else {
+            try {
+                c.NextNumber(QStringLiteral("UYEISLEMNO"));
+                QFAIL("a number was handed out");
+            } catch (const EException &e) {
+                QVERIFY2(e.message().startsWith(Counters::failureText()), qPrintable(e.message()));
+            }
+            QVERIFY(fx.ui.messages.isEmpty());
+        }
         fx.ui.clear();
         QCOMPARE(c.SayacBul(QStringLiteral("SUBELER"), QStringLiteral("SUBEID")), qint64(0));
         QCOMPARE(fx.ui.messages.size(), 1);
         QCOMPARE(fx.ui.messages[0].kind, UiSeam::Kind::Plain);
+        QVERIFY(fx.ui.messages[0].text.startsWith(Counters::failureText()));
+    }
+
+    // A record whose number comes from an unreadable counter is not made at all.
+    void brokenCounterRefusesTheRecord()
+    {
+        TestFixture fx;
+        fx.exec(QStringLiteral("DELETE FROM DOVIZ"));
+        fx.exec(QStringLiteral("DROP TABLE SAYACLAR"));
+        fx.db().eUserCode = QStringLiteral("KASA1");
+        fx.ui.clear();
+        TDDSet ds(nullptr, QStringLiteral("tDoviz"));
+        ds.setConnection(&fx.db());
+        ds.eTableName = QStringLiteral("DOVIZ");
+        ds.OnNewRecord = [&fx](TDDSet &d) {
+            d.setValue(QStringLiteral("KODU"),
+                       QString::number(fx.sdm().NextNumber(QStringLiteral("DOVIZNO"))));
+        };
+        ds.open();
+        QVERIFY_THROWS_EXCEPTION(EAbort, ds.append());
+        QCOMPARE(ds.state(), TDDSet::State::Browse);
+        QCOMPARE(ds.recordCount(), 0);
+        ds.post(); // nothing to save
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM DOVIZ")).toInt(), 0);
+        QCOMPARE(fx.ui.messages.size(), 1);
         QVERIFY(fx.ui.messages[0].text.startsWith(Counters::failureText()));
     }
 

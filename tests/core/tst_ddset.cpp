@@ -4,6 +4,7 @@
 #include "core/SqlDialect.h"
 
 #include <QAbstractItemModelTester>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -617,8 +618,17 @@ private slots:
         QCOMPARE(fx.scalar(QStringLiteral("SELECT UZUN FROM DDUZUN")).toString().size(), length);
     }
 
+    // The log row has a savepoint of its own: its failure is undone alone, the row is saved
+    // (inside a caller's transaction too, which stays usable on PostgreSQL).
+    void failingLogLetsPostGoOn_data()
+    {
+        QTest::addColumn<bool>("outer");
+        QTest::newRow("own transaction") << false;
+        QTest::newRow("inside the caller's transaction") << true;
+    }
     void failingLogLetsPostGoOn()
     {
+        QFETCH(bool, outer);
         TestFixture fx;
         emptyDoviz(fx);
         fx.exec(QStringLiteral("ALTER TABLE LOG RENAME TO LOGESKI"));
@@ -626,14 +636,234 @@ private slots:
         TDDSet ds;
         ds.eTableName = QStringLiteral("DOVIZ");
         ds.open();
+        if (outer)
+            QVERIFY(fx.db().transaction());
         ds.append();
         ds.setValue(QStringLiteral("KODU"), QStringLiteral("USD"));
         ds.post();
         QCOMPARE(ds.state(), TDDSet::State::Browse);
-        QCOMPARE(count(fx, QStringLiteral("DOVIZ")), 1);
+        if (outer) {
+            QVERIFY(fx.db().inTransaction());
+            fx.exec(QStringLiteral("INSERT INTO DOVIZ (KODU,ADI) VALUES ('EUR','Avro')"));
+            QVERIFY(fx.db().commit());
+        }
+        QCOMPARE(count(fx, QStringLiteral("DOVIZ WHERE KODU='USD'")), 1);
+        QCOMPARE(count(fx, QStringLiteral("DOVIZ")), outer ? 2 : 1);
         QCOMPARE(fx.ui.messages.size(), 1);
         QVERIFY2(fx.ui.messages.first().text.startsWith(QStringLiteral("Log Kaydedilemedi; ")),
                  qPrintable(fx.ui.messages.first().text));
+    }
+
+    // A desk that dies between a row and its change-log row (kill -9 of a worker stopped
+    // there) leaves neither; one that goes on leaves both. Inside a transaction of the
+    // desk's own the same holds, and the data set never commits that transaction itself.
+    void deskKilledBetweenRowAndLog_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("outer");
+        QTest::addColumn<bool>("killed");
+        for (const char *mode : {"insert", "edit", "delete"}) {
+            for (bool outer : {false, true}) {
+                for (bool killed : {true, false}) {
+                    QTest::addRow("%s%s, %s", mode, outer ? " in an outer transaction" : "",
+                                  killed ? "killed" : "goes on")
+                        << QString::fromLatin1(mode) << outer << killed;
+                }
+            }
+        }
+    }
+    void deskKilledBetweenRowAndLog()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, outer);
+        QFETCH(bool, killed);
+        TestFixture fx;
+        emptyDoviz(fx);
+        if (mode != QLatin1String("insert"))
+            fx.exec(QStringLiteral("INSERT INTO DOVIZ (KODU,ADI) VALUES ('USD','Dolar')"));
+        const QString before = fx.scalar(QStringLiteral("SELECT COUNT(*) || ':' || COALESCE(MAX(ADI),'') FROM DOVIZ")).toString();
+
+        QProcess desk;
+        desk.start(QStringLiteral(DDSET_WORKER),
+                   {fx.connectionString(), fx.folder(), mode, outer ? QStringLiteral("1") : QStringLiteral("0")});
+        QVERIFY2(desk.waitForStarted(10000), qPrintable(desk.errorString()));
+        while (!desk.canReadLine() && desk.state() == QProcess::Running)
+            desk.waitForReadyRead(30000);
+        QCOMPARE(desk.readLine().trimmed(), QByteArray("between"));
+        if (killed) {
+            desk.kill(); // SIGKILL: nothing of the process runs any more
+            QVERIFY(desk.waitForFinished(30000));
+            QCOMPARE(desk.exitStatus(), QProcess::CrashExit);
+        } else {
+            desk.write("go\n");
+            QVERIFY(desk.waitForBytesWritten(10000));
+            QVERIFY(desk.waitForFinished(30000));
+            QVERIFY2(desk.exitStatus() == QProcess::NormalExit && desk.exitCode() == 0,
+                     desk.readAllStandardError().constData());
+            QCOMPARE(desk.readAll().trimmed(), QByteArray("done"));
+        }
+        const QString after = fx.scalar(QStringLiteral("SELECT COUNT(*) || ':' || COALESCE(MAX(ADI),'') FROM DOVIZ")).toString();
+        const QList<LogEntry> log = changeLog(fx);
+        if (killed) {
+            QCOMPARE(after, before);
+            QCOMPARE(log.size(), 0);
+        } else {
+            const QString expected = mode == QLatin1String("insert") ? QStringLiteral("1:Dolar")
+                                     : mode == QLatin1String("edit") ? QStringLiteral("1:Amerikan Doları")
+                                                                     : QStringLiteral("0:");
+            QCOMPARE(after, expected);
+            QCOMPARE(log.size(), 1);
+            QCOMPARE(log.first().islem, mode == QLatin1String("insert") ? QStringLiteral("EKLE")
+                                        : mode == QLatin1String("edit") ? QStringLiteral("YENILE")
+                                                                        : QStringLiteral("SIL"));
+            QCOMPARE(log.first().kayitno, QStringLiteral("USD"));
+        }
+    }
+
+    // Posting inside a transaction the caller opened: the row and its log row join that
+    // transaction (as a savepoint) and stand or fall with it; the post never commits it.
+    void postInsideCallersTransaction_data()
+    {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("caller commits") << true;
+        QTest::newRow("caller rolls back") << false;
+    }
+    void postInsideCallersTransaction()
+    {
+        QFETCH(bool, commit);
+        TestFixture fx;
+        emptyDoviz(fx);
+        fx.db().eUserCode = QStringLiteral("KASA1");
+        TMorvaniDB other(QStringLiteral("other"));
+        other.setConnectionString(fx.connectionString());
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("DOVIZ");
+        ds.open();
+        QVERIFY(fx.db().transaction());
+        ds.append();
+        ds.setValue(QStringLiteral("KODU"), QStringLiteral("USD"));
+        ds.post();
+        ds.append();
+        ds.setValue(QStringLiteral("KODU"), QStringLiteral("EUR"));
+        ds.post();
+        QVERIFY(fx.db().inTransaction());
+        // not committed: another desk sees nothing yet
+        QCOMPARE(other.scalar(QStringLiteral("SELECT COUNT(*) FROM DOVIZ")).toInt(), 0);
+        QCOMPARE(other.scalar(QStringLiteral("SELECT COUNT(*) FROM LOG")).toInt(), 0);
+        other.close();
+        QVERIFY(commit ? fx.db().commit() : fx.db().rollback());
+        QCOMPARE(count(fx, QStringLiteral("DOVIZ")), commit ? 2 : 0);
+        QCOMPARE(changeLog(fx).size(), commit ? 2 : 0);
+    }
+
+    // A post that fails inside the caller's transaction undoes only itself: the caller's
+    // transaction goes on and can still be committed (PostgreSQL would refuse every further
+    // statement of a transaction with a failed one in it).
+    void failedPostLeavesCallersTransactionUsable()
+    {
+        TestFixture fx;
+        seedDoviz(fx);
+        fx.db().eUserCode = QStringLiteral("KASA1");
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("DOVIZ");
+        ds.open();
+        QVERIFY(fx.db().transaction());
+        fx.exec(QStringLiteral("INSERT INTO DOVIZ (KODU,ADI) VALUES ('EUR','Avro')"));
+        ds.append();
+        ds.setValue(QStringLiteral("KODU"), QStringLiteral("USD")); // taken
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, ds.post());
+        QCOMPARE(ds.state(), TDDSet::State::Insert);
+        ds.cancel();
+        QVERIFY(fx.db().inTransaction());
+        fx.exec(QStringLiteral("INSERT INTO DOVIZ (KODU,ADI) VALUES ('GBP','Sterlin')"));
+        QVERIFY(fx.db().commit());
+        QCOMPARE(count(fx, QStringLiteral("DOVIZ")), 3);
+        QCOMPARE(changeLog(fx).size(), 0);
+    }
+
+    // ------------------------------------------------------------ declared lengths
+
+    // Both engines refuse alike what a text column cannot hold, naming the field; the exact
+    // length is taken, and a Turkish letter counts as one character.
+    void declaredLengthsEnforced_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<int>("refusedSize"); // 0: accepted
+        const QString ascii20(20, QLatin1Char('7'));
+        QTest::newRow("card number of 20 in 20") << "KARTNO" << ascii20 << false << 0;
+        QTest::newRow("card number of 21 in 20") << "KARTNO" << ascii20 + QLatin1Char('8') << false << 20;
+        QTest::newRow("20 Turkish letters in 20") << "KARTNO" << QString(20, QChar(0x011F)) << false << 0;
+        QTest::newRow("21 Turkish letters in 20") << "KARTNO" << QString(21, QChar(0x015F)) << false << 20;
+        QTest::newRow("name of 25 Turkish capitals")
+            << "ADI" << QStringLiteral("ÇĞİÖŞÜ").repeated(4) + QStringLiteral("Ç") << false << 0;
+        QTest::newRow("1000 characters in 255") << "NOTLAR" << QString(1000, QLatin1Char('n')) << false << 255;
+        QTest::newRow("255 characters in 255") << "NOTLAR" << QString(255, QChar(0x0131)) << false << 0;
+        QTest::newRow("edit to 21 in 20") << "KARTNO" << ascii20 + QLatin1Char('8') << true << 20;
+        QTest::newRow("edit to 20 in 20") << "KARTNO" << ascii20 << true << 0;
+    }
+    void declaredLengthsEnforced()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(bool, editing);
+        QFETCH(int, refusedSize);
+        TestFixture fx;
+        fx.db().eUserCode = QStringLiteral("KASA1");
+        if (editing)
+            fx.exec(QStringLiteral("INSERT INTO UYEKART (UYEID,ADI,KARTNO) VALUES (5,'Ali','1')"));
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("UYEKART");
+        ds.open();
+        if (editing) {
+            ds.edit();
+        } else {
+            ds.append();
+            ds.setValue(QStringLiteral("ADI"), QStringLiteral("Ali"));
+        }
+        ds.setValue(field, value);
+        const int logBefore = changeLog(fx).size();
+        if (refusedSize > 0) {
+            try {
+                ds.post();
+                QFAIL("an over-long value was saved");
+            } catch (const EDatabaseError &e) {
+                QFAIL(qPrintable(QStringLiteral("the server refused it, not the data set: ") + e.message()));
+            } catch (const EException &e) {
+                QVERIFY2(e.message().startsWith(field + QStringLiteral(" alanı en fazla ")
+                                                + QString::number(refusedSize) + QStringLiteral(" karakter")),
+                         qPrintable(e.message()));
+            }
+            QCOMPARE(ds.state(), editing ? TDDSet::State::Edit : TDDSet::State::Insert);
+            QCOMPARE(count(fx, QStringLiteral("UYEKART")), editing ? 1 : 0);
+            if (editing)
+                QCOMPARE(fx.scalar(QStringLiteral("SELECT KARTNO FROM UYEKART")).toString(), QStringLiteral("1"));
+            QCOMPARE(changeLog(fx).size(), logBefore);
+        } else {
+            ds.post();
+            QCOMPARE(fx.scalar(QStringLiteral("SELECT ") + field + QStringLiteral(" FROM UYEKART")).toString(), value);
+            QCOMPARE(changeLog(fx).size(), logBefore + 1);
+        }
+    }
+
+    // The message names the field by its label when the form gave it one.
+    void lengthMessageUsesTheLabel()
+    {
+        TestFixture fx;
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("UYEKART");
+        ds.setDisplayLabel(QStringLiteral("KARTNO"), QStringLiteral("Kart No"));
+        ds.open();
+        ds.append();
+        ds.setValue(QStringLiteral("KARTNO"), QString(30, QLatin1Char('1')));
+        try {
+            ds.post();
+            QFAIL("an over-long card number was saved");
+        } catch (const EException &e) {
+            QCOMPARE(e.message(), QStringLiteral("Kart No (KARTNO) alanı en fazla 20 karakter alabilir; "
+                                                 "girilen değer 30 karakter."));
+        }
     }
 
     void failedPostLeavesNoLogRow()

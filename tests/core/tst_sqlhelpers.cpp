@@ -660,9 +660,34 @@ private slots:
         QTest::newRow("no secret") << "UPDATE UYE SET ADI='Ali' WHERE 1=0"
                                    << ""
                                    << "UPDATE UYE SET ADI='Ali' WHERE 1=0";
-        QTest::newRow("password literal") << "UPDATE \"USER\" SET SIFRESI='x''y' WHERE KODU='A'"
-                                          << ""
-                                          << "UPDATE \"USER\" SET SIFRESI='***' WHERE KODU='***'";
+        QTest::newRow("password literal, the user code stays")
+            << "UPDATE \"USER\" SET SIFRESI='x''y' WHERE KODU='A'"
+            << ""
+            << "UPDATE \"USER\" SET SIFRESI='***' WHERE KODU='A'";
+        QTest::newRow("login query")
+            << "SELECT * FROM \"USER\" WHERE KODU='AYSE' AND (SIFRESI='gizli' OR SIFRESI IS NULL)"
+            << ""
+            << "SELECT * FROM \"USER\" WHERE KODU='AYSE' AND (SIFRESI='***' OR SIFRESI IS NULL)";
+        QTest::newRow("password compared from the left")
+            << "SELECT KODU FROM \"USER\" WHERE 'gizli'=SIFRESI AND KODU='AYSE'"
+            << ""
+            << "SELECT KODU FROM \"USER\" WHERE '***'=SIFRESI AND KODU='AYSE'";
+        QTest::newRow("password in a list and a function")
+            << "UPDATE \"USER\" SET SIFRESI=UPPER('a, b'), ADI='Ali' WHERE SIFRESI IN ('c','d')"
+            << ""
+            << "UPDATE \"USER\" SET SIFRESI=UPPER('***'), ADI='Ali' WHERE SIFRESI IN ('***','***')";
+        QTest::newRow("insert: only the password's place")
+            << "INSERT INTO \"USER\" (KODU,ADI,SIFRESI,YETKISI) VALUES ('AYSE','Ayşe, Can','s(1)',5)"
+            << ""
+            << "INSERT INTO \"USER\" (KODU,ADI,SIFRESI,YETKISI) VALUES ('AYSE','Ayşe, Can','***',5)";
+        QTest::newRow("insert of several rows")
+            << "INSERT INTO \"USER\" (SIFRESI,KODU) VALUES ('p1','A'), ('p2','B')"
+            << ""
+            << "INSERT INTO \"USER\" (SIFRESI,KODU) VALUES ('***','A'), ('***','B')";
+        QTest::newRow("told only that it is about a password")
+            << "duplicate key: 'AYSE' 'gizli'"
+            << "SIFRESI"
+            << "duplicate key: '***' '***'";
         QTest::newRow("Turkish column name") << "UPDATE UYE SET ŞİFRE='abc'"
                                              << ""
                                              << "UPDATE UYE SET ŞİFRE='***'";
@@ -675,7 +700,7 @@ private slots:
         QTest::newRow("statement gives the values")
             << "column nosuch: Failing row contains (ADMIN, gizli12)"
             << "INSERT INTO U (KODU,SIFRESI) VALUES ('ADMIN','gizli12')"
-            << "column nosuch: Failing row contains (***, ***)";
+            << "column nosuch: Failing row contains (ADMIN, ***)";
         QTest::newRow("excerpt and caret dropped")
             << "ERROR: no column\nLINE 1: ...SIFRESI='gehe...\n          ^\n(42703)"
             << ""
@@ -687,6 +712,19 @@ private slots:
         QFETCH(QString, statement);
         QFETCH(QString, expected);
         QCOMPARE(ErrorReporter::redactSecrets(text, statement), expected);
+    }
+
+    // A settings row whose key names a password carries the password in a column of no such
+    // name: its values are hidden, the key stays readable.
+    void passwordSettingRowHidden()
+    {
+        const QString insert = QStringLiteral(
+            "INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES "
+            "('Rovidud','HOTEL','HOTEL SQL Numeric Pswd Encrypted','otel123')");
+        const QString out = ErrorReporter::redactSecrets(
+            QStringLiteral("ERROR: failing row contains (Rovidud, HOTEL, x, otel123) ") + insert, insert);
+        QVERIFY2(!out.contains(QStringLiteral("otel123")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("SQL Numeric Pswd Encrypted'")), qPrintable(out));
     }
 
     // ---------------------------------------------------------------- slow-statement log
@@ -803,7 +841,7 @@ private slots:
                  QStringLiteral("x"));
     }
 
-    void slowLogHidesPasswords()
+    void slowLogHidesOnlyPasswords()
     {
         TestFixture fx;
         fx.context.slowLogOn = true;
@@ -815,6 +853,8 @@ private slots:
         QCOMPARE(rows.size(), 1);
         QVERIFY(rows[0][5].contains(QStringLiteral("SIFRESI")));
         QVERIFY2(!rows[0][5].contains(QStringLiteral("geheim")), qPrintable(rows[0][5]));
+        // only the password is hidden: the user code stays readable
+        QVERIFY2(rows[0][5].contains(QStringLiteral("KODU=\"kimse\"")), qPrintable(rows[0][5]));
     }
 
     // ---------------------------------------------------------------- application events

@@ -212,7 +212,11 @@ void TFDYSec::showEvent(QShowEvent *event)
     ESQLServerPsd->setText(cs.password);
     bool ok = false;
     const int mode = cs.DatabaseIniRead(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0")).toInt(&ok);
-    setServerMode(ok ? mode == 1 : true);
+    // a damaged settings file says nothing reliable: the kind read from what was left of it
+    if (cs.settingsFileState() == ConnectionSettings::FileState::Damaged)
+        setServerMode(cs.sqlServerMode);
+    else
+        setServerMode(ok ? mode == 1 : true);
     if (serverMode() && !ESQLServerName->text().isEmpty())
         showDatabases();
     if (ESQLServerName->text().isEmpty() && serverMode())
