@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/ProgramContext.h"
 #include "core/UiSeam.h"
 

@@ -1,6 +1,6 @@
 // The check-in window with a member on it, for the documentation (docs/check-in.png).
 #include "ShotPortrait.h"
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/SqlDialect.h"
 #include "members/ui/TFGiris.h"
 

@@ -1,7 +1,7 @@
 // The member card with a member on it, for the documentation (docs/member-card-genel.png and
 // docs/member-card-hesap.png).
 #include "ShotPortrait.h"
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/SqlDialect.h"
 #include "members/ui/TFUyeKart.h"

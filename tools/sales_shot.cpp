@@ -1,6 +1,6 @@
 // The transaction entry and the bulk transaction list, for the documentation
 // (docs/transaction-entry.png, docs/bulk-transactions.png).
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/SqlDialect.h"
 #include "sales/ui/TFISLEMGIR.h"

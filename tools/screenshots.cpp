@@ -1,8 +1,8 @@
 // Renders the program's windows into PNG files for the documentation, on a throwaway program
 // folder with an embedded database: rovidud_screenshots OUTPUT_FOLDER
 #include "app/AreaServices.h"
-#include "app/TFSDM.h"
-#include "app/ui/TFDYSec.h"
+#include "session/TFSDM.h"
+#include "security/ui/TFDYSec.h"
 #include "app/ui/WidgetUiSeam.h"
 #include "core/ProgramContext.h"
 #include "core/SqlDialect.h"

@@ -1,6 +1,6 @@
 #include "AreaServices.h"
 
-#include "TFSDM.h"
+#include "session/TFSDM.h"
 #include "forms/TranslationStore.h"
 #include "security/Rights.h"
 

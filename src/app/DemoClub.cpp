@@ -1,6 +1,6 @@
 #include "app/DemoClub.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/EException.h"
 #include "core/MorvaniDB.h"
 #include "core/SqlDialect.h"

@@ -1,7 +1,7 @@
 #include "CheckInService.h"
 
 #include "FrontDeskSql.h"
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/CoreServices.h"
 #include "core/DDSet.h"
 #include "core/EException.h"

@@ -1,6 +1,6 @@
 #include "FrontDeskStartup.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/SqlDialect.h"
 
 #include <QFile>

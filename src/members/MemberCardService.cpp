@@ -1,7 +1,7 @@
 #include "MemberCardService.h"
 
 #include "sales/Balances.h"
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/EException.h"
 #include "core/MorvaniDB.h"

@@ -1,6 +1,6 @@
 #include "MemberDeletion.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/MorvaniDB.h"
 #include "core/Messages.h"

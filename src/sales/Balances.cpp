@@ -1,6 +1,6 @@
 #include "Balances.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/EException.h"
 #include "core/MorvaniDB.h"

@@ -1,6 +1,6 @@
 #include "sales/SalesInvoice.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 
 namespace SalesInvoice {

@@ -1,7 +1,7 @@
 #include "sales/SalesService.h"
 
 #include "sales/Balances.h"
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/EException.h"
 #include "core/MorvaniDB.h"
 #include "core/SqlDialect.h"

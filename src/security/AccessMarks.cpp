@@ -1,6 +1,6 @@
 #include "AccessMarks.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 
 namespace {
 

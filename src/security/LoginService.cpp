@@ -4,7 +4,7 @@
 #include "PasswordHash.h"
 #include "PasswordPrompts.h"
 #include "PasswordProtector.h"
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/ConnectionString.h"
 #include "core/Messages.h"
 

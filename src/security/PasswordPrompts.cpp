@@ -2,7 +2,7 @@
 
 #include "PasswordHash.h"
 #include "PasswordProtector.h"
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/ConnectionSettings.h"
 #include "core/CoreServices.h"
 #include "core/EException.h"

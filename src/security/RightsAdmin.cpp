@@ -2,7 +2,7 @@
 
 #include "PasswordHash.h"
 #include "Rights.h"
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/IniFile.h"
 #include "core/SqlDialect.h"

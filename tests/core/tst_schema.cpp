@@ -1,7 +1,7 @@
 #include "TestFixture.h"
 
-#include "app/ShippedFiles.h"
-#include "app/TFDM.h"
+#include "session/ShippedFiles.h"
+#include "session/TFDM.h"
 #include "core/ConnectionString.h"
 #include "core/SchemaService.h"
 

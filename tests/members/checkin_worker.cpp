@@ -6,7 +6,7 @@
 // line "go KEY" on stdin reads the member of the card, checks the key and records an entry with
 // it, printing "ok" or "inuse". Any other failure prints "error: ..." and ends with exit code 1.
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/EException.h"
 #include "core/ProgramContext.h"
 #include "core/UiSeam.h"

@@ -1,5 +1,5 @@
 #include "TestFixture.h"
-#include "app/TFDM.h"
+#include "session/TFDM.h"
 #include "core/DDSet.h"
 #include "core/EException.h"
 #include "core/SqlDialect.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScriptedUi.h"
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/ProgramContext.h"
 
 #include <QTemporaryDir>

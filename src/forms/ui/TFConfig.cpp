@@ -1,6 +1,6 @@
 #include "forms/ui/TFConfig.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/EException.h"
 #include "core/SqlDialect.h"

@@ -1,7 +1,7 @@
 #include "forms/ui/TFLangSentD.h"
 
-#include "app/TFDM.h"
-#include "app/TFSDM.h"
+#include "session/TFDM.h"
+#include "session/TFSDM.h"
 #include "core/CoreServices.h"
 #include "core/DDSet.h"
 #include "core/ProgramContext.h"

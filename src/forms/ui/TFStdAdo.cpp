@@ -1,7 +1,7 @@
 #include "forms/ui/TFStdAdo.h"
 
 #include "sales/Balances.h"
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/DDSetModel.h"
 #include "core/IniFile.h"

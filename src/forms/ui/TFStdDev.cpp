@@ -5,7 +5,7 @@
 #include "FormTranslation.h"
 #include "StdDateBar.h"
 #include "TFormML.h"
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/CoreServices.h"
 #include "core/Counters.h"
 #include "core/DDSet.h"

@@ -1,6 +1,6 @@
 #include "members/ui/MemberPhotoPanel.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/EException.h"
 #include "core/Messages.h"
 #include "members/MemberPhotos.h"

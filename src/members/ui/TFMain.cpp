@@ -1,8 +1,8 @@
 #include "TFMain.h"
 
-#include "app/DatabaseSelection.h"
-#include "app/TFSDM.h"
-#include "app/ui/TFDYSec.h"
+#include "security/DatabaseSelection.h"
+#include "session/TFSDM.h"
+#include "security/ui/TFDYSec.h"
 #include "core/CoreServices.h"
 #include "core/DDSet.h"
 #include "core/EException.h"

@@ -1,6 +1,6 @@
 #include "sales/ui/TFISLEMTANIM.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "forms/ui/FormOpener.h"
 #include "forms/ui/FormRegistry.h"

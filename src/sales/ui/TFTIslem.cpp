@@ -1,6 +1,6 @@
 #include "sales/ui/TFTIslem.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/Messages.h"
 #include "forms/ui/FormOpener.h"

@@ -1,6 +1,6 @@
 #include "security/ui/TFLog.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/SqlDialect.h"
 #include "forms/ui/FormOpener.h"

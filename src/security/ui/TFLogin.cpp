@@ -1,7 +1,7 @@
 #include "TFLogin.h"
 
 #include "TFSifreD.h"
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/TurkishText.h"
 #include "core/Messages.h"
 #include "forms/ui/FormTranslation.h"

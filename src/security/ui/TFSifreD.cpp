@@ -1,7 +1,7 @@
 #include "TFSifreD.h"
 
 #include "TFLogin.h"
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "HesapPage.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/Messages.h"
 #include "members/MemberCardService.h"

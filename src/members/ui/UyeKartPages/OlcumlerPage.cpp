@@ -1,6 +1,6 @@
 #include "OlcumlerPage.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/SqlDialect.h"
 #include "members/ui/TFUyeKart.h"

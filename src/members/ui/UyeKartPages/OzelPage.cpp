@@ -1,6 +1,6 @@
 #include "OzelPage.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "members/ui/TFUyeKart.h"
 

@@ -1,6 +1,6 @@
 #include "OzgecmisPage.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/EException.h"
 #include "core/Messages.h"

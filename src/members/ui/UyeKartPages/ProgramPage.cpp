@@ -1,6 +1,6 @@
 #include "ProgramPage.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 
 #include <QHBoxLayout>

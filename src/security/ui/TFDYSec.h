@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DatabaseSelection.h"
+#include "security/DatabaseSelection.h"
 #include "forms/ui/TFormML.h"
 
 class QButtonGroup;

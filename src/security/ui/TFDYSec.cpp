@@ -1,6 +1,6 @@
 #include "TFDYSec.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 #include "core/Messages.h"
 
 #include <QFormLayout>

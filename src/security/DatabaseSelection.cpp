@@ -1,6 +1,6 @@
 #include "DatabaseSelection.h"
 
-#include "TFSDM.h"
+#include "session/TFSDM.h"
 
 #include "core/ConnectionString.h"
 #include "core/EException.h"

@@ -1,7 +1,7 @@
 #include "TestFixture.h"
 
-#include "app/DatabaseSelection.h"
-#include "app/ShippedFiles.h"
+#include "security/DatabaseSelection.h"
+#include "session/ShippedFiles.h"
 #include "core/ConnectionString.h"
 #include "core/IniFile.h"
 

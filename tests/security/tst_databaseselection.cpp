@@ -1,5 +1,5 @@
 #include "TestFixture.h"
-#include "app/DatabaseSelection.h"
+#include "security/DatabaseSelection.h"
 #include "core/ConnectionString.h"
 #include "core/EException.h"
 #include "core/IniFile.h"
