@@ -42,6 +42,9 @@ endfunction()
 function(rovidud_add_test name)
     add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE rovidud_testsupport rovidud_ui Qt6::Test)
+    # Test code is glue around the code under test: unoptimised it compiles in half the time,
+    # and the libraries under test keep the build type's flags.
+    target_compile_options(${name} PRIVATE -O0)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ROVIDUD_TEST_ENGINE=sqlite")
     rovidud_builds_widgets(gui ${ARGN})
