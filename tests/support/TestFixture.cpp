@@ -1,6 +1,7 @@
 #include "TestFixture.h"
 
 #include "app/AreaServices.h"
+#include "core/ConnectionSettings.h"
 #include "core/ConnectionString.h"
 #include "core/IniFile.h"
 #include "core/PasswordDigits.h"
@@ -22,12 +23,46 @@ QString serverPart()
     return TestFixture::pgServer();
 }
 
+QString serverDatabase(const QString &catalog)
+{
+    return QStringLiteral("Provider=PostgreSQL;") + serverPart() + QStringLiteral(";Initial Catalog=") + catalog;
+}
+
+// The server's setup database is shared by every test process, and a run of several processes
+// at once may start on a server without it: the first process makes it while the others wait
+// on a server lock, so that none sees it half made.
+void prepareSharedSetupDatabase(const QString &folder)
+{
+    constexpr int lockKey = 0x52565444; // any fixed number the test processes agree on
+    TMorvaniDB server(QStringLiteral("setupLock"));
+    server.setConnectionString(serverDatabase(QStringLiteral("postgres")));
+    server.execOrThrow(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(lockKey));
+    {
+        ProgramContext ctx;
+        ctx.setProgramFolder(folder);
+        ScriptedUi ui;
+        TFSDM sdm(ctx, ui);
+        const ConnectionString cs(QStringLiteral("Provider=PostgreSQL;") + serverPart());
+        ConnectionSettings &connection = sdm.connection();
+        connection.sqlServerMode = true;
+        connection.serverName = cs.dataSource();
+        connection.loginName = cs.userId();
+        connection.password = cs.password();
+        sdm.EnsureSetupDatabase();
+        if (!ui.messages.isEmpty())
+            qFatal("setup database failed on PostgreSQL: %s", qPrintable(ui.texts().join(QLatin1Char('\n'))));
+    }
+    server.execOrThrow(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(lockKey));
+}
+
 // A base-schema database made once; tests copy it.
 void makeTemplate()
 {
     if (TestFixture::engine() == DbKind::SQLite ? !templatePath.isEmpty() : !templateDb.isEmpty())
         return;
     static QTemporaryDir dir;
+    if (TestFixture::engine() == DbKind::PostgreSQL)
+        prepareSharedSetupDatabase(dir.path());
     ProgramContext ctx;
     ctx.setProgramFolder(dir.path());
     ScriptedUi ui;
