@@ -1021,6 +1021,40 @@ private slots:
         QVERIFY(!form.TSD->TDBD->isActive());
     }
 
+    void detailBalanceWaitsWhileDeleting_data()
+    {
+        QTest::addColumn<QString>("amounts");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("whileDeleting");
+        QTest::newRow("debit and credit") << "BORC VARCHAR(10), ALACAK @MONEY@" << "'abc',2"
+                                          << "";
+        QTest::newRow("debit only") << "BORC VARCHAR(10)" << "'abc'" << "Bakiye : 0,00";
+    }
+
+    // While the central data module deletes items the rows are not walked: a value that is no
+    // number is not even read.
+    void detailBalanceWaitsWhileDeleting()
+    {
+        QFETCH(QString, amounts);
+        QFETCH(QString, row);
+        QFETCH(QString, whileDeleting);
+        createHareket(fx().db().dialect().applyTokens(amounts));
+        const QString cols = amounts.contains(QLatin1String("ALACAK"))
+            ? QStringLiteral("BORC,ALACAK") : QStringLiteral("BORC");
+        fx().exec(QStringLiteral("INSERT INTO TESTHAREKET (ISLEMTIPID,ACIKLAMA,%1) VALUES "
+                                 "(%2,'H1',%3)")
+                      .arg(cols).arg(islemId(QStringLiteral("MASAJ"))).arg(row));
+        TFTestHareket form(fx().sdm());
+        form.show();
+        QVERIFY(form.search(QStringLiteral("MASAJ")));
+        fx().sdm().DeletingItems = true;
+        form.BtnDetay->click();
+        QCOMPARE(form.TSD->DBakiye->text(), whileDeleting);
+        fx().sdm().DeletingItems = false;
+        form.TSD->DBtnReload->click();
+        QCOMPARE(form.TSD->DBakiye->text(), QStringLiteral("Bakiye Hesaplanamadı "));
+    }
+
     void detailPageButtons()
     {
         createHareket(QStringLiteral("BORC REAL"));

@@ -1,5 +1,6 @@
 #include "TestFixture.h"
 #include "sales/Balances.h"
+#include "forms/DataSetTotals.h"
 #include "core/DDSet.h"
 #include "core/EException.h"
 #include "members/MemberCardService.h"
@@ -330,7 +331,7 @@ private slots:
         QVERIFY(balances.membership.has_value());
         QVERIFY(qAbs(*balances.membership - (feeValue - paidValue)) < 0.005);
         QCOMPARE(balances.extra.has_value(), false);
-        QCOMPARE(service.balanceText(7), Balances::numberText(feeValue - paidValue, 2));
+        QCOMPARE(service.balanceText(7), DataSetTotals::numberText(feeValue - paidValue, 2));
     }
 
     void secondFeeForThePeriodIsRefused_data()

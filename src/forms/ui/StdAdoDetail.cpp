@@ -1,6 +1,6 @@
 #include "forms/ui/StdAdoDetail.h"
 
-#include "sales/Balances.h"
+#include "forms/DataSetTotals.h"
 #include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/DDSetModel.h"
@@ -245,13 +245,17 @@ void TStdAdoDetail::refreshInfo()
                                                 m_sdm.context().foreignLanguage, false));
     const bool debit = TDBD->findField(QStringLiteral("BORC"));
     const bool credit = TDBD->findField(QStringLiteral("ALACAK"));
+    // While the central data module deletes items the rows are going: no walk over them.
+    const bool deleting = m_sdm.DeletingItems;
     QString text;
     try {
-        if (debit && credit)
-            text = Balances::BABHesapla(*TDBD, QStringLiteral("BORC"), QStringLiteral("ALACAK"));
-        else if (debit)
+        if (debit && credit && !deleting)
+            text = DataSetTotals::BABHesapla(*TDBD, QStringLiteral("BORC"), QStringLiteral("ALACAK"));
+        else if (debit && !credit)
             text = QStringLiteral("Bakiye : ")
-                + Balances::numberText(Balances::BakiyeHesapla(*TDBD, QStringLiteral("BORC")), 2);
+                + DataSetTotals::numberText(
+                    deleting ? 0.0 : DataSetTotals::BakiyeHesapla(*TDBD, QStringLiteral("BORC")),
+                    2);
     } catch (const std::exception &) {
         text = m_commands.tr(QStringLiteral("Bakiye Hesaplanamadı "));
     }

@@ -1,6 +1,6 @@
 #include "forms/ui/TFStdAdo.h"
 
-#include "sales/Balances.h"
+#include "forms/DataSetTotals.h"
 #include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/DDSetModel.h"
@@ -1059,7 +1059,7 @@ void TFStdAdo::refreshTotals()
         double sum = 0;
         for (int row = 0; row < tRDBD->recordCount(); ++row)
             sum += tRDBD->rowValue(row, f->index()).toDouble();
-        parts << caption + QStringLiteral(" : ") + Balances::numberText(sum, 2);
+        parts << caption + QStringLiteral(" : ") + DataSetTotals::numberText(sum, 2);
     }
     LAltToplam->setText(parts.join(QStringLiteral("   ")));
 }

@@ -5,7 +5,7 @@
 #include "core/Messages.h"
 #include "forms/ui/FormOpener.h"
 #include "forms/ui/FormRegistry.h"
-#include "sales/Balances.h"
+#include "forms/DataSetTotals.h"
 #include "sales/SalesInvoice.h"
 #include "sales/ui/TFISLEMTANIM.h"
 
@@ -273,7 +273,7 @@ void TFISLEMGIR::setMember(qint64 id)
         return;
     }
     LBakiye->setText(m_service.balanceLabel(id));
-    DBBBonus->setText(Balances::numberText(m_service.bonusTotal(id), 2));
+    DBBBonus->setText(DataSetTotals::numberText(m_service.bonusTotal(id), 2));
 }
 
 void TFISLEMGIR::typeChosen()
@@ -286,7 +286,7 @@ void TFISLEMGIR::typeChosen()
 void TFISLEMGIR::amountChanged()
 {
     m_entry.bonus = m_service.bonusFor(SalesService::amountOf(DBTutar->text()));
-    DBBonus->setText(Balances::numberText(m_entry.bonus, 2));
+    DBBonus->setText(DataSetTotals::numberText(m_entry.bonus, 2));
 }
 
 void TFISLEMGIR::paymentOnlyChanged()
