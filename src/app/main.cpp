@@ -194,7 +194,7 @@ int main(int argc, char **argv)
     }
     const bool screenshot = !options.screenshot.isEmpty();
 
-    WidgetUiSeam widgetUi;
+    WidgetUiSeam widgetUi(context);
     ConsoleUiSeam consoleUi;
     UiSeam &ui = screenshot ? static_cast<UiSeam &>(consoleUi) : widgetUi;
     TFSDM sdm(context, ui);

@@ -29,7 +29,7 @@ QString g_branchFilter;
 
 bool mayOpen(TFSDM &sdm, const QString &caption, Rights::OpenPath path)
 {
-    Rights rights(sdm.context(), sdm.sql(), sdm.settings(), sdm.ui());
+    Rights rights(sdm.services());
     const QString &group = sdm.context().userGroup;
     if (rights.mayOpen(group, caption, path, true))
         return true;

@@ -130,7 +130,7 @@ void TFLog::restoreDeleted()
 {
     if (!tDBG->isActive() || tDBG->isEmpty())
         return;
-    LogRestore(m_sdm.DB).restoreDeleted(current("ISLEM"), current("TABLOADI"), current("ICERIK1"));
+    LogRestore(m_sdm.DB, m_sdm.services()).restoreDeleted(current("ISLEM"), current("TABLOADI"), current("ICERIK1"));
 }
 
 void TFLog::sendToWorkbench()
