@@ -24,7 +24,8 @@ constexpr int Members = 100000;
 class BenchList final : public TFStdDev
 {
 public:
-    BenchList()
+    explicit BenchList(TFSDM &sdm)
+        : TFStdDev(sdm)
     {
         setObjectName(QStringLiteral("FBenchUye"));
         setWindowTitle(QStringLiteral("Üye Listesi"));
@@ -143,13 +144,13 @@ void runEngine(bool server)
         }
     };
     const double openList = timeIt(20, [&](int) {
-        BenchList list;
+        BenchList list(sdm);
         list.ensureCreated();
         list.load();
     });
     row("standard list open (row limit 1,000)", openList,
         timeIt(20, [&](int) { rawRead(QStringLiteral("SELECT * FROM UYEKART ORDER BY UYEID LIMIT 1000")); }));
-    BenchList list;
+    BenchList list(sdm);
     list.ensureCreated();
     list.load();
     StdFilterCell *cell = list.DBG->filterCell(QStringLiteral("ADI"));

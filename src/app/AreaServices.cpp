@@ -12,7 +12,7 @@ void install(TFSDM &sdm)
     TranslationStore::install(sdm.services());
     // a user goes with its rights rows, after the question
     sdm.tUser.BeforeDelete = [&sdm](TDDSet &ds) {
-        Rights(sdm.context(), sdm.sql(), sdm.settings(), sdm.ui())
+        Rights(sdm.services())
             .prepareUserDelete(ds.fieldByName(QStringLiteral("KODU"))->asString());
     };
 }

@@ -194,7 +194,7 @@ int main(int argc, char **argv)
     }
     const bool screenshot = !options.screenshot.isEmpty();
 
-    WidgetUiSeam widgetUi;
+    WidgetUiSeam widgetUi(context);
     ConsoleUiSeam consoleUi;
     UiSeam &ui = screenshot ? static_cast<UiSeam &>(consoleUi) : widgetUi;
     TFSDM sdm(context, ui);
@@ -258,8 +258,8 @@ int main(int argc, char **argv)
         main.move(screen->availableGeometry().center() - main.rect().center());
     main.show();
     TFSifreGir::installAsPasswordPrompt();
-    installRightsEditor();  // Ctrl+Alt+Y
-    installTranslationEditor(); // Ctrl+Alt+L
+    installRightsEditor(sdm); // Ctrl+Alt+Y
+    installTranslationEditor(sdm); // Ctrl+Alt+L
     installLogBrowser();    // "Kayıt Geçmişi" of the lists
     return app.exec();
 }

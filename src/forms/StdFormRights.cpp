@@ -12,7 +12,7 @@ Rights::FormRights StdFormRights::resolve(const QString &caption) const
 {
     CoreServices *cs = m_services;
     if (checking() && cs->sql && cs->settings && cs->ui)
-        return Rights(*cs->context, *cs->sql, *cs->settings, *cs->ui)
+        return Rights(*cs)
             .formRights(cs->context->userGroup, caption);
     Rights::FormRights r;
     r.add = r.edit = r.del = r.select = r.copy = r.print = r.send = r.details = true;
@@ -24,5 +24,5 @@ void StdFormRights::captureCaption(const QString &caption) const
 {
     CoreServices *cs = m_services;
     if (cs && cs->context && cs->sql && cs->settings && cs->ui)
-        Rights(*cs->context, *cs->sql, *cs->settings, *cs->ui).captureFormName(caption);
+        Rights(*cs).captureFormName(caption);
 }

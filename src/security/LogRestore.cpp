@@ -72,8 +72,9 @@ QString dateText(const SqlDialect &dialect, const QString &value)
 
 } // namespace
 
-LogRestore::LogRestore(TMorvaniDB &db)
+LogRestore::LogRestore(TMorvaniDB &db, const CoreServices &services)
     : m_db(db)
+    , m_services(services)
 {
 }
 
@@ -180,7 +181,7 @@ LogRestore::Result LogRestore::restoreDeleted(const QString &operation, const QS
     if (operation.trimmed() != QLatin1String("SIL")) {
         Messages::ShowMessage(notDeletedRowMessage());
         r.outcome = Outcome::NotDeleteRow;
-        r.message = core().tr(notDeletedRowMessage());
+        r.message = m_services.tr(notDeletedRowMessage());
         return r;
     }
     QString identity;
@@ -212,15 +213,15 @@ LogRestore::Result LogRestore::restoreDeleted(const QString &operation, const QS
         }
     }
     if (!ok) {
-        if (CoreServices *cs = CoreServices::current(); cs && cs->ui)
-            cs->ui->message(UiSeam::Kind::Error, error);
+        if (m_services.ui)
+            m_services.ui->message(UiSeam::Kind::Error, error);
         r.outcome = Outcome::Failed;
         r.message = error;
         return r;
     }
     Messages::ShowMessage(restoredMessage());
     r.outcome = Outcome::Restored;
-    r.message = core().tr(restoredMessage());
+    r.message = m_services.tr(restoredMessage());
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include <QVector>
 #include <optional>
 
+class CoreServices;
 class PasswordPrompts;
 class SqlDialect;
 class TMorvaniDB;
@@ -16,7 +17,8 @@ class TMorvaniDB;
 class LogRestore
 {
 public:
-    explicit LogRestore(TMorvaniDB &db);
+    // Errors are shown and messages translated through `services`.
+    LogRestore(TMorvaniDB &db, const CoreServices &services);
 
     // One "NAME        : value" line of a record's logged content. Lines that do not have that
     // form belong to the value before them (a value with line breaks), joined with "\r".
@@ -68,4 +70,5 @@ public:
 
 private:
     TMorvaniDB &m_db;
+    const CoreServices &m_services;
 };

@@ -13,12 +13,6 @@
 
 namespace {
 
-QString translated(const QString &text)
-{
-    const CoreServices *cs = CoreServices::current();
-    return cs ? cs->tr(text) : text;
-}
-
 // The columns of USER this program knows; the other small-integer columns hold the module
 // permissions of the shared framework.
 bool knownUserColumn(const QString &name)
@@ -176,7 +170,7 @@ QVector<LoginCompany> LoginService::companies(bool *ok)
         readOk = read(list);
     }
     if (!readOk)
-        m_sdm.ui().message(UiSeam::Kind::Error, translated(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ")
+        m_sdm.ui().message(UiSeam::Kind::Error, m_sdm.services().tr(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ")
                                                     + ErrorReporter::redactSecrets(error));
     if (ok)
         *ok = readOk;
@@ -262,7 +256,7 @@ QVector<LoginLanguage> LoginService::languages(bool *ok)
         readOk = read(list);
     }
     if (!readOk)
-        m_sdm.ui().message(UiSeam::Kind::Error, translated(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ")
+        m_sdm.ui().message(UiSeam::Kind::Error, m_sdm.services().tr(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ")
                                                     + ErrorReporter::redactSecrets(error));
     if (ok)
         *ok = readOk;
@@ -405,7 +399,7 @@ int LoginService::countUnreadMessages()
                                       + QStringLiteral(" AND OKUNDU = 0 "))
                           .toInt();
     m_hints.hint(-1, -1, QStringLiteral("Mesaj Sistemi"), 200, 10,
-                 QString::number(count) + QLatin1Char(' ') + translated(QStringLiteral("Adet Okunmamış Mesajınız Var")));
+                 QString::number(count) + QLatin1Char(' ') + m_sdm.services().tr(QStringLiteral("Adet Okunmamış Mesajınız Var")));
     return count;
 }
 

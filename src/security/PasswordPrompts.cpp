@@ -9,15 +9,17 @@
 #include "core/SettingsStore.h"
 #include "core/Messages.h"
 
-PasswordPrompts::PasswordPrompts(SettingsStore &settings, const QString &passphrase, Prompt prompt)
+PasswordPrompts::PasswordPrompts(SettingsStore &settings, const QString &passphrase, Prompt prompt,
+                                 const CoreServices *services)
     : m_settings(settings)
     , m_passphrase(passphrase)
     , m_prompt(std::move(prompt))
+    , m_services(services)
 {
 }
 
 PasswordPrompts::PasswordPrompts(TFSDM &sdm)
-    : PasswordPrompts(sdm.settings(), passphrase(sdm.connection()), installedPrompt())
+    : PasswordPrompts(sdm.settings(), passphrase(sdm.connection()), installedPrompt(), &sdm.services())
 {
 }
 
@@ -93,9 +95,8 @@ bool PasswordPrompts::askOperationPassword(const QString &operation)
     const QString expected = m_settings.ConfigRead(QStringLiteral("Sistem"), operation, QString());
     if (expected.isEmpty())
         return true;
-    const CoreServices *cs = CoreServices::current();
     const QString giriniz = QStringLiteral(" Giriniz");
-    return allowed(operation + (cs ? cs->tr(giriniz) : giriniz), operation, expected);
+    return allowed(operation + (m_services ? m_services->tr(giriniz) : giriniz), operation, expected);
 }
 
 bool PasswordPrompts::askSystemPassword()

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+class CoreServices;
 class ConnectionSettings;
 class SettingsStore;
 class TFSDM;
@@ -20,8 +21,10 @@ public:
     // The typed text, or no value when the dialog was cancelled.
     using Prompt = std::function<std::optional<QString>(const QString &caption)>;
 
-    PasswordPrompts(SettingsStore &settings, const QString &passphrase, Prompt prompt);
-    // The module's settings and passphrase with the installed prompt.
+    // `services` (optional) translates the texts of the prompts.
+    PasswordPrompts(SettingsStore &settings, const QString &passphrase, Prompt prompt,
+                    const CoreServices *services = nullptr);
+    // The module's settings, passphrase and translation with the installed prompt.
     explicit PasswordPrompts(TFSDM &sdm);
 
     // Allowed without asking when the operation's setting is empty; otherwise the prompt opens
@@ -67,4 +70,5 @@ private:
     SettingsStore &m_settings;
     QString m_passphrase;
     Prompt m_prompt;
+    const CoreServices *m_services;
 };

@@ -15,11 +15,12 @@
 #include <QSaveFile>
 #include <QTextStream>
 
-Rights::Rights(ProgramContext &context, SqlHelpers &sql, SettingsStore &settings, UiSeam &ui)
-    : m_context(context)
-    , m_sql(sql)
-    , m_settings(settings)
-    , m_ui(ui)
+Rights::Rights(CoreServices &services)
+    : m_services(services)
+    , m_context(*services.context)
+    , m_sql(*services.sql)
+    , m_settings(*services.settings)
+    , m_ui(*services.ui)
 {
 }
 
@@ -212,16 +213,16 @@ void Rights::captureFormName(const QString &caption)
 
 void Rights::prepareUserDelete(const QString &code)
 {
-    if (!m_ui.confirm(core().tr(QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?")),
+    if (!m_ui.confirm(m_services.tr(QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?")),
                       UiSeam::Default::No))
-        throw EException(core().tr(QStringLiteral("İşlem iptal Edildi")));
+        throw EException(m_services.tr(QStringLiteral("İşlem iptal Edildi")));
     if (!m_sql.ExecSQL(QStringLiteral("DELETE FROM USERD WHERE KODU=") + SqlDialect::quote(code)))
-        throw EException(core().tr(QStringLiteral("İşlem iptal Edildi")));
+        throw EException(m_services.tr(QStringLiteral("İşlem iptal Edildi")));
 }
 
 bool Rights::deleteUser(const QString &code)
 {
-    TMorvaniDB &db = *core().db;
+    TMorvaniDB &db = *m_services.db;
     const bool tx = db.transaction();
     try {
         prepareUserDelete(code);

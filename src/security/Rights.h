@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVector>
 
+class CoreServices;
 class ProgramContext;
 class SqlHelpers;
 class SettingsStore;
@@ -15,7 +16,9 @@ class SqlDialect;
 class Rights
 {
 public:
-    Rights(ProgramContext &context, SqlHelpers &sql, SettingsStore &settings, UiSeam &ui);
+    // The session, SQL helpers, settings, dialogs, database and message translation of the
+    // services.
+    explicit Rights(CoreServices &services);
 
     // The eight outcomes a standard form remembers, and its own menu's items by position.
     struct FormRights
@@ -85,6 +88,7 @@ private:
     bool check(Check kind, const QString &group, const QString &caption);
     QString rowCondition(const QString &group, const QString &key) const;
 
+    CoreServices &m_services;
     ProgramContext &m_context;
     SqlHelpers &m_sql;
     SettingsStore &m_settings;

@@ -186,7 +186,7 @@ int RightsAdmin::addUsersToForm(const QString &caption, TDDSet *rows)
 
 QString RightsAdmin::captureFilePath() const
 {
-    return Rights(m_sdm.context(), m_sdm.sql(), m_sdm.settings(), m_sdm.ui()).captureFilePath();
+    return Rights(m_sdm.services()).captureFilePath();
 }
 
 QString RightsAdmin::missingCaptureFileMessage()

@@ -1,4 +1,5 @@
 #include "app/ui/WidgetUiSeam.h"
+#include "core/ProgramContext.h"
 #include "forms/ui/TFConfirmMsgForm.h"
 
 #include <QApplication>
@@ -40,7 +41,8 @@ private slots:
             QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form;
             QTest::keyClick(target, key == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Space);
         });
-        WidgetUiSeam ui;
+        ProgramContext context;
+        WidgetUiSeam ui(context);
         const bool answer = ui.confirm(QStringLiteral("1 Adet Seçili Kayıt Silinecektir. Emin misiniz ? "),
                                        destructive ? UiSeam::Default::No : UiSeam::Default::Yes);
         QVERIFY(checked);
@@ -56,7 +58,8 @@ private slots:
             QVERIFY(form);
             form->BtnPost->click();
         });
-        WidgetUiSeam ui;
+        ProgramContext context;
+        WidgetUiSeam ui(context);
         QVERIFY(ui.confirm(QStringLiteral("Silinsin mi ?"), UiSeam::Default::No));
     }
 };

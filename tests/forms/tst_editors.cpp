@@ -276,7 +276,7 @@ private slots:
     {
         QCOMPARE(fx().sdm().ConfigRead(QStringLiteral("Genel"), QStringLiteral("Renk"), QStringLiteral("Mavi")),
                  QStringLiteral("Mavi"));
-        TFConfig form;
+        TFConfig form(fx().sdm());
         form.show();
         QVERIFY(!form.LDatabase->text().isEmpty());
         fx().exec(QStringLiteral("UPDATE CONFIG SET VALUESTR='Yeşil' WHERE KEYNAME='Renk'"));
@@ -302,7 +302,7 @@ private slots:
         QFETCH(QString, how);
         seedConfig("Rovidud", "Genel", "Renk", "Mavi");
         seedConfig("Rovidud", "Genel", "Boyut", "2");
-        TFConfig form;
+        TFConfig form(fx().sdm());
         showOn(form, QStringLiteral("Renk"));
         const QModelIndex value = cell(form, QStringLiteral("VALUESTR"));
         form.DBG->setCurrentIndex(value);
@@ -330,7 +330,7 @@ private slots:
     void newRowIsWrittenOnceItHasASectionAndAKey()
     {
         seedConfig("Rovidud", "Genel", "Renk", "Mavi");
-        TFConfig form;
+        TFConfig form(fx().sdm());
         showOn(form, QStringLiteral("Renk"));
         const int before = configRows();
         const int listed = form.tDBG->recordCount();
@@ -378,7 +378,7 @@ private slots:
         QFETCH(QString, message);
         seedConfig("Rovidud", "Genel", "Renk", "Mavi");
         seedConfig("Rovidud", "Genel", "Boyut", "2");
-        TFConfig form;
+        TFConfig form(fx().sdm());
         showOn(form, QStringLiteral("Renk"));
         const int before = configRows();
         const int listed = form.tDBG->recordCount();
@@ -421,7 +421,7 @@ private slots:
         QFETCH(bool, answer);
         QFETCH(bool, closed);
         seedConfig("Rovidud", "Genel", "Renk", "Mavi");
-        TFConfig form;
+        TFConfig form(fx().sdm());
         showOn(form, QStringLiteral("Renk"));
         form.AEkle->trigger();
         if (pending)
@@ -471,7 +471,7 @@ private slots:
         addTranslation(fx(), 1002, "FTEST", "FTest", "Test", "DE", "Testfenster");
         addTranslation(fx(), 1003, "FOTHER", "lblAd", "Adı", "DE", "Name");
         fx().setSessionLanguage(language);
-        installTranslationEditor();
+        installTranslationEditor(fx().sdm());
         TestWindow w;
 
         QStringList listed;
@@ -519,7 +519,7 @@ private slots:
                 f.Kapat->trigger();
             });
         };
-        openTranslationEditor(&w);
+        openTranslationEditor(fx().sdm(), &w);
         QCOMPARE(setupScalar(fx(), QStringLiteral("SELECT TRANSLATION FROM LANGSENTD WHERE LANGSENTID=1001")),
                  QStringLiteral("Name"));
         QCOMPARE(w.lblAd->text(), QStringLiteral("Name"));
@@ -561,7 +561,7 @@ private slots:
                 f.Kapat->trigger();
             });
         };
-        openTranslationEditor(&w);
+        openTranslationEditor(fx().sdm(), &w);
         QCOMPARE(caption, QStringLiteral("&Tüm Formlarda Çevir"));
         QCOMPARE(setupScalar(fx(), QStringLiteral("SELECT TRANSLATION FROM LANGSENTD WHERE LANGSENTID=1002")),
                  otherAfter);
@@ -580,7 +580,7 @@ private slots:
         fx().useOwnSetupDatabase();
         fx().sdm().ConfigWrite(QStringLiteral("Sistem"), QStringLiteral("Use Google Translation"), QStringLiteral("1"));
         fx().setSessionLanguage(QStringLiteral("de"));
-        TFLangSentD editor;
+        TFLangSentD editor(fx().sdm());
         editor.show();
         QCOMPARE(editor.CBGoogle->text(), QStringLiteral("Google Translation Aktif"));
         QVERIFY(editor.CBGoogle->isChecked());
@@ -608,7 +608,7 @@ private slots:
         fx().useOwnSetupDatabase();
         fx().setSessionLanguage(QStringLiteral("tr"));
         TestWindow w;
-        TFLangSentD editor(&w);
+        TFLangSentD editor(fx().sdm(), &w);
         editor.show();
         QAction *a = command == QLatin1String("ATercume") ? editor.ATercume : editor.ADataModule;
         QCOMPARE(a->text(), command == QLatin1String("ATercume") ? QStringLiteral("Tercüme et")
@@ -624,7 +624,7 @@ private slots:
         fx().useOwnSetupDatabase();
         fx().setSessionLanguage(QStringLiteral("de"));
         TestWindow w;
-        TFLangSentD editor(&w);
+        TFLangSentD editor(fx().sdm(), &w);
         editor.show();
         editor.ATercume->trigger();
         QCOMPARE(setupScalar(fx(), QStringLiteral("SELECT LANGSENT FROM LANGSENT WHERE FORMNAME='FTEST' AND "
@@ -672,7 +672,7 @@ private slots:
                 f.Kapat->trigger();
             });
         };
-        FormOpener::open<TFDilCeviri>(FormOpener::List, true, QStringLiteral("FORMNAME='FAJANDA'"));
+        FormOpener::open<TFDilCeviri>(fx().sdm(), FormOpener::List, true, QStringLiteral("FORMNAME='FAJANDA'"));
         QCOMPARE(title, QStringLiteral("Dil Çeviri Tablosu"));
         QCOMPARE(listed, (QStringList{"lblA", "lblB", "lblC"}));
         QCOMPARE(currentCaption, QStringLiteral("Randevu"));

@@ -746,7 +746,7 @@ private slots:
     {
         QString table, recordNo;
         const auto saved = TFStdDev::recordHistory();
-        TFStdDev::recordHistory() = [&](const QString &t, const QString &r) {
+        TFStdDev::recordHistory() = [&](TFSDM &, const QString &t, const QString &r) {
             table = t;
             recordNo = r;
         };

@@ -42,7 +42,8 @@ class TFTestUye : public TFStdDev
 {
     Q_OBJECT
 public:
-    explicit TFTestUye(const QString &dateField = {})
+    explicit TFTestUye(TFSDM &sdm, const QString &dateField = {})
+        : TFStdDev(sdm)
     {
         setObjectName(QStringLiteral("FTestUye"));
         setWindowTitle(QStringLiteral("Test Üye Listesi"));
@@ -105,7 +106,8 @@ class TFTestTip : public TFStdDev
 {
     Q_OBJECT
 public:
-    TFTestTip()
+    explicit TFTestTip(TFSDM &sdm)
+        : TFStdDev(sdm)
     {
         setObjectName(QStringLiteral("FTestTip"));
         setWindowTitle(QStringLiteral("Test Tipler"));
@@ -259,7 +261,7 @@ private slots:
     void firstOpeningWritesTheFormRowAndLaterOnesReadIt()
     {
         {
-            TFTestUye form;
+            TFTestUye form(fx().sdm());
             form.show();
             QVERIFY(form.metaCreatedNow());
         }
@@ -274,7 +276,7 @@ private slots:
         // an administrator's changes apply the next time the window is created
         fx().exec(QStringLiteral("UPDATE FORMLAR SET LBASLIK='Üyeler', KBASLIK='Üye Kaydı', MAXKAYIT=2 "
                                  "WHERE FORMADI='FTestUye'"));
-        TFTestUye again;
+        TFTestUye again(fx().sdm());
         again.show();
         QVERIFY(!again.metaCreatedNow());
         QCOMPARE(fx().scalar(QStringLiteral("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FTestUye'")).toInt(), 1);
@@ -288,11 +290,11 @@ private slots:
     void labelPairsOfTheFormRowSetTexts()
     {
         {
-            TFTestUye form;
+            TFTestUye form(fx().sdm());
             form.ensureCreated();
         }
         fx().exec(QStringLiteral("UPDATE FORMLAR SET ETIKETLER='LADI=İsim;LSOYADI=Soy İsim;' WHERE FORMADI='FTestUye'"));
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("LADI"))->text(), QStringLiteral("İsim"));
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("LSOYADI"))->text(), QStringLiteral("Soy İsim"));
@@ -331,7 +333,7 @@ private slots:
         QFETCH(QString, op);
         QFETCH(QString, text);
         QFETCH(QList<int>, expected);
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QAbstractItemModelTester tester(form.DBG->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(ids(form.tDBG), (QList<int>{1, 2, 3, 4, 5}));
@@ -345,7 +347,7 @@ private slots:
 
     void filterRowCriteriaKeepTheirValues()
     {
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         typeFilter(form, QStringLiteral("DTARIHI"), StdFilterCell::rangeOp(), QStringLiteral("01.01.1985 - 31.12.1999"));
         const FilterGroup group = form.DBG->filter();
@@ -363,11 +365,11 @@ private slots:
     void filterLiftsTheRowLimitAndTurningTheRowOffClearsIt()
     {
         {
-            TFTestUye form;
+            TFTestUye form(fx().sdm());
             form.ensureCreated();
         }
         fx().exec(QStringLiteral("UPDATE FORMLAR SET MAXKAYIT=2 WHERE FORMADI='FTestUye'"));
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QCOMPARE(form.tDBG->recordCount(), 2);
         QCOMPARE(form.tDBG->eTop, QStringLiteral("2"));
@@ -383,7 +385,7 @@ private slots:
 
     void headerClicksSortOnTheServer()
     {
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         const int adi = form.DBG->columnOfField(QStringLiteral("ADI"));
         clickHeader(form.DBG, adi);
@@ -405,12 +407,12 @@ private slots:
     void tabsFromTheirQueryFilterTheList()
     {
         {
-            TFTestUye form;
+            TFTestUye form(fx().sdm());
             form.ensureCreated();
         }
         fx().exec(QStringLiteral("UPDATE FORMLAR SET TABALAN='UTIPID', TABSQL='SELECT UTIPID FROM UYELIKTIP ORDER BY UTIPID' "
                                  "WHERE FORMADI='FTestUye'"));
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QVERIFY(!form.TabG->isHidden());
         QCOMPARE(form.TabG->count(), 3);
@@ -428,12 +430,12 @@ private slots:
     void fixedTabsFilterTheList()
     {
         {
-            TFTestUye form;
+            TFTestUye form(fx().sdm());
             form.ensureCreated();
         }
         fx().exec(QStringLiteral("UPDATE FORMLAR SET TABALAN='ADI', TABS=") + SqlDialect::quote(QStringLiteral("&1 AHMET\n&2 BURAK"))
                   + QStringLiteral(" WHERE FORMADI='FTestUye'"));
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QCOMPARE(form.TabG->count(), 3);
         form.TabG->setCurrentIndex(2);
@@ -461,7 +463,7 @@ private slots:
         QFETCH(QDate, first);
         QFETCH(QDate, last);
         QFETCH(QList<int>, expected);
-        TFTestUye form(QStringLiteral("UYEBAS"));
+        TFTestUye form(fx().sdm(), QStringLiteral("UYEBAS"));
         form.show();
         QVERIFY(form.TarihFiltresiAktif);
         QVERIFY(!form.PStdT->isHidden());
@@ -476,7 +478,7 @@ private slots:
 
     void dateBarEdgesAndQuickButtons()
     {
-        TFTestUye form(QStringLiteral("UYEBAS"));
+        TFTestUye form(fx().sdm(), QStringLiteral("UYEBAS"));
         form.SDTP1->setProperty("Tag", 2); // this month by default
         form.show();
         QCOMPARE(fx().scalar(QStringLiteral("SELECT TARIHALANI FROM FORMLAR WHERE FORMADI='FTestUye'")).toString(),
@@ -508,7 +510,7 @@ private slots:
 
     void newEditCopyDeleteSave()
     {
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QAbstractItemModelTester tester(form.DBG->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QAbstractItemModelTester sourceTester(form.dsDBG, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -573,7 +575,7 @@ private slots:
 
     void cancellingANewRecordAsksAndDropsIt()
     {
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         form.AEkle->trigger();
         QTest::keyClicks(form.edAdi, QStringLiteral("X"));
@@ -611,7 +613,7 @@ private slots:
         QFETCH(bool, edit);
         QFETCH(bool, del);
         setLevel(level, checking);
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QCOMPARE(form.AEkle->isEnabled(), add);
         QCOMPARE(form.AYenile->isEnabled(), edit);
@@ -637,7 +639,7 @@ private slots:
         setLevel(1);
         fx().exec(QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY) "
                                  "VALUES ('ADMIN','TEST ÜYE LİSTESİ',1,1,0,1,1,0,1,1,1)"));
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QVERIFY(form.AEkle->isEnabled());
         QVERIFY(!form.AYenile->isEnabled());
@@ -654,11 +656,11 @@ private slots:
     void requiredFieldsStopTheSave()
     {
         {
-            TFTestUye form;
+            TFTestUye form(fx().sdm());
             form.ensureCreated();
         }
         fx().exec(QStringLiteral("UPDATE FORMLAR SET ZORUNLUALAN='SOYADI,' WHERE FORMADI='FTestUye'"));
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QVERIFY(form.edSoyadi->property("required").toBool());
         QVERIFY(!form.edAdi->property("required").toBool()); // ADI is not SOYADI
@@ -677,7 +679,7 @@ private slots:
     void choosingRequiredFieldsNeedsLevelFive()
     {
         setLevel(4);
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         form.requiredAnswer = QStringList{QStringLiteral("ADI")};
         form.AZorunlu->trigger();
@@ -697,7 +699,7 @@ private slots:
     void keyErrorRepairsTheCounter()
     {
         fx().exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES ('UYEKART',2)"));
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         form.AEkle->trigger();
         QCOMPARE(form.tDBG->value(QStringLiteral("UYEID")).toInt(), 2);
@@ -720,7 +722,7 @@ private slots:
     void declinedRepairLeavesTheCounter()
     {
         fx().exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES ('UYEKART',2)"));
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         form.AEkle->trigger();
         fx().ui.confirmAnswers.enqueue(false);
@@ -741,30 +743,30 @@ private slots:
             });
         };
         QVariant picked;
-        QCOMPARE(FormOpener::pick<TFTestUye>(&picked), FormOpener::Picked);
+        QCOMPARE(FormOpener::pick<TFTestUye>(fx().sdm(), &picked), FormOpener::Picked);
         QCOMPARE(picked.toInt(), 3);
 
         // closing the picker is no pick
         FormOpener::onCreated() = [](TFStdDev &f) { QTimer::singleShot(0, &f, [&f] { f.Kapat->trigger(); }); };
         picked = 42;
-        QVERIFY(FormOpener::pick<TFTestUye>(&picked) != FormOpener::Picked);
+        QVERIFY(FormOpener::pick<TFTestUye>(fx().sdm(), &picked) != FormOpener::Picked);
         QVERIFY(!picked.isValid());
 
         // a double click picks as well; an empty list picks an empty value
         FormOpener::onCreated() = [](TFStdDev &f) {
             QTimer::singleShot(0, &f, [&f] { emit f.DBG->rowActivated(0); });
         };
-        QCOMPARE(FormOpener::pick<TFTestUye>(&picked, QStringLiteral("UYEID=5")), FormOpener::Picked);
+        QCOMPARE(FormOpener::pick<TFTestUye>(fx().sdm(), &picked, QStringLiteral("UYEID=5")), FormOpener::Picked);
         QCOMPARE(picked.toInt(), 5);
         FormOpener::onCreated() = [](TFStdDev &f) { QTimer::singleShot(0, &f, [&f] { f.ASec->trigger(); }); };
-        QCOMPARE(FormOpener::pick<TFTestUye>(&picked, QStringLiteral("1=0")), FormOpener::Picked);
+        QCOMPARE(FormOpener::pick<TFTestUye>(fx().sdm(), &picked, QStringLiteral("1=0")), FormOpener::Picked);
         QVERIFY(!picked.isValid() || picked.isNull());
     }
 
     void openerModes()
     {
         // new record
-        QCOMPARE(FormOpener::open<TFTestUye>(FormOpener::NewRecord), FormOpener::Shown);
+        QCOMPARE(FormOpener::open<TFTestUye>(fx().sdm(), FormOpener::NewRecord), FormOpener::Shown);
         TFStdDev *form = FormOpener::find(QStringLiteral("FTestUye"));
         QVERIFY(form);
         QCOMPARE(form->currentPage(), int(TFStdDev::RecordPage));
@@ -773,7 +775,7 @@ private slots:
         FormOpener::closeAll();
 
         // edit a record: saving closes the window and gives its key
-        QCOMPARE(FormOpener::open<TFTestUye>(FormOpener::EditRecord, false, QStringLiteral("UYEID=2")), FormOpener::Shown);
+        QCOMPARE(FormOpener::open<TFTestUye>(fx().sdm(), FormOpener::EditRecord, false, QStringLiteral("UYEID=2")), FormOpener::Shown);
         form = FormOpener::find(QStringLiteral("FTestUye"));
         QCOMPARE(form->tDBG->state(), TDDSet::State::Edit);
         QCOMPARE(form->currentPage(), int(TFStdDev::RecordPage));
@@ -787,24 +789,24 @@ private slots:
         FormOpener::closeAll();
 
         // a record that is not there
-        QCOMPARE(FormOpener::open<TFTestUye>(FormOpener::EditRecord, false, QStringLiteral("UYEID=99")), FormOpener::NotShown);
+        QCOMPARE(FormOpener::open<TFTestUye>(fx().sdm(), FormOpener::EditRecord, false, QStringLiteral("UYEID=99")), FormOpener::NotShown);
         QCOMPARE(fx().ui.texts().last(), QStringLiteral("Aradığınız kayıt bulunmadı !"));
         QVERIFY(!FormOpener::find(QStringLiteral("FTestUye")));
 
         // a list with a filter is ANDed to the window's own
-        QCOMPARE(FormOpener::open<TFTestUye>(FormOpener::List, false, QStringLiteral("UTIPID=1")), FormOpener::Shown);
+        QCOMPARE(FormOpener::open<TFTestUye>(fx().sdm(), FormOpener::List, false, QStringLiteral("UTIPID=1")), FormOpener::Shown);
         QCOMPARE(ids(FormOpener::find(QStringLiteral("FTestUye"))->tDBG), (QList<int>{1, 3}));
     }
 
     void refusedOpeningShowsTheRightsMessage()
     {
         setLevel(0);
-        QCOMPARE(FormOpener::open<TFTestUye>(FormOpener::List), FormOpener::NotShown);
+        QCOMPARE(FormOpener::open<TFTestUye>(fx().sdm(), FormOpener::List), FormOpener::NotShown);
         QCOMPARE(fx().ui.texts().last(),
                  QStringLiteral("ADMIN Kodlu Grup veya Kullanıcının Test Üye Listesi Formunu Açma Yetkisi Yok"));
         QVERIFY(!FormOpener::find(QStringLiteral("FTestUye")));
         QVariant picked;
-        QCOMPARE(FormOpener::pick<TFTestUye>(&picked), FormOpener::NotShown);
+        QCOMPARE(FormOpener::pick<TFTestUye>(fx().sdm(), &picked), FormOpener::NotShown);
         QCOMPARE(fx().ui.texts().last(),
                  QStringLiteral("ADMIN Kodlu Grup veya Kullanicinin Test Üye Listesi Formunu Acma Yetkisi Yok"));
     }
@@ -817,7 +819,7 @@ private slots:
         tabs.hide();
         mdi.show();
         FormOpener::setHost(&mdi, &tabs);
-        QCOMPARE(FormOpener::open<TFTestUye>(FormOpener::List), FormOpener::Shown);
+        QCOMPARE(FormOpener::open<TFTestUye>(fx().sdm(), FormOpener::List), FormOpener::Shown);
         QCOMPARE(mdi.subWindowList().size(), 1);
         QCOMPARE(tabs.count(), 1);
         QCOMPARE(tabs.tabText(0), QStringLiteral("Test Üye Listesi"));
@@ -826,7 +828,7 @@ private slots:
         TFStdDev *form = FormOpener::find(QStringLiteral("FTestUye"));
 
         // opening again brings the same window with its new filter
-        QCOMPARE(FormOpener::open<TFTestUye>(FormOpener::List, false, QStringLiteral("UYEID=4")), FormOpener::Shown);
+        QCOMPARE(FormOpener::open<TFTestUye>(fx().sdm(), FormOpener::List, false, QStringLiteral("UYEID=4")), FormOpener::Shown);
         QCOMPARE(FormOpener::find(QStringLiteral("FTestUye")), form);
         QCOMPARE(mdi.subWindowList().size(), 1);
         QCOMPARE(tabs.count(), 1);
@@ -841,7 +843,7 @@ private slots:
         // with the setting off the window goes
         fx().sdm().ConfigWrite(QStringLiteral("Sistem"), QStringLiteral("Formlar Kapata Bastıgında Hafizada Kalsın"),
                                QStringLiteral("0"));
-        QCOMPARE(FormOpener::open<TFTestUye>(FormOpener::List), FormOpener::Shown);
+        QCOMPARE(FormOpener::open<TFTestUye>(fx().sdm(), FormOpener::List), FormOpener::Shown);
         QCOMPARE(tabs.count(), 1);
         QPointer<TFStdDev> watched = FormOpener::find(QStringLiteral("FTestUye"));
         watched->Kapat->trigger();
@@ -866,13 +868,13 @@ private slots:
                 f.Kapat->trigger();
             });
         };
-        FormOpener::openTableList(QStringLiteral("UYELIKTIP"));
+        FormOpener::openTableList(fx().sdm(), QStringLiteral("UYELIKTIP"));
         QVERIFY(seen);
         QCOMPARE(name, QStringLiteral("UYELIKTIP"));
         QCOMPARE(title, QStringLiteral("UYELIKTIP Listesi"));
         QCOMPARE(rows, 2);
         QVERIFY(!readOnly);
-        FormOpener::openTableList(QStringLiteral("SELECT UTIPID,UYELIKTIPI FROM UYELIKTIP WHERE UTIPID=2"), {},
+        FormOpener::openTableList(fx().sdm(), QStringLiteral("SELECT UTIPID,UYELIKTIPI FROM UYELIKTIP WHERE UTIPID=2"), {},
                                   QStringLiteral("Tipler"));
         QCOMPARE(name, QStringLiteral("FUYELIKTIP"));
         QCOMPARE(title, QStringLiteral("Tipler"));
@@ -881,7 +883,7 @@ private slots:
         // the list right on its title decides
         fx().exec(QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('ADMIN','TIPLER',0)"));
         seen = nullptr;
-        QCOMPARE(FormOpener::openTableList(QStringLiteral("UYELIKTIP"), {}, QStringLiteral("Tipler")), FormOpener::NotShown);
+        QCOMPARE(FormOpener::openTableList(fx().sdm(), QStringLiteral("UYELIKTIP"), {}, QStringLiteral("Tipler")), FormOpener::NotShown);
         QVERIFY(!seen);
     }
 
@@ -895,7 +897,7 @@ private slots:
                        QStringLiteral("Test Members"));
         addTranslation(QStringLiteral("FTESTUYE"), QStringLiteral("tDBGADI"), QStringLiteral("Adı"), QStringLiteral("Name"));
         fx().setSessionLanguage(QStringLiteral("EN"));
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QCOMPARE(form.AEkle->text(), QStringLiteral("&New"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Test Members"));
@@ -917,7 +919,7 @@ private slots:
         fx().sdm().ConfigWrite(QStringLiteral("Sistem"), QStringLiteral("Standart Form &Ekle  Kısayolu"), QStringLiteral("F9"));
         fx().sdm().ConfigWrite(QStringLiteral("Sistem"), QStringLiteral("Standart Form Ç&oğalt Kısayolu"),
                                QStringLiteral("Ctrl+K"));
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QCOMPARE(form.AEkle->shortcut(), QKeySequence(QStringLiteral("F9")));
         QVERIFY(form.AEkle->toolTip().endsWith(QStringLiteral(" (F9)")));
@@ -931,14 +933,14 @@ private slots:
         fx().exec(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID,UYEID,UTIPID) VALUES (2,1,2)"));
         fx().exec(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID,UYEID,UTIPID) VALUES (3,2,1)"));
         {
-            TFTestUye form;
+            TFTestUye form(fx().sdm());
             form.show();
             QVERIFY(!form.hasDetailPage());
             QVERIFY(!form.ADetay->isEnabled());
         }
         fx().exec(QStringLiteral("UPDATE FORMLAR SET DETAYTABLO='KRUYEUYELIK', DETAYKEY='UYEID', MASTERKEY='UYEID', "
                                  "DBASLIK='Üyelikler' WHERE FORMADI='FTestUye'"));
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QVERIFY(form.hasDetailPage());
         QVERIFY(!form.TDBD->isActive()); // only on its page
@@ -958,7 +960,7 @@ private slots:
 
     void aListWithoutRecordControlsEditsInTheGrid()
     {
-        TFTestTip form;
+        TFTestTip form(fx().sdm());
         form.show();
         QVERIFY(!form.hasRecordPage());
         QVERIFY(form.DBG->editTriggers() != QAbstractItemView::NoEditTriggers);
@@ -974,7 +976,7 @@ private slots:
         QCOMPARE(fx().scalar(QStringLiteral("SELECT UYELIKTIPI FROM UYELIKTIP WHERE UTIPID=3")).toString(),
                  QStringLiteral("BRONZE"));
         setLevel(2);
-        TFTestTip readOnly;
+        TFTestTip readOnly(fx().sdm());
         readOnly.show();
         QCOMPARE(readOnly.DBG->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
@@ -982,7 +984,7 @@ private slots:
     void recordHistoryListsTheLogRowsOfTheRecord()
     {
         fx().db().eUserCode = QStringLiteral("U1");
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QVERIFY(moveToId(form.tDBG, 1));
         form.AYenile->trigger();
@@ -1009,7 +1011,7 @@ private slots:
     {
         fx().exec(QStringLiteral("CREATE TABLE TSTREF (REFID INTEGER PRIMARY KEY, UYEID INTEGER REFERENCES UYEKART(UYEID))"));
         fx().exec(QStringLiteral("INSERT INTO TSTREF (REFID,UYEID) VALUES (1,1)"));
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QVERIFY(moveToId(form.tDBG, 1));
         fx().ui.confirmAnswers.enqueue(true);
@@ -1026,7 +1028,7 @@ private slots:
     // A record being typed is dropped by a delete; the saved row it was typed in front of stays.
     void deletingANewRecordDropsOnlyIt()
     {
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         const int before = memberCount();
         QVERIFY(moveToId(form.tDBG, 2));
@@ -1043,7 +1045,7 @@ private slots:
 
     void keysOfTheWindow()
     {
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QVERIFY(moveToId(form.tDBG, 2));
         form.AGor->trigger();
@@ -1062,7 +1064,7 @@ private slots:
 
     void modalOpeningOfANewRecord()
     {
-        QCOMPARE(FormOpener::open<TFTestUye>(FormOpener::List), FormOpener::Shown);
+        QCOMPARE(FormOpener::open<TFTestUye>(fx().sdm(), FormOpener::List), FormOpener::Shown);
         QPointer<TFStdDev> earlier = FormOpener::find(QStringLiteral("FTestUye"));
         QVERIFY(earlier);
         bool insertingOnRecordPage = false;
@@ -1075,7 +1077,7 @@ private slots:
                 form.AKaydet->trigger();
             });
         };
-        QCOMPARE(FormOpener::open<TFTestUye>(FormOpener::NewRecord, true), int(QDialog::Accepted));
+        QCOMPARE(FormOpener::open<TFTestUye>(fx().sdm(), FormOpener::NewRecord, true), int(QDialog::Accepted));
         QVERIFY(insertingOnRecordPage);
         QVERIFY(!earlier); // the non-modal window of that name was destroyed first
         QCOMPARE(memberCount(QStringLiteral("ADI='GUL'")), 1);
@@ -1083,7 +1085,7 @@ private slots:
 
     void laterServicesEnableTheirCommands()
     {
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QVERIFY(!form.AListele->isEnabled());
         QVERIFY(!form.AYazdir->isEnabled());
@@ -1108,7 +1110,7 @@ private slots:
 
     void deletingTheFormDesign()
     {
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QVERIFY(form.saveLayouts());
         const QString layout = fx().context.resolvePath(form.TnmFile2);
@@ -1129,7 +1131,7 @@ private slots:
     {
         fx().exec(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID,UYEID,UTIPID) VALUES (1,1,1)"));
         fx().exec(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID,UYEID,UTIPID) VALUES (2,1,2)"));
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         auto *memberships = new TDDSet(&form, QStringLiteral("tUyelik"));
         memberships->eTableName = QStringLiteral("KRUYEUYELIK");
         memberships->eFilter = QStringLiteral("UYEID=:UYEID");
@@ -1153,7 +1155,7 @@ private slots:
         GridViewLayout saved;
         QString path;
         {
-            TFTestUye form;
+            TFTestUye form(fx().sdm());
             form.show();
             QHeaderView *h = form.DBG->horizontalHeader();
             const int adi = form.DBG->columnOfField(QStringLiteral("ADI"));
@@ -1168,7 +1170,7 @@ private slots:
             QCOMPARE(form.TnmFile2, QStringLiteral("Tnm/U1/FTestUye2.tnm"));
         }
         QVERIFY(QFileInfo::exists(path));
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         const GridViewLayout restored = form.DBG->currentLayout();
         QCOMPARE(restored.columns, saved.columns);
@@ -1189,7 +1191,7 @@ private slots:
     {
         fx().sdm().ConfigWrite(QStringLiteral("Formlar"), QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"),
                                QStringLiteral("0"));
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QCOMPARE(form.TnmFile, QStringLiteral("Tnm/FTestUye.tnm"));
         QVERIFY(form.saveLayouts());
@@ -1198,7 +1200,7 @@ private slots:
 
     void groupingAndFooterSummaries()
     {
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QAbstractItemModelTester tester(form.DBG->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         form.AAltBilgi->trigger();
@@ -1223,7 +1225,7 @@ private slots:
 
     void copyAndPasteThroughTheClipboard()
     {
-        TFTestUye form;
+        TFTestUye form(fx().sdm());
         form.show();
         QVERIFY(moveToId(form.tDBG, 1));
         const QString copied = form.DBG->clipboardText(true);

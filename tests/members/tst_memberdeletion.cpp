@@ -124,7 +124,7 @@ private slots:
         for (bool a : answers)
             fx().ui.confirmAnswers.enqueue(a);
 
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         form.show();
         QVERIFY(form.tDBG->locate(QStringLiteral("UYEID"), 1));
         form.ASil->trigger();

@@ -202,7 +202,7 @@ private slots:
         QFETCH(int, tab);
         fx().exec(QStringLiteral(
             "INSERT INTO UYEKART (UYEID,ADI,SOYADI,KARTNO) VALUES (1,'Selin','Arslan','1001')"));
-        TFUyeKart card;
+        TFUyeKart card(fx().sdm());
         card.show();
         QVERIFY(card.tDBG->locate(QStringLiteral("UYEID"), 1));
         card.editRecord();
@@ -222,7 +222,7 @@ private slots:
                           "INSERT INTO UYEISLEM (UYEID,TARIH,ACIKLAMA,GELIR,TAHSILAT,ISLEMTIPI) "
                           "VALUES (1,%1,'Masaj',100,40,0)")
                           .arg(fx().db().dialect().dateLiteral(QDate(2026, 11, 1).addDays(i))));
-        TFUyeKart card;
+        TFUyeKart card(fx().sdm());
         card.show();
         QVERIFY(card.tDBG->locate(QStringLiteral("UYEID"), 1));
         card.editRecord();
@@ -235,7 +235,7 @@ private slots:
 
     void memberCardList()
     {
-        TFUyeKart card;
+        TFUyeKart card(fx().sdm());
         card.show();
         fits(card);
         allShown(card, card.TSG);
@@ -260,9 +260,9 @@ private slots:
         else if (window == QLatin1String("TFTIslem"))
             w = std::make_unique<TFTIslem>(fx().sdm());
         else if (window == QLatin1String("TFUyeSec"))
-            w = std::make_unique<TFUyeSec>();
+            w = std::make_unique<TFUyeSec>(fx().sdm());
         else if (window == QLatin1String("TFUYELIKTIP"))
-            w = std::make_unique<TFUYELIKTIP>();
+            w = std::make_unique<TFUYELIKTIP>(fx().sdm());
         else
             w = std::make_unique<TFResCek>();
         w->show();

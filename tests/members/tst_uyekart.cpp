@@ -105,7 +105,7 @@ private slots:
 
     void memberTypedIntoTheRecordPageIsSavedAndListed()
     {
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         form.show();
         form.AEkle->trigger();
         QCOMPARE(form.currentPage(), int(TFStdDev::RecordPage));
@@ -158,7 +158,7 @@ private slots:
         QFETCH(bool, saved);
         QFETCH(QString, stored);
         addMember(1, QStringLiteral("Ali"), QStringLiteral("5001"));
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         form.show();
         form.newRecord();
         type(form, QStringLiteral("ADI"), QStringLiteral("Can"));
@@ -189,7 +189,7 @@ private slots:
     {
         addMember(1, QStringLiteral("Ali"), QStringLiteral("5001"));
         addMember(2, QStringLiteral("Veli"), QStringLiteral("5002"));
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         showMember(form, 2);
         type(form, QStringLiteral("KARTNO"), QStringLiteral("5001"));
         emit edit(form, QStringLiteral("KARTNO"))->editingFinished();
@@ -229,7 +229,7 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QString, grid);
         QFETCH(QString, table);
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         form.show();
         form.newRecord();
         form.PCUYE->setCurrentIndex(tab);
@@ -251,7 +251,7 @@ private slots:
     void attachedRowsOfASavedMemberGetItsIdAndDefaults()
     {
         addMember(7, QStringLiteral("Ece"), QStringLiteral("7007"));
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         showMember(form, 7);
         form.PCUYE->setCurrentIndex(TFUyeKart::Program);
         form.findChild<QAction *>(QStringLiteral("AEkleDBGProgram"))->trigger();
@@ -271,7 +271,7 @@ private slots:
             QStringLiteral(
                 "INSERT INTO UYEISLEM (UYEID,TARIH,GELIR,TAHSILAT,ISLEMTIPI) VALUES (1,%1,100,0,0)")
                 .arg(day(today())));
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         showMember(form, 1);
         for (int tab = 0; tab < form.PCUYE->count(); ++tab) {
             form.PCUYE->setCurrentIndex(tab);
@@ -297,7 +297,7 @@ private slots:
         fx().exec(QStringLiteral(
                       "INSERT INTO UYENOTLAR (UYEID,TARIH,KONU) VALUES (2,%1,'Dolap değişimi')")
                       .arg(day(today())));
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         showMember(form, 1);
         form.PCUYE->setCurrentIndex(TFUyeKart::Ozel);
         QVERIFY(form.tNotlar->isEmpty());
@@ -316,7 +316,7 @@ private slots:
                   QStringLiteral("UTIPID,UYEBAS,UYEBITIS,UYETUTAR,ODENEN"),
                   QStringLiteral("3,%1,%2,500,200")
                       .arg(day(QDate(2026, 12, 1)), day(QDate(2026, 12, 31))));
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         showMember(form, 4);
         form.PCUYE->setCurrentIndex(TFUyeKart::Hesap);
         QVERIFY(form.TSGenel->BHesabaAktar->isEnabled());
@@ -356,7 +356,7 @@ private slots:
         QFETCH(QString, count);
         addMember(5, QStringLiteral("Ece"), QStringLiteral("5005"), QStringLiteral("GIRISMESAJ"),
                   QStringLiteral("'Havlu unutmayın'"));
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         showMember(form, 5);
         form.PCUYE->setCurrentIndex(TFUyeKart::Gelis);
 
@@ -396,7 +396,7 @@ private slots:
         addMember(5, QStringLiteral("Ece"), QStringLiteral("5005"));
         fx().exec(QStringLiteral("INSERT INTO UYEGELIS (UYEID,TARIH,TIP) VALUES (5,%1,'GIRIS')")
                       .arg(day(today().addDays(-daysAgo))));
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         showMember(form, 5);
         form.PCUYE->setCurrentIndex(TFUyeKart::Gelis);
         QCOMPARE(form.tGelis->recordCount(), 1);
@@ -426,7 +426,7 @@ private slots:
     void ageButtonSetsTheBirthDate()
     {
         addMember(6, QStringLiteral("Ece"), QStringLiteral("6006"));
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         showMember(form, 6);
         fx().ui.inputAnswers.enqueue(QStringLiteral("30"));
         QTest::mouseClick(form.TSGenel->BYas, Qt::LeftButton);
@@ -439,7 +439,7 @@ private slots:
     {
         addMember(8, QStringLiteral("Ali"), QStringLiteral("8008"), QStringLiteral("ESININADI"),
                   QStringLiteral("'Ayşe'"));
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         showMember(form, 8);
         form.PCUYE->setCurrentIndex(TFUyeKart::Kimlik);
         QTest::mouseClick(form.TSGenel->BYeniKartEs, Qt::LeftButton);
@@ -457,7 +457,7 @@ private slots:
     {
         fx().exec(QStringLiteral("INSERT INTO UYELIKTIP (UTIPID,UYELIKTIPI) VALUES (4,'YILLIK')"));
         addMember(9, QStringLiteral("Ece"), QStringLiteral("9009"));
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         showMember(form, 9);
         FormOpener::onCreated() = [](TFStdDev &picker) {
             QTimer::singleShot(0, &picker, [&picker] {
@@ -480,7 +480,7 @@ private slots:
         file.close();
         QFile::remove(occupations);
 
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         form.show();
 
         QStringList items;
@@ -510,7 +510,7 @@ private slots:
         TFDM dm(fx().sdm());
         dm.TUYE.open();
         TFUyeKart::install(fx().sdm(), &dm);
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         form.show();
         if (deleting) {
             fx().ui.confirmAnswers.enqueue(true);
@@ -564,7 +564,7 @@ private slots:
                 });
             }
         }
-        TFUyeKart form;
+        TFUyeKart form(fx().sdm());
         showMember(form, 3);
         QCOMPARE(form.AUyeIslemSepeti->isEnabled(), registered);
         QCOMPARE(form.ADetay->isEnabled(), registered);

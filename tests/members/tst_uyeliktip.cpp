@@ -46,7 +46,7 @@ private slots:
 
     void listShowsTheTypesWithTheirCaptions()
     {
-        TFUYELIKTIP form;
+        TFUYELIKTIP form(fx().sdm());
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Üyelik Tip Tanımları"));
         QCOMPARE(form.tDBG->recordCount(), 2);
@@ -64,7 +64,7 @@ private slots:
 
     void aNewTypeIsNumberedAndSaved()
     {
-        TFUYELIKTIP form;
+        TFUYELIKTIP form(fx().sdm());
         form.show();
         form.AEkle->trigger();
         QCOMPARE(form.currentPage(), int(TFStdDev::RecordPage));
@@ -109,10 +109,10 @@ private slots:
                 f.ASec->trigger();
             });
         };
-        QCOMPARE(TFUYELIKTIP::pickType(), std::optional<qint64>(2));
+        QCOMPARE(TFUYELIKTIP::pickType(fx().sdm()), std::optional<qint64>(2));
         FormOpener::onCreated()
             = [](TFStdDev &f) { QTimer::singleShot(0, &f, [&f] { f.Kapat->trigger(); }); };
-        QVERIFY(!TFUYELIKTIP::pickType());
+        QVERIFY(!TFUYELIKTIP::pickType(fx().sdm()));
     }
 };
 

@@ -91,7 +91,7 @@ private slots:
             }
             f.Kapat->trigger();
         });
-        QVERIFY(!TFUyeSec::pick());
+        QVERIFY(!TFUyeSec::pick(fx().sdm()));
         QCOMPARE(caption, QStringLiteral("Üye Seç"));
         QCOMPARE(order, (QList<int> {3, 2, 1}));
         QCOMPARE(
@@ -104,7 +104,7 @@ private slots:
     void pickHandsBackTheMemberId()
     {
         onPicker([](TFStdDev &f) { pickMember(f, 2); });
-        QCOMPARE(TFUyeSec::pick(), std::optional<qint64>(2));
+        QCOMPARE(TFUyeSec::pick(fx().sdm()), std::optional<qint64>(2));
     }
 
     void pickByNameHandsBackTheMemberId_data()
@@ -152,7 +152,7 @@ private slots:
         QFETCH(int, result);
         // an earlier pick is not handed back again
         onPicker([](TFStdDev &f) { pickMember(f, 3); });
-        QCOMPARE(TFUyeSec::pick(), std::optional<qint64>(3));
+        QCOMPARE(TFUyeSec::pick(fx().sdm()), std::optional<qint64>(3));
 
         onPicker([close](TFStdDev &f) { (close ? f.Kapat : f.ASec)->trigger(); });
         FormRegistry::Request request;
@@ -175,7 +175,7 @@ private slots:
             f.newRecord();
             f.Kapat->trigger();
         });
-        QVERIFY(!TFUyeSec::pick());
+        QVERIFY(!TFUyeSec::pick(fx().sdm()));
         QVERIFY(!adding);
         QVERIFY(!copying);
         QVERIFY(!deleting);

@@ -98,7 +98,7 @@ private slots:
         addLogRow(2, QDate(2026, 12, 15), QTime(8, 0), QStringLiteral("YENILE"), QStringLiteral("ADI : B"));
         addLogRow(3, QDate(2026, 12, 15), QTime(10, 0), QStringLiteral("SIL"),
                   QStringLiteral("UYEID : 7\r\nADI : C"));
-        TFLog form;
+        TFLog form(fx().sdm());
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Log Listesi"));
         QCOMPARE(logIds(form.tDBG), (QList<qint64>{3, 2, 1}));
@@ -165,7 +165,7 @@ private slots:
         QVERIFY(logId > 0);
         fx().ui.clear();
 
-        TFLog form;
+        TFLog form(fx().sdm());
         form.show();
         QVERIFY(form.tDBG->locate(QStringLiteral("LOGID"), logId));
         form.AGor->trigger();
@@ -183,7 +183,7 @@ private slots:
                   QStringLiteral("SELECT * FROM UYEKART WHERE ADI=\"AHMET\""));
         QString received;
         TFLog::workbench() = [&](const QString &sql) { received = sql; };
-        TFLog form;
+        TFLog form(fx().sdm());
         form.show();
         QVERIFY(form.ASQLTasarim->isEnabled());
         form.ASQLTasarim->trigger();
@@ -195,7 +195,7 @@ private slots:
     void newUserPasswordIsStoredHashed()
     {
         addUser(QStringLiteral("KASA"), 1, 3);
-        TFUserSimple form;
+        TFUserSimple form(fx().sdm());
         form.show();
         QCOMPARE(form.tDBG->recordCount(), 0); // groups are not users
         form.AEkle->trigger();
@@ -220,7 +220,7 @@ private slots:
 
     void userListIsNeverPrinted()
     {
-        TFUserSimple form;
+        TFUserSimple form(fx().sdm());
         form.show();
         QVERIFY(form.AYazdir->isEnabled());
         form.AYazdir->trigger();
@@ -236,7 +236,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(QStringLiteral("Üye Listesi\r\nKasa\r\n").toUtf8());
         }
-        TFUserGrup form;
+        TFUserGrup form(fx().sdm());
         form.show();
         QCOMPARE(form.tDBG->recordCount(), 1); // users are not groups
         QVERIFY(form.tDBG->locate(QStringLiteral("KODU"), QStringLiteral("KASA")));
@@ -274,7 +274,7 @@ private slots:
                 f.ASec->trigger();
             });
         };
-        TFUserSimple form;
+        TFUserSimple form(fx().sdm());
         form.show();
         QVERIFY(form.tDBG->locate(QStringLiteral("KODU"), QStringLiteral("AYSE")));
         form.AYenile->trigger();
@@ -288,7 +288,7 @@ private slots:
 
     void newGroupIsAGroup()
     {
-        TFUserGrup form;
+        TFUserGrup form(fx().sdm());
         form.show();
         form.AEkle->trigger();
         QTest::keyClicks(form.edKodu, QStringLiteral("RESEPSIYON"));
@@ -324,8 +324,8 @@ private slots:
                 f.Kapat->trigger();
             });
         };
-        installRightsEditor();
-        TFLog list;
+        installRightsEditor(fx().sdm());
+        TFLog list(fx().sdm());
         list.show();
         QVERIFY(list.AYetkiler->isEnabled());
         QCOMPARE(list.AYetkiler->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y));
@@ -341,7 +341,7 @@ private slots:
     void grantingOnAnEmptyEditorOnlyTells()
     {
         TFYetkiTDev::editedCaption() = QStringLiteral("Kasa");
-        TFYetkiTDev form;
+        TFYetkiTDev form(fx().sdm());
         form.show();
         QCOMPARE(form.tDBG->recordCount(), 0);
         form.ATumYetkiVer->trigger();
@@ -376,9 +376,9 @@ private slots:
             caption = static_cast<TFYetkiTDev &>(f).caption();
             QTimer::singleShot(0, &f, [&f] { f.Kapat->trigger(); });
         };
-        installRightsEditor();
+        installRightsEditor(fx().sdm());
         if (listWindow) {
-            TFLog list;
+            TFLog list(fx().sdm());
             list.show();
             list.AYetkiler->trigger(); // Ctrl+Alt+Y of the list
         } else {

@@ -170,7 +170,7 @@ private slots:
         QVERIFY(recordOf(table, keyField, key).isEmpty());
 
         const LogRestore::Result r
-            = LogRestore(fx.db()).restoreDeleted(lastLogId(fx, QStringLiteral("SIL")));
+            = LogRestore(fx.db(), fx.sdm().services()).restoreDeleted(lastLogId(fx, QStringLiteral("SIL")));
         QCOMPARE(r.outcome, Outcome::Restored);
         QCOMPARE(fx.ui.texts(), QStringList {LogRestore::restoredMessage()});
 
@@ -212,7 +212,7 @@ private slots:
                     .arg(SqlDialect::quote(content)));
         fx.ui.clear();
 
-        const LogRestore::Result r = LogRestore(fx.db()).restoreDeleted(lastLogId(fx, operation));
+        const LogRestore::Result r = LogRestore(fx.db(), fx.sdm().services()).restoreDeleted(lastLogId(fx, operation));
         QCOMPARE(r.outcome, Outcome::NotDeleteRow);
         QCOMPARE(fx.ui.texts(),
                  QStringList {QStringLiteral("Sadece Silinen LOG kayıtları için kullanılabilir.")});
@@ -238,7 +238,7 @@ private slots:
         QString keyField;
         const QVariant key = addAndDelete(fx, table, values, nullptr, &keyField);
         const qint64 logId = lastLogId(fx, QStringLiteral("SIL"));
-        LogRestore restore(fx.db());
+        LogRestore restore(fx.db(), fx.sdm().services());
         QCOMPARE(restore.restoreDeleted(logId).outcome, Outcome::Restored);
         fx.ui.clear();
 
@@ -290,7 +290,7 @@ private slots:
             QCOMPARE(ds.recordCount(), 1);
             ds.deleteRecord();
         }
-        QCOMPARE(LogRestore(fx.db()).restoreDeleted(lastLogId(fx, QStringLiteral("SIL"))).outcome,
+        QCOMPARE(LogRestore(fx.db(), fx.sdm().services()).restoreDeleted(lastLogId(fx, QStringLiteral("SIL"))).outcome,
                  Outcome::Restored);
         QCOMPARE(rowCount(fx, QStringLiteral("UYENOTLAR"),
                           QStringLiteral("UYENOTID=") + QString::number(deletedKey)),
@@ -314,7 +314,7 @@ private slots:
     {
         QFETCH(QString, table);
         TestFixture fx;
-        const LogRestore::Result r = LogRestore(fx.db()).restoreDeleted(
+        const LogRestore::Result r = LogRestore(fx.db(), fx.sdm().services()).restoreDeleted(
             QStringLiteral("SIL"), table, QStringLiteral("UYEID       : 5\rADI         : Ali\r"));
         QCOMPARE(r.outcome, Outcome::UnknownTable);
         QVERIFY(fx.ui.messages.isEmpty());

@@ -32,7 +32,7 @@ void addFullRow(TestFixture &fx, const QString &group, const QString &form, cons
 
 Rights rightsOf(TestFixture &fx)
 {
-    return Rights(fx.context, fx.sdm().sql(), fx.sdm().settings(), fx.ui);
+    return Rights(fx.sdm().services());
 }
 
 bool runCheck(Rights &rights, const QString &check, const QString &group, const QString &caption)

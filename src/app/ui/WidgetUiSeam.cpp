@@ -1,6 +1,5 @@
 #include "WidgetUiSeam.h"
 
-#include "core/CoreServices.h"
 #include "core/ProgramContext.h"
 #include "forms/ui/TFConfirmMsgForm.h"
 
@@ -13,7 +12,10 @@
 #include <QStatusBar>
 #include <QTimer>
 
-WidgetUiSeam::WidgetUiSeam() = default;
+WidgetUiSeam::WidgetUiSeam(const ProgramContext &context)
+    : m_context(context)
+{
+}
 
 WidgetUiSeam::~WidgetUiSeam()
 {
@@ -88,8 +90,7 @@ void WidgetUiSeam::status(const QString &text, int panel)
     if (!m_main)
         return;
     // progress texts of panel 0 stay empty in a foreign-language session
-    const CoreServices *cs = CoreServices::current();
-    if (panel == 0 && cs && cs->context && cs->context->foreignLanguage && !text.isEmpty()) {
+    if (panel == 0 && m_context.foreignLanguage && !text.isEmpty()) {
         status(QString(), 0);
         return;
     }

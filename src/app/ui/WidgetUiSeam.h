@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+class ProgramContext;
+
 class QLabel;
 class QMainWindow;
 class QTimer;
@@ -15,7 +17,8 @@ class QTimer;
 class WidgetUiSeam final : public UiSeam
 {
 public:
-    WidgetUiSeam();
+    // `context` tells whether the session is in a foreign language.
+    explicit WidgetUiSeam(const ProgramContext &context);
     ~WidgetUiSeam() override;
 
     // The window whose status bar ("SB") receives status texts and that hints are placed on.
@@ -31,6 +34,7 @@ public:
     void hint(int x, int y, const QString &caption, int maxWidth, int seconds, const QString &text) override;
 
 private:
+    const ProgramContext &m_context;
     QPointer<QMainWindow> m_main;
     QLabel *m_hint = nullptr;
     QTimer *m_hintTimer = nullptr;

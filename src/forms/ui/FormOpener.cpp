@@ -1,7 +1,7 @@
 #include "FormOpener.h"
 
 #include "TFStdDev.h"
-#include "core/CoreServices.h"
+#include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/MorvaniDB.h"
 #include "core/ProgramContext.h"
@@ -27,26 +27,13 @@ QPointer<QTabBar> g_tabs;
 QHash<QString, QPointer<TFStdDev>> g_forms;
 QString g_branchFilter;
 
-CoreServices *services()
+bool mayOpen(TFSDM &sdm, const QString &caption, Rights::OpenPath path)
 {
-    return CoreServices::current();
-}
-
-QString setting(const QString &section, const QString &key, const QString &fallback)
-{
-    CoreServices *cs = services();
-    return cs && cs->settings ? cs->settings->ConfigRead(section, key, fallback) : fallback;
-}
-
-bool mayOpen(const QString &caption, Rights::OpenPath path)
-{
-    CoreServices *cs = services();
-    if (!cs || !cs->context || !cs->sql || !cs->settings || !cs->ui)
+    Rights rights(sdm.services());
+    const QString &group = sdm.context().userGroup;
+    if (rights.mayOpen(group, caption, path, true))
         return true;
-    Rights rights(*cs->context, *cs->sql, *cs->settings, *cs->ui);
-    if (rights.mayOpen(cs->context->userGroup, caption, path, true))
-        return true;
-    Messages::ShowMessage(rights.refusalMessage(cs->context->userGroup, caption, Rights::usesModalRefusal(path)));
+    Messages::ShowMessage(rights.refusalMessage(group, caption, Rights::usesModalRefusal(path)));
     return false;
 }
 
@@ -58,7 +45,7 @@ QString andFilter(const QString &own, const QString &added)
 }
 
 // Opens the list data set; a failing table is offered the repair of its columns.
-bool openData(TFStdDev *form)
+bool openData(TFSDM &sdm, TFStdDev *form)
 {
     TDDSet *ds = form->tDBG;
     try {
@@ -68,11 +55,10 @@ bool openData(TFStdDev *form)
         return false;
     } catch (const EException &e) {
         Messages::Error(e.message());
-        CoreServices *cs = services();
-        if (!cs || !cs->schema || ds->eTableName.isEmpty())
+        if (ds->eTableName.isEmpty())
             return false;
         try {
-            cs->schema->AddMissingFields(*ds);
+            sdm.schema().AddMissingFields(*ds);
             return ds->isActive();
         } catch (const std::exception &again) {
             Messages::Error(QString::fromUtf8(again.what()));
@@ -82,13 +68,13 @@ bool openData(TFStdDev *form)
 }
 
 // Puts the list data set on the record the filter names (mode 1) or a new one (mode -1).
-bool prepareMode(TFStdDev *form, int mode, const QString &filter)
+bool prepareMode(TFSDM &sdm, TFStdDev *form, int mode, const QString &filter)
 {
     TDDSet *ds = form->tDBG;
     if (mode == FormOpener::NewRecord) {
         ds->close();
         ds->eFilter = QStringLiteral("1=0");
-        if (!openData(form))
+        if (!openData(sdm, form))
             return false;
         try {
             ds->insert();
@@ -104,7 +90,7 @@ bool prepareMode(TFStdDev *form, int mode, const QString &filter)
     if (mode == FormOpener::EditRecord) {
         ds->close();
         ds->eFilter = filter;
-        if (!openData(form))
+        if (!openData(sdm, form))
             return false;
         if (ds->isEmpty()) {
             Messages::ShowMessage(QStringLiteral("Aradığınız kayıt bulunmadı !"));
@@ -263,8 +249,9 @@ void FormOpener::addTab(TFStdDev *form)
 
 void FormOpener::showNonModal(TFStdDev *form)
 {
+    TFSDM &sdm = form->sdm();
     auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget());
-    const bool keep = setting(QStringLiteral("Sistem"), QStringLiteral("Formlar Kapata Bastıgında Hafizada Kalsın"),
+    const bool keep = sdm.settings().ConfigRead(QStringLiteral("Sistem"), QStringLiteral("Formlar Kapata Bastıgında Hafizada Kalsın"),
                               QStringLiteral("1"))
                       == QLatin1String("1");
     if (!sub && g_mdi) {
@@ -281,7 +268,7 @@ void FormOpener::showNonModal(TFStdDev *form)
         if (g_mdi)
             g_mdi->setActiveSubWindow(sub);
     } else {
-        if (!maximized && setting(QStringLiteral("Sistem"), QStringLiteral("Ana Ekranda Formlar ToolBar Altinda Kalsın"),
+        if (!maximized && sdm.settings().ConfigRead(QStringLiteral("Sistem"), QStringLiteral("Ana Ekranda Formlar ToolBar Altinda Kalsın"),
                                   QStringLiteral("1"))
                               == QLatin1String("1"))
             form->move(50, 150);
@@ -305,11 +292,9 @@ int FormOpener::execModal(TFStdDev *form, QVariant *picked)
     return result;
 }
 
-int FormOpener::open(const QString &formName, const Factory &create, int mode, bool modal, const QString &filter)
+int FormOpener::open(TFSDM &sdm, const QString &formName, const Factory &create, int mode, bool modal, const QString &filter)
 {
-    CoreServices *cs = services();
-    const bool mdi = cs && cs->context ? cs->context->mdiStandard : true;
-    const bool nonModal = !modal && mdi;
+    const bool nonModal = !modal && sdm.context().mdiStandard;
     const QString key = formName.toUpper();
 
     // a window of that name already open: it takes the new filter and comes to the front
@@ -317,7 +302,7 @@ int FormOpener::open(const QString &formName, const Factory &create, int mode, b
         if (nonModal) {
             existing->ensureCreated();
             if (mode == EditRecord || mode == NewRecord || !filter.trimmed().isEmpty()) {
-                if (!prepareMode(existing, mode, filter))
+                if (!prepareMode(sdm, existing, mode, filter))
                     return NotShown;
                 existing->IslemMode = qAbs(mode);
                 if (!existing->isHidden()) {
@@ -345,11 +330,11 @@ int FormOpener::open(const QString &formName, const Factory &create, int mode, b
     form->ensureCreated();
 
     g_branchFilter = Rights::sessionBranchFilter(LoginService::session().branchId);
-    if (!mayOpen(form->windowTitle(), mode == List ? Rights::OpenPath::StandardList : Rights::OpenPath::StandardRecord)) {
+    if (!mayOpen(sdm, form->windowTitle(), mode == List ? Rights::OpenPath::StandardList : Rights::OpenPath::StandardRecord)) {
         delete form;
         return NotShown;
     }
-    if (!prepareMode(form, mode, filter)) {
+    if (!prepareMode(sdm, form, mode, filter)) {
         delete form;
         return NotShown;
     }
@@ -368,7 +353,7 @@ int FormOpener::open(const QString &formName, const Factory &create, int mode, b
     return Shown;
 }
 
-int FormOpener::pick(const QString &formName, const Factory &create, QVariant *picked, const QString &filter)
+int FormOpener::pick(TFSDM &sdm, const QString &formName, const Factory &create, QVariant *picked, const QString &filter)
 {
     if (picked)
         *picked = QVariant();
@@ -385,21 +370,21 @@ int FormOpener::pick(const QString &formName, const Factory &create, QVariant *p
     form->setProperty("designFilter", form->tDBG->eFilter);
     form->ensureCreated();
     g_branchFilter = Rights::sessionBranchFilter(LoginService::session().branchId);
-    if (!mayOpen(form->windowTitle(), Rights::OpenPath::Picker)) {
+    if (!mayOpen(sdm, form->windowTitle(), Rights::OpenPath::Picker)) {
         delete form;
         return NotShown;
     }
-    prepareMode(form, List, filter);
+    prepareMode(sdm, form, List, filter);
     if (onCreated())
         onCreated()(*form);
     return execModal(form, picked);
 }
 
-int FormOpener::openTableList(const QString &tableOrSelect, const QString &filter, const QString &title)
+int FormOpener::openTableList(TFSDM &sdm, const QString &tableOrSelect, const QString &filter, const QString &title)
 {
     const QString source = tableOrSelect.trimmed();
     const bool select = source.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
-    auto *form = new TFStdDev;
+    auto *form = new TFStdDev(sdm);
     QString name = source;
     if (select) {
         static const QRegularExpression from(QStringLiteral("\\bFROM\\s+\"?([A-Za-z0-9_]+)"),
@@ -420,7 +405,7 @@ int FormOpener::openTableList(const QString &tableOrSelect, const QString &filte
     form->setProperty("autoWidthBelow10", true);
     form->ensureCreated();
     g_branchFilter = Rights::sessionBranchFilter(LoginService::session().branchId);
-    if (!mayOpen(caption, Rights::OpenPath::GenericList)) {
+    if (!mayOpen(sdm, caption, Rights::OpenPath::GenericList)) {
         delete form;
         return NotShown;
     }

@@ -6,15 +6,18 @@
 
 class QMdiArea;
 class QTabBar;
+class TFSDM;
 class TFStdDev;
 
 // The central openers of the standard list windows.
 //
-//   FormOpener::open<TFUyeListe>(FormOpener::List);                       // non-modal list
-//   FormOpener::open<TFUyeListe>(FormOpener::EditRecord, true, "UYEID=012"); // a record, modal
+//   FormOpener::open<TFUyeListe>(sdm, FormOpener::List);                  // non-modal list
+//   FormOpener::open<TFUyeListe>(sdm, FormOpener::EditRecord, true, "UYEID=012"); // modal record
 //   QVariant id;
-//   if (FormOpener::pick<TFUyeListe>(&id) == FormOpener::Picked) ...     // picker
-//   FormOpener::openTableList("DOVIZ");                                   // any table or SELECT
+//   if (FormOpener::pick<TFUyeListe>(sdm, &id) == FormOpener::Picked) ... // picker
+//   FormOpener::openTableList(sdm, "DOVIZ");                              // any table or SELECT
+//
+// The windows are built with the central data module the caller passes (`new T(sdm)`).
 //
 // A window's name is its class name without the leading "T". Rights are checked before the
 // window is shown (a refused window is destroyed with the refusal message). Non-modal windows
@@ -38,25 +41,25 @@ public:
     static QMdiArea *mdiArea();
     static QTabBar *tabStrip();
 
-    static int open(const QString &formName, const Factory &create, int mode, bool modal = false,
-                    const QString &filter = {});
+    static int open(TFSDM &sdm, const QString &formName, const Factory &create, int mode,
+                    bool modal = false, const QString &filter = {});
     template <class T>
-    static int open(int mode, bool modal = false, const QString &filter = {})
+    static int open(TFSDM &sdm, int mode, bool modal = false, const QString &filter = {})
     {
-        return open(formNameOf<T>(), [] { return new T; }, mode, modal, filter);
+        return open(sdm, formNameOf<T>(), [&sdm] { return new T(sdm); }, mode, modal, filter);
     }
 
     // Opens the window modally as a picker; Picked with the first field of the chosen row.
-    static int pick(const QString &formName, const Factory &create, QVariant *picked,
+    static int pick(TFSDM &sdm, const QString &formName, const Factory &create, QVariant *picked,
                     const QString &filter = {});
     template <class T>
-    static int pick(QVariant *picked, const QString &filter = {})
+    static int pick(TFSDM &sdm, QVariant *picked, const QString &filter = {})
     {
-        return pick(formNameOf<T>(), [] { return new T; }, picked, filter);
+        return pick(sdm, formNameOf<T>(), [&sdm] { return new T(sdm); }, picked, filter);
     }
 
     // The list of any table or SELECT, modal: titled `title` or the name + " Listesi".
-    static int openTableList(const QString &tableOrSelect, const QString &filter = {},
+    static int openTableList(TFSDM &sdm, const QString &tableOrSelect, const QString &filter = {},
                              const QString &title = {});
 
     // The non-modal window of that name (shown or kept hidden), if any.

@@ -26,10 +26,8 @@ QString programOf(TFSDM &sdm)
 // Clears the settings cache (also when the window is left by other means than the command).
 void clearCacheOnClose(TFStdDev *form)
 {
-    QObject::connect(form, &TFStdDev::formClosed, form, [] {
-        if (TFSDM *sdm = TFSDM::instance())
-            sdm->settings().ConfigCacheClear();
-    });
+    QObject::connect(form, &TFStdDev::formClosed, form,
+                     [form] { form->sdm().settings().ConfigCacheClear(); });
 }
 
 const QString SectionField = QStringLiteral("SECTIONSTR");
@@ -46,8 +44,8 @@ bool isBlank(const TDDSet &ds, const QString &field)
 
 // ====================================================================== TSettingsGrid
 
-TSettingsGrid::TSettingsGrid(QWidget *parent)
-    : TFStdDev(parent)
+TSettingsGrid::TSettingsGrid(TFSDM &sdm, QWidget *parent)
+    : TFStdDev(sdm, parent)
 {
     disconnect(AEkle, &QAction::triggered, this, &TFStdDev::newRecord);
     connect(AEkle, &QAction::triggered, this, &TSettingsGrid::newRow);
@@ -85,8 +83,7 @@ void TSettingsGrid::afterOpen(TDDSet &ds)
 
 void TSettingsGrid::onNewRecord(TDDSet &ds)
 {
-    if (TFSDM *sdm = TFSDM::instance())
-        ds.setValue(QStringLiteral("PROGNAME"), programOf(*sdm));
+    ds.setValue(QStringLiteral("PROGNAME"), programOf(m_sdm));
 }
 
 bool TSettingsGrid::isUntouchedNewRow() const
@@ -205,8 +202,8 @@ void TSettingsGrid::done(int result)
 
 // ====================================================================== TFConfig, TFKonfig
 
-TFConfig::TFConfig(QWidget *parent)
-    : TSettingsGrid(parent)
+TFConfig::TFConfig(TFSDM &sdm, QWidget *parent)
+    : TSettingsGrid(sdm, parent)
 {
     setObjectName(QStringLiteral("FConfig"));
     setWindowTitle(QStringLiteral("Konfigürasyon Tablosu"));
@@ -225,15 +222,13 @@ TFConfig::TFConfig(QWidget *parent)
 
 void TFConfig::formShow()
 {
-    if (TFSDM *sdm = TFSDM::instance()) {
-        TMorvaniDB *db = tDBG->connection() ? tDBG->connection() : &sdm->DB;
-        LDatabase->setText(sdm->DatabaseNameOf(*db));
-    }
+    TMorvaniDB *db = tDBG->connection() ? tDBG->connection() : &m_sdm.DB;
+    LDatabase->setText(m_sdm.DatabaseNameOf(*db));
     TSettingsGrid::formShow();
 }
 
-TFKonfig::TFKonfig(QWidget *parent)
-    : TSettingsGrid(parent)
+TFKonfig::TFKonfig(TFSDM &sdm, QWidget *parent)
+    : TSettingsGrid(sdm, parent)
 {
     setObjectName(QStringLiteral("FKonfig"));
     setWindowTitle(QStringLiteral("Konfigurasyon"));
@@ -244,13 +239,10 @@ TFKonfig::TFKonfig(QWidget *parent)
 
 void TFKonfig::formShow()
 {
-    if (TFSDM *sdm = TFSDM::instance()) {
-        const QString own = QStringLiteral(" PROGNAME = ") + SqlDialect::quote(programOf(*sdm));
-        if (!tDBG->eFilter.contains(own))
-            tDBG->eFilter = tDBG->eFilter.trimmed().isEmpty()
-                                ? own
-                                : tDBG->eFilter + QStringLiteral(" AND ") + own;
-    }
+    const QString own = QStringLiteral(" PROGNAME = ") + SqlDialect::quote(programOf(m_sdm));
+    if (!tDBG->eFilter.contains(own))
+        tDBG->eFilter = tDBG->eFilter.trimmed().isEmpty() ? own
+                                                          : tDBG->eFilter + QStringLiteral(" AND ") + own;
     TSettingsGrid::formShow();
 }
 
@@ -286,7 +278,7 @@ int openGuarded(TFSDM &sdm, const QString &filter)
 {
     if (!PasswordPrompts(sdm).askSystemPassword())
         return FormOpener::NotShown;
-    const int result = FormOpener::open<T>(FormOpener::List, true, filter);
+    const int result = FormOpener::open<T>(sdm, FormOpener::List, true, filter);
     sdm.settings().ConfigCacheClear();
     return result;
 }

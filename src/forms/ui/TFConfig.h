@@ -14,7 +14,7 @@ class TSettingsGrid : public TFStdDev
 {
     Q_OBJECT
 public:
-    explicit TSettingsGrid(QWidget *parent = nullptr);
+    explicit TSettingsGrid(TFSDM &sdm, QWidget *parent = nullptr);
 
     // "&Ekle " (F2): a new row with its section cell open; an untouched new row is reused.
     void newRow();
@@ -43,7 +43,7 @@ class TFConfig : public TSettingsGrid
 {
     Q_OBJECT
 public:
-    explicit TFConfig(QWidget *parent = nullptr);
+    explicit TFConfig(TFSDM &sdm, QWidget *parent = nullptr);
 
     // The database name of the list's connection.
     QLabel *LDatabase;
@@ -58,7 +58,7 @@ class TFKonfig : public TSettingsGrid
 {
     Q_OBJECT
 public:
-    explicit TFKonfig(QWidget *parent = nullptr);
+    explicit TFKonfig(TFSDM &sdm, QWidget *parent = nullptr);
 
 protected:
     void formShow() override;

@@ -27,10 +27,9 @@ namespace {
 
 const char EnglishCaption[] = "English Translation";
 
-QString sessionLanguage()
+QString sessionLanguage(TFSDM &sdm)
 {
-    CoreServices *cs = CoreServices::current();
-    return cs ? TranslationStore(*cs).language() : QString();
+    return TranslationStore(sdm.services()).language();
 }
 
 // A sub-select of the LANGSENT row of the listed translation.
@@ -61,13 +60,12 @@ private:
 
 // ------------------------------------------------------------------ TFLangSentD
 
-TFLangSentD::TFLangSentD(QWidget *target, QWidget *parent)
-    : TFStdDev(parent), m_target(target)
+TFLangSentD::TFLangSentD(TFSDM &sdm, QWidget *target, QWidget *parent)
+    : TFStdDev(sdm, parent), m_target(target)
 {
     setObjectName(QStringLiteral("FLangSentD"));
     setWindowTitle(QStringLiteral("Translations"));
-    if (TFSDM *sdm = TFSDM::instance())
-        tDBG->setConnection(&sdm->DBSetup);
+    tDBG->setConnection(&sdm.DBSetup);
     tDBG->eTableName = QStringLiteral("LANGSENTD");
     tDBG->eColumns = QStringLiteral("LANGSENTD.*, ") + sentColumn(QStringLiteral("FORMNAME"), QStringLiteral("FORMNAME"))
                      + QStringLiteral(", ") + sentColumn(QStringLiteral("COMPNAME"), QStringLiteral("COMPNAME"))
@@ -76,7 +74,7 @@ TFLangSentD::TFLangSentD(QWidget *target, QWidget *parent)
                                       "E.LANGSENTID=LANGSENTD.LANGSENTID AND E.LANGCODE='EN') AS ENGLISH");
     tDBG->eOrder = QStringLiteral("LANGSENTDID");
 
-    const bool english = showsEnglishColumn(sessionLanguage());
+    const bool english = showsEnglishColumn(sessionLanguage(sdm));
     addColumn(QStringLiteral("FORMNAME"), QStringLiteral("Form Name"), 100, !english);
     addColumn(QStringLiteral("COMPNAME"), QStringLiteral("Comp Name"), 100, !english);
     addColumn(QStringLiteral("CAPTION"), QStringLiteral("Caption"), 200, !english);
@@ -117,12 +115,12 @@ TFLangSentD::TFLangSentD(QWidget *target, QWidget *parent)
     connect(ACogalt, &QAction::triggered, this, &TFLangSentD::translateEverywhere);
 }
 
-QString TFLangSentD::filterFor(QWidget *window)
+QString TFLangSentD::filterFor(TFSDM &sdm, QWidget *window)
 {
     const QString name = window ? window->objectName().toUpper() : QString();
     return QStringLiteral("LANGSENTID IN (SELECT LANGSENTID FROM LANGSENT WHERE (FORMNAME=")
            + SqlDialect::quote(name) + QStringLiteral(")) AND LANGCODE=")
-           + SqlDialect::quote(sessionLanguage());
+           + SqlDialect::quote(sessionLanguage(sdm));
 }
 
 bool TFLangSentD::showsEnglishColumn(const QString &language)
@@ -131,15 +129,12 @@ bool TFLangSentD::showsEnglishColumn(const QString &language)
     return lang != QLatin1String("EN") && lang != QLatin1String("TR");
 }
 
-std::function<QList<QObject *>()> &TFLangSentD::dataModules()
+std::function<QList<QObject *>(TFSDM &)> &TFLangSentD::dataModules()
 {
-    static std::function<QList<QObject *>()> modules = [] {
+    static std::function<QList<QObject *>(TFSDM &)> modules = [](TFSDM &sdm) {
         QList<QObject *> out;
-        TFSDM *sdm = TFSDM::instance();
-        if (!sdm)
-            return out;
-        out << sdm;
-        QList<TFDM *> seconds = sdm->findChildren<TFDM *>();
+        out << &sdm;
+        QList<TFDM *> seconds = sdm.findChildren<TFDM *>();
         if (qApp)
             seconds += qApp->findChildren<TFDM *>();
         for (TFDM *dm : seconds) {
@@ -153,12 +148,10 @@ std::function<QList<QObject *>()> &TFLangSentD::dataModules()
 
 void TFLangSentD::formShow()
 {
-    if (TFSDM *sdm = TFSDM::instance()) {
-        const QSignalBlocker block(CBGoogle);
-        CBGoogle->setChecked(sdm->ConfigRead(QStringLiteral("Sistem"), QStringLiteral("Use Google Translation"),
-                                             QStringLiteral("0"))
-                             == QLatin1String("1"));
-    }
+    const QSignalBlocker block(CBGoogle);
+    CBGoogle->setChecked(m_sdm.ConfigRead(QStringLiteral("Sistem"), QStringLiteral("Use Google Translation"),
+                                          QStringLiteral("0"))
+                         == QLatin1String("1"));
     TFStdDev::formShow();
 }
 
@@ -182,14 +175,13 @@ bool TFLangSentD::eventFilter(QObject *watched, QEvent *event)
 
 void TFLangSentD::storeGoogleSwitch()
 {
-    if (TFSDM *sdm = TFSDM::instance())
-        sdm->ConfigWrite(QStringLiteral("Sistem"), QStringLiteral("Use Google Translation"),
-                         CBGoogle->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    m_sdm.ConfigWrite(QStringLiteral("Sistem"), QStringLiteral("Use Google Translation"),
+                      CBGoogle->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 bool TFLangSentD::refusedInTurkish()
 {
-    if (sessionLanguage() != QLatin1String("TR"))
+    if (sessionLanguage(m_sdm) != QLatin1String("TR"))
         return false;
     Messages::ShowMessage(QStringLiteral("Türkçe olduğu için çevrilmez."));
     return true;
@@ -199,14 +191,10 @@ void TFLangSentD::translateTarget()
 {
     if (refusedInTurkish())
         return;
-    CoreServices *cs = CoreServices::current();
-    if (!cs)
-        return;
-    TranslationStore store(*cs);
+    TranslationStore store(m_sdm.services());
     if (!store.standardFormTranslated()) {
-        if (cs->ui)
-            cs->ui->status(QStringLiteral("StdForm Cevriliyor..."), 0);
-        TFStdDev bare;
+        m_sdm.ui().status(QStringLiteral("StdForm Cevriliyor..."), 0);
+        TFStdDev bare(m_sdm);
         bare.setObjectName(TranslationStore::standardFormName());
         FormTranslation::harvestWindow(&bare, true);
     }
@@ -219,20 +207,16 @@ void TFLangSentD::translateDataModules()
 {
     if (refusedInTurkish())
         return;
-    CoreServices *cs = CoreServices::current();
-    if (!cs)
-        return;
-    TranslationStore store(*cs);
+    TranslationStore store(m_sdm.services());
     if (!store.translatesMessages()) {
         Messages::ShowMessage(QStringLiteral("Lütfen Önce Bir Dil Seçiniz."));
         return;
     }
-    for (QObject *module : dataModules()()) {
+    for (QObject *module : dataModules()(m_sdm)) {
         const QString form = module->objectName();
         if (form.isEmpty())
             continue;
-        if (cs->ui)
-            cs->ui->status(form + QStringLiteral(" Cevriliyor..."), 0);
+        m_sdm.ui().status(form + QStringLiteral(" Cevriliyor..."), 0);
         for (TDDSet *ds : module->findChildren<TDDSet *>()) {
             if (ds->objectName().isEmpty() || ds->property("Tag").toInt() == 7)
                 continue;
@@ -250,13 +234,12 @@ void TFLangSentD::translateDataModules()
 
 void TFLangSentD::translateEverywhere()
 {
-    CoreServices *cs = CoreServices::current();
-    if (!cs || tDBG->recordCount() == 0 || tDBG->recNo() < 0)
+    if (tDBG->recordCount() == 0 || tDBG->recNo() < 0)
         return;
     const int row = tDBG->recNo();
     const QString caption = tDBG->value(QStringLiteral("CAPTION")).toString();
     const QString translation = tDBG->value(QStringLiteral("TRANSLATION")).toString();
-    if (!TranslationStore(*cs).translateInAllForms(caption, translation))
+    if (!TranslationStore(m_sdm.services()).translateInAllForms(caption, translation))
         return;
     load();
     if (tDBG->recordCount() > 0)
@@ -265,8 +248,8 @@ void TFLangSentD::translateEverywhere()
 
 // ------------------------------------------------------------------ TFLangSentD2
 
-TFLangSentD2::TFLangSentD2(QWidget *target, QWidget *parent)
-    : TFLangSentD(target, parent)
+TFLangSentD2::TFLangSentD2(TFSDM &sdm, QWidget *target, QWidget *parent)
+    : TFLangSentD(sdm, target, parent)
 {
     setObjectName(QStringLiteral("FLangSentD2"));
 }
@@ -285,8 +268,8 @@ void TFLangSentD2::formShow()
 
 // ------------------------------------------------------------------ TFDilCeviri
 
-TFDilCeviri::TFDilCeviri(QWidget *parent)
-    : TFStdDev(parent)
+TFDilCeviri::TFDilCeviri(TFSDM &sdm, QWidget *parent)
+    : TFStdDev(sdm, parent)
 {
     setObjectName(QStringLiteral("FDilCeviri"));
     setWindowTitle(QStringLiteral("Dil Çeviri Tablosu"));
@@ -319,15 +302,13 @@ void TFDilCeviri::formShow()
 
 void TFDilCeviri::enableDetailCommand()
 {
-    CoreServices *cs = CoreServices::current();
-    const bool checking = cs && cs->context && cs->context->rightsChecking;
+    const bool checking = m_sdm.context().rightsChecking;
     ADetay->setEnabled(!checking || FormRights.details);
 }
 
 void TFDilCeviri::translateEverywhere()
 {
-    TFSDM *sdm = TFSDM::instance();
-    if (!sdm || tDBG->recordCount() == 0 || tDBG->recNo() < 0)
+    if (tDBG->recordCount() == 0 || tDBG->recNo() < 0)
         return;
     const QString caption = tDBG->value(QStringLiteral("CAPTION")).toString();
     if (!Messages::ConfirmDestructive(QStringLiteral("Tüm Formlarda ") + caption
@@ -338,8 +319,8 @@ void TFDilCeviri::translateEverywhere()
         const QString value = tDBG->value(column).toString();
         if (value.isEmpty())
             continue;
-        QSqlQuery q = sdm->DB.query();
-        sdm->DB.exec(q, QStringLiteral("UPDATE LANGCAPT SET ") + column + QLatin1Char('=')
+        QSqlQuery q = m_sdm.DB.query();
+        m_sdm.DB.exec(q, QStringLiteral("UPDATE LANGCAPT SET ") + column + QLatin1Char('=')
                             + SqlDialect::quote(value) + QStringLiteral(" WHERE CAPTION=")
                             + SqlDialect::quote(caption));
     }
@@ -349,25 +330,28 @@ void TFDilCeviri::translateEverywhere()
 
 // ------------------------------------------------------------------ opening
 
-int openTranslationEditor(QWidget *window)
+int openTranslationEditor(TFSDM &sdm, QWidget *window)
 {
     if (!window)
         return FormOpener::NotShown;
     QPointer<QWidget> target(window);
-    const bool georgian = sessionLanguage() == QLatin1String("KA");
+    const bool georgian = sessionLanguage(sdm) == QLatin1String("KA");
+    const QString filter = TFLangSentD::filterFor(sdm, window);
     int result;
     if (georgian)
-        result = FormOpener::open(QStringLiteral("FLangSentD2"), [target] { return new TFLangSentD2(target); },
-                                  FormOpener::List, true, TFLangSentD::filterFor(window));
+        result = FormOpener::open(sdm, QStringLiteral("FLangSentD2"),
+                                  [&sdm, target] { return new TFLangSentD2(sdm, target); },
+                                  FormOpener::List, true, filter);
     else
-        result = FormOpener::open(QStringLiteral("FLangSentD"), [target] { return new TFLangSentD(target); },
-                                  FormOpener::List, true, TFLangSentD::filterFor(window));
+        result = FormOpener::open(sdm, QStringLiteral("FLangSentD"),
+                                  [&sdm, target] { return new TFLangSentD(sdm, target); },
+                                  FormOpener::List, true, filter);
     if (target)
         FormTranslation::translateWindow(target, qobject_cast<TFStdDev *>(target.data()) != nullptr);
     return result;
 }
 
-void installTranslationEditor()
+void installTranslationEditor(TFSDM &sdm)
 {
-    TFormML::translationEditor() = [](QWidget *window) { openTranslationEditor(window); };
+    TFormML::translationEditor() = [&sdm](QWidget *window) { openTranslationEditor(sdm, window); };
 }

@@ -15,7 +15,7 @@ class TFLangSentD : public TFStdDev
     Q_OBJECT
 public:
     // target: the window whose texts "Tercüme et" harvests.
-    explicit TFLangSentD(QWidget *target = nullptr, QWidget *parent = nullptr);
+    explicit TFLangSentD(TFSDM &sdm, QWidget *target = nullptr, QWidget *parent = nullptr);
 
     QWidget *target() const { return m_target; }
 
@@ -25,7 +25,7 @@ public:
     QAction *ADataModule;    // "Data Module Tercüme Et"
 
     // The list filter of a window's rows in the session language.
-    static QString filterFor(QWidget *window);
+    static QString filterFor(TFSDM &sdm, QWidget *window);
     // True when the session language shows the English column (neither "EN" nor "TR").
     static bool showsEnglishColumn(const QString &language);
 
@@ -41,7 +41,7 @@ public:
 
     // The data modules "Data Module Tercüme Et" harvests (default: the central and the second
     // data module).
-    static std::function<QList<QObject *>()> &dataModules();
+    static std::function<QList<QObject *>(TFSDM &)> &dataModules();
 
 protected:
     void formShow() override;
@@ -58,7 +58,7 @@ class TFLangSentD2 : public TFLangSentD
 {
     Q_OBJECT
 public:
-    explicit TFLangSentD2(QWidget *target = nullptr, QWidget *parent = nullptr);
+    explicit TFLangSentD2(TFSDM &sdm, QWidget *target = nullptr, QWidget *parent = nullptr);
 
 protected:
     void formShow() override;
@@ -69,7 +69,7 @@ class TFDilCeviri : public TFStdDev
 {
     Q_OBJECT
 public:
-    explicit TFDilCeviri(QWidget *parent = nullptr);
+    explicit TFDilCeviri(TFSDM &sdm, QWidget *parent = nullptr);
 
     // "&Tüm Formlarda Çevir": the current row's languages for every row with its caption.
     void translateEverywhere();
@@ -84,6 +84,6 @@ private:
 
 // Makes Ctrl+Alt+L on a window open the translation editor over it (TFLangSentD2 in a
 // Georgian session) and translate the window again when the editor closes.
-void installTranslationEditor();
+void installTranslationEditor(TFSDM &sdm);
 // Opens the editor for a window, modally; the window is translated again afterwards.
-int openTranslationEditor(QWidget *window);
+int openTranslationEditor(TFSDM &sdm, QWidget *window);

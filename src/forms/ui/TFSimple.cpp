@@ -82,7 +82,7 @@ void TFSimple::showEvent(QShowEvent *event)
         w->installEventFilter(this);
     CoreServices *cs = CoreServices::current();
     if (cs && cs->sql && cs->settings && cs->context) {
-        Rights rights(*cs->context, *cs->sql, *cs->settings, *cs->ui);
+        Rights rights(*cs);
         if (rights.simpleDialogRightsOn())
             applyRights(rights.simpleDialogSave(cs->context->userGroup, windowTitle()));
         rights.captureFormName(windowTitle());

@@ -788,7 +788,7 @@ void TFStdAdo::showHistory()
     const auto &history = TFStdDev::recordHistory();
     if (tDBG->isEmpty() || tDBG->fieldCount() == 0 || !history)
         return;
-    history(TableName, tDBG->field(0)->asString());
+    history(m_sdm, TableName, tDBG->field(0)->asString());
 }
 
 void TFStdAdo::saveFormDesign()
@@ -1314,7 +1314,7 @@ void TFStdAdo::buildPopupMenu()
         if (!TFStdDev::tableList() || !askSystemPassword())
             return;
         TFStdDev::tableList()(
-            QStringLiteral("CONFIG"),
+            m_sdm, QStringLiteral("CONFIG"),
             QStringLiteral("PROGNAME=") + SqlDialect::quote(m_sdm.context().settingsProgramName)
                 + QStringLiteral(" AND SECTIONSTR LIKE ")
                 + SqlDialect::quote(windowTitle() + QLatin1Char('%')),

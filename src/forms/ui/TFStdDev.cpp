@@ -53,21 +53,14 @@
 
 namespace {
 
-CoreServices *services()
+QString translated(TFSDM &sdm, const QString &text)
 {
-    return CoreServices::current();
+    return sdm.services().tr(text);
 }
 
-QString translated(const QString &text)
+QString setting(TFSDM &sdm, const QString &section, const QString &key, const QString &fallback)
 {
-    CoreServices *cs = services();
-    return cs ? cs->tr(text) : text;
-}
-
-QString setting(const QString &section, const QString &key, const QString &fallback)
-{
-    CoreServices *cs = services();
-    return cs && cs->settings ? cs->settings->ConfigRead(section, key, fallback) : fallback;
+    return sdm.settings().ConfigRead(section, key, fallback);
 }
 
 const SqlDialect &dialectOf(TDDSet *ds)
@@ -79,10 +72,9 @@ const SqlDialect &dialectOf(TDDSet *ds)
     }
 }
 
-bool askSystemPassword()
+bool askSystemPassword(TFSDM &sdm)
 {
-    TFSDM *sdm = TFSDM::instance();
-    return sdm && PasswordPrompts(*sdm).askSystemPassword();
+    return PasswordPrompts(sdm).askSystemPassword();
 }
 
 
@@ -90,8 +82,9 @@ bool askSystemPassword()
 
 // ====================================================================== construction
 
-TFStdDev::TFStdDev(QWidget *parent)
+TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
     : QDialog(parent)
+    , m_sdm(sdm)
 {
     m_binder = new FieldBinder(this);
     tDBG = new TDDSet(this, QStringLiteral("tDBG"));
@@ -211,32 +204,30 @@ void TFStdDev::buildActions()
     connect(ASonKayit, &QAction::triggered, this, [this] { moveRecord(3); });
     connect(AKayitGecmisi, &QAction::triggered, this, &TFStdDev::openRecordHistory);
     connect(AYetkiler, &QAction::triggered, this, [this] {
-        if (TFormML::rightsEditor() && askSystemPassword())
+        if (TFormML::rightsEditor() && askSystemPassword(m_sdm))
             TFormML::rightsEditor()(this);
     });
     connect(ARaporlama, &QAction::triggered, this, [this] {
-        TFSDM *sdm = TFSDM::instance();
-        if (reportDesigner() && sdm && PasswordPrompts(*sdm).askOperationPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
+        if (reportDesigner() && PasswordPrompts(m_sdm).askOperationPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
             reportDesigner()(*this);
     });
     connect(AFormTasAc, &QAction::triggered, this, [this] {
-        if (askSystemPassword() && tableList())
-            tableList()(QStringLiteral("FORMLAR"), QStringLiteral("FORMADI=") + SqlDialect::quote(formName()),
+        if (askSystemPassword(m_sdm) && tableList())
+            tableList()(m_sdm, QStringLiteral("FORMLAR"), QStringLiteral("FORMADI=") + SqlDialect::quote(formName()),
                         QStringLiteral("Form Tasarımı"));
     });
     connect(AFormParametre, &QAction::triggered, this, [this] {
-        CoreServices *cs = services();
-        if (!cs || !askSystemPassword() || !tableList())
+        if (!askSystemPassword(m_sdm) || !tableList())
             return;
-        tableList()(QStringLiteral("CONFIG"),
-                    QStringLiteral("PROGNAME=") + SqlDialect::quote(cs->context->settingsProgramName)
+        tableList()(m_sdm, QStringLiteral("CONFIG"),
+                    QStringLiteral("PROGNAME=") + SqlDialect::quote(m_sdm.context().settingsProgramName)
                         + QStringLiteral(" AND SECTIONSTR LIKE ") + SqlDialect::quote(windowTitle() + QLatin1Char('%')),
                     QStringLiteral("Form Çalışma Parametreleri"));
     });
     connect(AFormTasKaydet, &QAction::triggered, this, [this] {
-        if (setting(QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"), QStringLiteral("0"))
+        if (setting(m_sdm, QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"), QStringLiteral("0"))
                 == QLatin1String("1")
-            && !askSystemPassword())
+            && !askSystemPassword(m_sdm))
             return;
         saveLayouts();
     });
@@ -603,11 +594,11 @@ std::function<void(TFStdDev &)> &TFStdDev::documents()
     return hook;
 }
 
-std::function<void(const QString &, const QString &)> &TFStdDev::recordHistory()
+std::function<void(TFSDM &, const QString &, const QString &)> &TFStdDev::recordHistory()
 {
-    static std::function<void(const QString &, const QString &)> hook
-        = [](const QString &table, const QString &recordNo) {
-              FormOpener::openTableList(QStringLiteral("LOGLISTESI"),
+    static std::function<void(TFSDM &, const QString &, const QString &)> hook
+        = [](TFSDM &sdm, const QString &table, const QString &recordNo) {
+              FormOpener::openTableList(sdm, QStringLiteral("LOGLISTESI"),
                                         QStringLiteral("KAYITNO=") + SqlDialect::quote(recordNo)
                                             + QStringLiteral(" AND TABLOADI=") + SqlDialect::quote(table),
                                         QStringLiteral("Kayıt Geçmişi"));
@@ -615,11 +606,11 @@ std::function<void(const QString &, const QString &)> &TFStdDev::recordHistory()
     return hook;
 }
 
-std::function<void(const QString &, const QString &, const QString &)> &TFStdDev::tableList()
+std::function<void(TFSDM &, const QString &, const QString &, const QString &)> &TFStdDev::tableList()
 {
-    static std::function<void(const QString &, const QString &, const QString &)> hook
-        = [](const QString &table, const QString &filter, const QString &title) {
-              FormOpener::openTableList(table, filter, title);
+    static std::function<void(TFSDM &, const QString &, const QString &, const QString &)> hook
+        = [](TFSDM &sdm, const QString &table, const QString &filter, const QString &title) {
+              FormOpener::openTableList(sdm, table, filter, title);
           };
     return hook;
 }
@@ -628,13 +619,10 @@ std::function<void(const QString &, const QString &, const QString &)> &TFStdDev
 
 GridLayoutStore TFStdDev::layoutStore() const
 {
-    CoreServices *cs = services();
-    static const ProgramContext fallback;
-    const bool perUser = setting(QStringLiteral("Formlar"), QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"),
+    const bool perUser = setting(m_sdm, QStringLiteral("Formlar"), QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"),
                                  QStringLiteral("1"))
                          == QLatin1String("1");
-    return GridLayoutStore(cs && cs->context ? *cs->context : fallback, formName(), perUser,
-                           cs && cs->context ? cs->context->userCode : QString());
+    return GridLayoutStore(m_sdm.context(), formName(), perUser, m_sdm.context().userCode);
 }
 
 void TFStdDev::ensureCreated()
@@ -649,11 +637,8 @@ void TFStdDev::ensureCreated()
     if (windowTitle().isEmpty())
         setWindowTitle(objectName());
     PC->setCurrentWidget(TSG);
-    CoreServices *cs = services();
-    if (!cs || !cs->db || !cs->settings)
-        return;
-    TMorvaniDB *db = tDBG->connection() ? tDBG->connection() : cs->db;
-    FormMeta meta(*cs->db, *cs->settings);
+    TMorvaniDB *db = tDBG->connection() ? tDBG->connection() : &m_sdm.DB;
+    FormMeta meta(m_sdm.DB, m_sdm.settings());
     try {
         meta.upgradeTable();
     } catch (const std::exception &e) {
@@ -704,12 +689,11 @@ bool TFStdDev::hasDataField(const QString &name) const
 
 void TFStdDev::readMeta()
 {
-    CoreServices *cs = services();
-    FormMeta meta(*cs->db, *cs->settings);
+    FormMeta meta(m_sdm.DB, m_sdm.settings());
     FormMeta::Defaults d;
     d.caption = windowTitle();
     d.maximized = windowState().testFlag(Qt::WindowMaximized);
-    d.maxRecords = setting(QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"), QStringLiteral("1000")).toInt();
+    d.maxRecords = setting(m_sdm, QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"), QStringLiteral("1000")).toInt();
     d.recordTitle = StdKayitFormCaption;
     d.detailTitle = StdDetayFormCaption;
     d.listEditing = ListeGiris;
@@ -737,9 +721,9 @@ void TFStdDev::readMeta()
     m_maximized = m_meta.wstate == 2;
     FormMaxKayitSayisi = m_meta.maxRecords;
     const QString list = m_meta.listTitle.isEmpty() ? windowTitle() : m_meta.listTitle;
-    FormBaslik = translated(list);
-    StdKayitFormCaption = m_meta.recordTitle.isEmpty() || m_meta.recordTitle == list ? FormBaslik : translated(m_meta.recordTitle);
-    StdDetayFormCaption = m_meta.detailTitle.isEmpty() || m_meta.detailTitle == list ? FormBaslik : translated(m_meta.detailTitle);
+    FormBaslik = translated(m_sdm, list);
+    StdKayitFormCaption = m_meta.recordTitle.isEmpty() || m_meta.recordTitle == list ? FormBaslik : translated(m_sdm, m_meta.recordTitle);
+    StdDetayFormCaption = m_meta.detailTitle.isEmpty() || m_meta.detailTitle == list ? FormBaslik : translated(m_sdm, m_meta.detailTitle);
     if (!m_maximized && m_meta.width > 100 && m_meta.height > 100)
         resize(m_meta.width, m_meta.height);
     ListeGiris = m_meta.listEditing;
@@ -801,7 +785,7 @@ void TFStdDev::applyShortcuts()
     for (QAction *a : buttons) {
         // the caption the button shows on the bar, as designed
         const QString caption = a->property("barCaption").isValid() ? a->property("barCaption").toString() : a->text();
-        const QString key = setting(QStringLiteral("Sistem"), QStringLiteral("Standart Form ") + caption + QStringLiteral(" Kısayolu"),
+        const QString key = setting(m_sdm, QStringLiteral("Sistem"), QStringLiteral("Standart Form ") + caption + QStringLiteral(" Kısayolu"),
                                     QString())
                                 .trimmed();
         if (key.isEmpty())
@@ -830,12 +814,12 @@ void TFStdDev::showEvent(QShowEvent *event)
 
 StdFormRights TFStdDev::rights() const
 {
-    return StdFormRights(services());
+    return StdFormRights(&m_sdm.services());
 }
 
 RecordCommands TFStdDev::commands() const
 {
-    return RecordCommands(services());
+    return RecordCommands(&m_sdm.services());
 }
 
 bool TFStdDev::may(bool granted) const
@@ -845,9 +829,8 @@ bool TFStdDev::may(bool granted) const
 
 void TFStdDev::formShow()
 {
-    CoreServices *cs = services();
     ReportFolder = QStringLiteral("RPRTSR/") + formName() + QLatin1Char('/');
-    const bool turkish = !(cs && cs->context && cs->context->foreignLanguage);
+    const bool turkish = !m_sdm.context().foreignLanguage;
     for (TStdGrid *g : {cxStdGrid, cxStdRGrid, cxStdDGrid})
         g->setTexts(turkish);
     if (!PSubeler->isHidden())
@@ -1124,11 +1107,10 @@ bool TFStdDev::repairTable(const QString &error, bool ask)
     } else {
         Messages::Error(error);
     }
-    CoreServices *cs = services();
-    if (!cs || !cs->schema || tDBG->eTableName.isEmpty())
+    if (tDBG->eTableName.isEmpty())
         return false;
     try {
-        cs->schema->AddMissingFields(*tDBG);
+        m_sdm.schema().AddMissingFields(*tDBG);
         return tDBG->isActive();
     } catch (const std::exception &e) {
         Messages::Error(QString::fromUtf8(e.what()));
@@ -1287,7 +1269,6 @@ bool TFStdDev::saveRecord()
     if ((RecordCommands::editing(*tDBG) && !cmd.requiredFilled(*tDBG, ZorunluAlanlar))
         || !postList(true))
         return false;
-    CoreServices *cs = services();
     if (tRec && tRec != tDBG && tRec->isActive()) {
         if (RecordCommands::editing(*tRec)) {
             try {
@@ -1295,8 +1276,7 @@ bool TFStdDev::saveRecord()
             } catch (const EAbort &) {
                 return false;
             } catch (const std::exception &e) {
-                if (cs && cs->context)
-                    StdDevRules::saveFailedRecords(*tRec, *cs->context, false);
+                StdDevRules::saveFailedRecords(*tRec, m_sdm.context(), false);
                 Messages::Error(QString::fromUtf8(e.what()));
                 return false;
             }
@@ -1400,9 +1380,7 @@ bool TFStdDev::prepareClose()
         try {
             tDBG->post();
         } catch (const std::exception &e) {
-            CoreServices *cs = services();
-            if (cs && cs->context)
-                StdDevRules::saveFailedRecords(*tDBG, *cs->context, true);
+            StdDevRules::saveFailedRecords(*tDBG, m_sdm.context(), true);
             Messages::Error(QString::fromUtf8(e.what()) + QStringLiteral(" : Form Kapanacaktır ! Kayıt Yapılamadı."));
             tDBG->cancel();
         }
@@ -1411,8 +1389,7 @@ bool TFStdDev::prepareClose()
         tRec->close();
     TDBD->close();
     tDBG->close();
-    if (CoreServices *cs = services(); cs && cs->ui)
-        cs->ui->status(QString(), 0);
+    m_sdm.ui().status(QString(), 0);
     return true;
 }
 
@@ -1433,7 +1410,7 @@ void TFStdDev::afterClose()
     emit formClosed(this);
     if (Modal)
         return;
-    const bool keep = setting(QStringLiteral("Sistem"), QStringLiteral("Formlar Kapata Bastıgında Hafizada Kalsın"),
+    const bool keep = setting(m_sdm, QStringLiteral("Sistem"), QStringLiteral("Formlar Kapata Bastıgında Hafizada Kalsın"),
                               QStringLiteral("1"))
                       == QLatin1String("1");
     auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
@@ -1573,10 +1550,7 @@ std::optional<QStringList> TFStdDev::askRequiredFields(const QStringList &fields
 
 void TFStdDev::chooseRequiredFields()
 {
-    CoreServices *cs = services();
-    if (!cs || !cs->context)
-        return;
-    if (cs->context->sessionLevel < 5) {
+    if (m_sdm.context().sessionLevel < 5) {
         Messages::ShowMessage(QStringLiteral("Yetki Seviyesi 5 ten küçük olduğu için yapılamaz."));
         return;
     }
@@ -1588,12 +1562,12 @@ void TFStdDev::chooseRequiredFields()
     const auto chosen = askRequiredFields(fields, FormMeta::requiredFields(ZorunluAlanlar));
     if (!chosen)
         return;
-    FormMeta meta(*cs->db, *cs->settings);
+    FormMeta meta(m_sdm.DB, m_sdm.settings());
     const QString text = FormMeta::requiredText(*chosen);
     if (FormMeta::requiredFields(text).size() < chosen->size())
         Messages::Warning(QStringLiteral("Zorunlu alan listesi sığmadığı için bazı alanlar kaydedilemedi."));
     if (!meta.saveRequiredFields(formName(), FormMeta::requiredFields(text))) {
-        Messages::Error(cs->db->lastError().text());
+        Messages::Error(m_sdm.DB.lastError().text());
         return;
     }
     ZorunluAlanlar = text;
@@ -1602,10 +1576,9 @@ void TFStdDev::chooseRequiredFields()
 
 void TFStdDev::deleteFormDesign()
 {
-    CoreServices *cs = services();
-    if (!cs || !Messages::ConfirmDestructive(QStringLiteral("Kullanıcı Form Dizaynı Silinecektir; Emin misiniz ?")))
+    if (!Messages::ConfirmDestructive(QStringLiteral("Kullanıcı Form Dizaynı Silinecektir; Emin misiniz ?")))
         return;
-    FormMeta(*cs->db, *cs->settings).deleteDesign(formName());
+    FormMeta(m_sdm.DB, m_sdm.settings()).deleteDesign(formName());
     if (Messages::ConfirmDestructive(QStringLiteral("Kolon Tasarımları da Silinsin mi ?")))
         layoutStore().remove();
     Messages::ShowMessage(QStringLiteral("Lütfen Formu Kapatıp Tekrar Açınız"));
@@ -1613,11 +1586,10 @@ void TFStdDev::deleteFormDesign()
 
 void TFStdDev::saveFormSize()
 {
-    CoreServices *cs = services();
-    if (!cs || !Messages::ConfirmDestructive(QStringLiteral("Form Boyutları Değiştirilecektir; Emin misiniz ?")))
+    if (!Messages::ConfirmDestructive(QStringLiteral("Form Boyutları Değiştirilecektir; Emin misiniz ?")))
         return;
     QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
-    FormMeta(*cs->db, *cs->settings).saveSize(formName(), frame->width(), frame->height());
+    FormMeta(m_sdm.DB, m_sdm.settings()).saveSize(formName(), frame->width(), frame->height());
 }
 
 void TFStdDev::copyToClipboard()
@@ -1671,7 +1643,7 @@ void TFStdDev::openRecordHistory()
         return;
     QString table = tDBG->TableNameFind();
     table.remove(QLatin1Char('"'));
-    recordHistory()(table, tDBG->field(0)->asString());
+    recordHistory()(m_sdm, table, tDBG->field(0)->asString());
 }
 
 void TFStdDev::runListOutput(const QString &fileType)
@@ -1682,16 +1654,14 @@ void TFStdDev::runListOutput(const QString &fileType)
 
 void TFStdDev::setLanguage(const QString &code)
 {
-    CoreServices *cs = services();
-    if (!cs || !cs->context)
-        return;
-    cs->context->setSessionLanguage(code.toLower());
-    if (cs->context->foreignLanguage)
+    ProgramContext &context = m_sdm.context();
+    context.setSessionLanguage(code.toLower());
+    if (context.foreignLanguage)
         FormTranslation::translateWindow(this, true);
     else
         restoreDesignTexts();
     for (TStdGrid *g : {cxStdGrid, cxStdRGrid, cxStdDGrid})
-        g->setTexts(!cs->context->foreignLanguage);
+        g->setTexts(!context.foreignLanguage);
 }
 
 void TFStdDev::restoreDesignTexts()

@@ -27,6 +27,7 @@ class QStatusBar;
 class QTabWidget;
 class QToolBar;
 class TDDSet;
+class TFSDM;
 class TStdDateBar;
 
 // The standard list/edit window: lists, filters, edits, copies, deletes and picks the rows of
@@ -73,8 +74,11 @@ public:
     enum Page { ListPage = 0, RecordPage = 1, DetailPage = 2 };
     static constexpr int PickedResult = 99;
 
-    explicit TFStdDev(QWidget *parent = nullptr);
+    explicit TFStdDev(TFSDM &sdm, QWidget *parent = nullptr);
     ~TFStdDev() override;
+
+    // The central data module the window was built with.
+    TFSDM &sdm() const { return m_sdm; }
 
     // ------------------------------------------------------------------ components
     QTabWidget *PC;
@@ -220,9 +224,11 @@ public:
     // The documents of the current record.
     static std::function<void(TFStdDev &)> &documents();
     // The log list of a record (table, record number); default: the generic list of LOGLISTESI.
-    static std::function<void(const QString &table, const QString &recordNo)> &recordHistory();
+    // The module is the asking window's.
+    static std::function<void(TFSDM &, const QString &table, const QString &recordNo)> &recordHistory();
     // Opens a table's list with a filter (the FORMLAR and CONFIG design lists).
-    static std::function<void(const QString &table, const QString &filter, const QString &title)> &tableList();
+    static std::function<void(TFSDM &, const QString &table, const QString &filter, const QString &title)> &
+    tableList();
 
 signals:
     void formClosed(TFStdDev *form);
@@ -251,6 +257,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
+
+    TFSDM &m_sdm;
 
 private:
     void buildActions();
@@ -281,7 +289,6 @@ private:
     TStdGridView *activeGrid() const;
     void runListOutput(const QString &fileType);
 
-    // the services of the moment: the window may outlive a central data module (tests)
     StdFormRights rights() const;
     RecordCommands commands() const;
 

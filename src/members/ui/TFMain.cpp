@@ -712,11 +712,11 @@ void TFMain::buildMenus()
     addCommand(setup, "AVersiyonYenile", QStringLiteral("Versiyon Yenile"), [this] { upgradeVersion(); });
     system->addSeparator();
     addCommand(system, "AKullaniciGruplari", QStringLiteral("Kullanıcı Grupları ve Yetkileri"),
-               [] { FormOpener::open<TFUserGrup>(FormOpener::List, false); });
+               [this] { FormOpener::open<TFUserGrup>(m_sdm, FormOpener::List, false); });
     addCommand(system, "AKullaniciTanimlari", QStringLiteral("Kullanıcı Tanımları"),
-               [] { FormOpener::open<TFUserSimple>(FormOpener::List, true); });
+               [this] { FormOpener::open<TFUserSimple>(m_sdm, FormOpener::List, true); });
     addCommand(system, "ALogListesi", QStringLiteral("Log Listesi"),
-               [] { FormOpener::open<TFLog>(FormOpener::List, true); });
+               [this] { FormOpener::open<TFLog>(m_sdm, FormOpener::List, true); });
     addCommand(system, "ASifreDegistirme", QStringLiteral("Şifre Değiştirme"), [this] { changePassword(); });
     addRegistered(system, "ARaporTasarim", QStringLiteral("Rapor Tasarım"), QStringLiteral("RaporTas"), modal);
     QAction *chooser = addCommand(system, "ARaporlama", QStringLiteral("Raporlama"), [this] { chooseReport(); });
@@ -746,7 +746,7 @@ void TFMain::buildMenus()
     addRegistered(members, "AUyelikTipleri", QStringLiteral("Üyelik Tipleri"), QStringLiteral("UYELIKTIP"),
                   nonModal);
     addCommand(members, "AEgzersizTanimlari", QStringLiteral("Egzersiz Tanımları"),
-               [] { FormOpener::openTableList(QStringLiteral("EGZERSIZ")); });
+               [this] { FormOpener::openTableList(m_sdm, QStringLiteral("EGZERSIZ")); });
 
     QMenu *reservations = menuBar()->addMenu(QStringLiteral("Rezervasyon Sistemi"));
     reservations->setObjectName(QStringLiteral("mnuRezervasyon"));
@@ -1051,7 +1051,7 @@ void TFMain::readCard()
                                 : QString(),
                             0);
         if (result.outcome == CheckInService::Outcome::NotFound)
-            m_sdm.ui().message(UiSeam::Kind::Warning, card + core().tr(CheckInService::CardNotFound));
+            m_sdm.ui().message(UiSeam::Kind::Warning, card + m_sdm.services().tr(CheckInService::CardNotFound));
         EKartNo->clear();
     });
     reopenVisitors();

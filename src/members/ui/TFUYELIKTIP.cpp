@@ -18,8 +18,8 @@ QLineEdit *numberEdit()
 
 } // namespace
 
-TFUYELIKTIP::TFUYELIKTIP(QWidget *parent)
-    : TFStdDev(parent)
+TFUYELIKTIP::TFUYELIKTIP(TFSDM &sdm, QWidget *parent)
+    : TFStdDev(sdm, parent)
 {
     setObjectName(QStringLiteral("FUYELIKTIP"));
     setWindowTitle(QStringLiteral("Üyelik Tip Tanımları"));
@@ -54,18 +54,18 @@ TFUYELIKTIP::TFUYELIKTIP(QWidget *parent)
     addRecordField(QStringLiteral("Giriş Sınırı"), edGirisSayisi, QStringLiteral("GIRISSAYISI"));
 }
 
-std::optional<qint64> TFUYELIKTIP::pickType(const QString &filter)
+std::optional<qint64> TFUYELIKTIP::pickType(TFSDM &sdm, const QString &filter)
 {
     QVariant picked;
-    if (FormOpener::pick<TFUYELIKTIP>(&picked, filter) != FormOpener::Picked || picked.isNull()
+    if (FormOpener::pick<TFUYELIKTIP>(sdm, &picked, filter) != FormOpener::Picked || picked.isNull()
         || !picked.isValid())
         return std::nullopt;
     return picked.toLongLong();
 }
 
-void TFUYELIKTIP::install(TFSDM &)
+void TFUYELIKTIP::install(TFSDM &sdm)
 {
-    FormRegistry::add(QStringLiteral("UYELIKTIP"), [](const FormRegistry::Request &r) {
-        return FormOpener::open<TFUYELIKTIP>(r.mode, r.modal, r.filter);
+    FormRegistry::add(QStringLiteral("UYELIKTIP"), [&sdm](const FormRegistry::Request &r) {
+        return FormOpener::open<TFUYELIKTIP>(sdm, r.mode, r.modal, r.filter);
     });
 }

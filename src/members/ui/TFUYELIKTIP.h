@@ -13,12 +13,12 @@ class TFUYELIKTIP : public TFStdDev
 {
     Q_OBJECT
 public:
-    explicit TFUYELIKTIP(QWidget *parent = nullptr);
+    explicit TFUYELIKTIP(TFSDM &sdm, QWidget *parent = nullptr);
 
     QLineEdit *edUyelikTipi, *edAciklama, *edSuresi, *edBedeli, *edGirisSayisi;
 
     // The list as a picker; the picked type's UTIPID, or none when nothing was picked.
-    static std::optional<qint64> pickType(const QString &filter = {});
+    static std::optional<qint64> pickType(TFSDM &sdm, const QString &filter = {});
 
     // Registers the window under "UYELIKTIP" (FormRegistry: mode, modal flag and filter as the
     // request gives them).

@@ -150,10 +150,9 @@ const char *const ListColumns[] = {"UYEID",    "ADI",    "SOYADI",   "KARTNO", "
 
 // ====================================================================== construction
 
-TFUyeKart::TFUyeKart(QWidget *parent)
-    : TFStdDev(parent)
-    , m_sdm(*TFSDM::instance())
-    , m_service(std::make_unique<MemberCardService>(*TFSDM::instance()))
+TFUyeKart::TFUyeKart(TFSDM &sdm, QWidget *parent)
+    : TFStdDev(sdm, parent)
+    , m_service(std::make_unique<MemberCardService>(sdm))
 {
     setObjectName(QStringLiteral("FUyeKart"));
     setWindowTitle(QStringLiteral("Uyeler"));
@@ -257,24 +256,23 @@ std::function<void(const QString &)> &TFUyeKart::mailOpener()
 
 void TFUyeKart::install(TFSDM &sdm, TFDM *dm)
 {
-    Q_UNUSED(sdm)
     if (dm)
         memberList() = &dm->TUYE;
-    FormRegistry::add(QStringLiteral("UyeKart"), [](const FormRegistry::Request &r) {
-        return FormOpener::open<TFUyeKart>(r.mode, r.modal, r.filter);
+    FormRegistry::add(QStringLiteral("UyeKart"), [&sdm](const FormRegistry::Request &r) {
+        return FormOpener::open<TFUyeKart>(sdm, r.mode, r.modal, r.filter);
     });
 }
 
-void TFUyeKart::checkVisitChange(const QVariant &visitDate, const QDate &today, bool deleting)
+void TFUyeKart::checkVisitChange(CoreServices &services, const QVariant &visitDate, const QDate &today,
+                                 bool deleting)
 {
     if (!visitDate.isValid() || visitDate.isNull())
         return;
     const QDate day = SqlDialect::parseDateTime(visitDate).date();
     if (day.isValid() && day < today) {
-        CoreServices *cs = CoreServices::current();
         const QString text = deleting ? QStringLiteral("Eski tarihli Kayıtları Silemezsiniz")
                                       : QStringLiteral("Eski Tarihli Kayıtları Değiştiremezsiniz");
-        throw EException(cs ? cs->tr(text) : text);
+        throw EException(services.tr(text));
     }
 }
 
@@ -694,9 +692,9 @@ void TFUyeKart::uyelikTipiSec()
 {
     QVariant picked;
     const int result = FormOpener::pick(
-        QStringLiteral("UYELIKTIP"),
-        [] {
-            auto *form = new TFStdDev;
+        m_sdm, QStringLiteral("UYELIKTIP"),
+        [this] {
+            auto *form = new TFStdDev(m_sdm);
             form->tDBG->eTableName = QStringLiteral("UYELIKTIP");
             form->tDBG->eOrder = QStringLiteral("UTIPID");
             form->setWindowTitle(QStringLiteral("UYELIKTIP Listesi"));

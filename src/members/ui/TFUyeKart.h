@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class CoreServices;
 class AdresPage;
 class GecmisPage;
 class GelisPage;
@@ -43,7 +44,7 @@ class TFUyeKart : public TFStdDev
 public:
     enum Tab { Genel, Kimlik, Adres, Ozgecmis, Olcumler, Hesap, Gelis, Program, Gecmis, Ozel };
 
-    explicit TFUyeKart(QWidget *parent = nullptr);
+    explicit TFUyeKart(TFSDM &sdm, QWidget *parent = nullptr);
     ~TFUyeKart() override;
 
     // Registers "UyeKart" (mode, modal flag and filter of the request go to the central opener).
@@ -58,8 +59,10 @@ public:
     static std::function<void(const QString &url)> &mailOpener();
 
     // A visit dated before today is neither changed nor deleted: throws EException with the
-    // refusal ("Eski Tarihli Kayıtları Değiştiremezsiniz" / "Eski tarihli Kayıtları Silemezsiniz").
-    static void checkVisitChange(const QVariant &visitDate, const QDate &today, bool deleting);
+    // refusal ("Eski Tarihli Kayıtları Değiştiremezsiniz" / "Eski tarihli Kayıtları Silemezsiniz"),
+    // translated by the services.
+    static void checkVisitChange(CoreServices &services, const QVariant &visitDate, const QDate &today,
+                                 bool deleting);
 
     // ------------------------------------------------------------------ components
     QLabel *LUyeBaslik; // name, surname and age above the tabs
@@ -82,7 +85,6 @@ public:
     TDDSet *tSaglik, *tOlcum, *tIslem, *tGelis, *tEgzersiz, *tUyelik, *tNotlar;
 
     // ------------------------------------------------------------------ the member shown
-    TFSDM &sdm() const { return m_sdm; }
     MemberCardService &service() const { return *m_service; }
     qint64 memberId() const;
     // The member is stored (not being inserted): rows may be attached to it.
@@ -140,7 +142,6 @@ private:
     void reopenMemberList();
     int settingTab(const QString &key) const;
 
-    TFSDM &m_sdm;
     std::unique_ptr<MemberCardService> m_service;
     qint64 m_shownMember = -1;
     bool m_basketAllowed = true;

@@ -4,8 +4,8 @@
 #include "forms/ui/FormOpener.h"
 #include "forms/ui/FormRegistry.h"
 
-TFUyeSec::TFUyeSec(QWidget *parent)
-    : TFStdDev(parent)
+TFUyeSec::TFUyeSec(TFSDM &sdm, QWidget *parent)
+    : TFStdDev(sdm, parent)
 {
     setObjectName(QStringLiteral("FUyeSec"));
     setWindowTitle(QStringLiteral("Üye Seç"));
@@ -30,28 +30,28 @@ TFUyeSec::TFUyeSec(QWidget *parent)
     addColumn(QStringLiteral("DTARIHI"), QStringLiteral("D. Tarihi"), 80, false);
 }
 
-FormRegistry::Result TFUyeSec::openPicker(const QString &filter)
+FormRegistry::Result TFUyeSec::openPicker(TFSDM &sdm, const QString &filter)
 {
     QVariant picked;
-    const int code = FormOpener::pick<TFUyeSec>(&picked, filter);
+    const int code = FormOpener::pick<TFUyeSec>(sdm, &picked, filter);
     if (code != FormOpener::Picked || !picked.isValid() || picked.isNull()
         || picked.toLongLong() <= 0)
         return {code};
     return {code, picked.toLongLong()};
 }
 
-std::optional<qint64> TFUyeSec::pick(const QString &filter)
+std::optional<qint64> TFUyeSec::pick(TFSDM &sdm, const QString &filter)
 {
-    const FormRegistry::Result r = openPicker(filter);
+    const FormRegistry::Result r = openPicker(sdm, filter);
     if (r.code != FormOpener::Picked || !r.value.isValid())
         return std::nullopt;
     return r.value.toLongLong();
 }
 
-void TFUyeSec::install(TFSDM &)
+void TFUyeSec::install(TFSDM &sdm)
 {
-    FormRegistry::add(QStringLiteral("UyeSec"), [](const FormRegistry::Request &r) {
+    FormRegistry::add(QStringLiteral("UyeSec"), [&sdm](const FormRegistry::Request &r) {
         const QString filter = r.filter.trimmed().isEmpty() ? r.argument : r.filter;
-        return openPicker(filter);
+        return openPicker(sdm, filter);
     });
 }

@@ -15,11 +15,11 @@ class TFUyeSec : public TFStdDev
 {
     Q_OBJECT
 public:
-    explicit TFUyeSec(QWidget *parent = nullptr);
+    explicit TFUyeSec(TFSDM &sdm, QWidget *parent = nullptr);
 
     // Opens the picker (filter: a condition on UYEKART, "" for all members); the picked UYEID,
     // or none when the picker was closed or the list was empty.
-    static std::optional<qint64> pick(const QString &filter = {});
+    static std::optional<qint64> pick(TFSDM &sdm, const QString &filter = {});
 
     // Registers the picker under "UyeSec": the request's filter (or, when that is empty, its
     // argument) narrows the list. The result's code is the picker's (FormOpener::Picked after a
@@ -27,5 +27,5 @@ public:
     static void install(TFSDM &sdm);
 
 private:
-    static FormRegistry::Result openPicker(const QString &filter);
+    static FormRegistry::Result openPicker(TFSDM &sdm, const QString &filter);
 };

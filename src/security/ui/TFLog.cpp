@@ -27,8 +27,8 @@ QLineEdit *readOnlyLine()
 
 } // namespace
 
-TFLog::TFLog(QWidget *parent)
-    : TFStdDev(parent)
+TFLog::TFLog(TFSDM &sdm, QWidget *parent)
+    : TFStdDev(sdm, parent)
 {
     setObjectName(QStringLiteral("FLog"));
     setWindowTitle(QStringLiteral("Log Listesi"));
@@ -130,18 +130,14 @@ void TFLog::restoreDeleted()
 {
     if (!tDBG->isActive() || tDBG->isEmpty())
         return;
-    TFSDM *sdm = TFSDM::instance();
-    if (!sdm)
-        return;
-    LogRestore(sdm->DB).restoreDeleted(current("ISLEM"), current("TABLOADI"), current("ICERIK1"));
+    LogRestore(m_sdm.DB, m_sdm.services()).restoreDeleted(current("ISLEM"), current("TABLOADI"), current("ICERIK1"));
 }
 
 void TFLog::sendToWorkbench()
 {
-    TFSDM *sdm = TFSDM::instance();
-    if (!workbench() || !sdm || !tDBG->isActive() || tDBG->isEmpty())
+    if (!workbench() || !tDBG->isActive() || tDBG->isEmpty())
         return;
-    PasswordPrompts prompts(*sdm);
+    PasswordPrompts prompts(m_sdm);
     const std::optional<QString> sql
         = LogRestore::workbenchText(current("ISLEM"), current("ICERIK1"), prompts);
     if (sql)
@@ -150,7 +146,7 @@ void TFLog::sendToWorkbench()
 
 void installLogBrowser()
 {
-    TFStdDev::recordHistory() = [](const QString &table, const QString &recordNo) {
-        FormOpener::open<TFLog>(FormOpener::List, true, LogRestore::historyFilter(recordNo, table));
+    TFStdDev::recordHistory() = [](TFSDM &sdm, const QString &table, const QString &recordNo) {
+        FormOpener::open<TFLog>(sdm, FormOpener::List, true, LogRestore::historyFilter(recordNo, table));
     };
 }

@@ -15,7 +15,7 @@ class TFLog : public TFStdDev
 {
     Q_OBJECT
 public:
-    explicit TFLog(QWidget *parent = nullptr);
+    explicit TFLog(TFSDM &sdm, QWidget *parent = nullptr);
 
     QLineEdit *edLogNo, *edTarih, *edSaat, *edDosya, *edKullanici, *edIslem, *edDegisiklik;
     QPlainTextEdit *mIcerik;

@@ -41,8 +41,8 @@ QVector<StdGridColumn> flagGridColumns()
 
 // ====================================================================== users
 
-TFUserSimple::TFUserSimple(QWidget *parent)
-    : TFStdDev(parent)
+TFUserSimple::TFUserSimple(TFSDM &sdm, QWidget *parent)
+    : TFStdDev(sdm, parent)
 {
     setObjectName(QStringLiteral("FUserSimple"));
     setWindowTitle(QStringLiteral("Kullanıcı Tanımları"));
@@ -115,26 +115,24 @@ void TFUserSimple::afterScroll(TDDSet &)
 
 void TFUserSimple::showGroupName()
 {
-    TFSDM *sdm = TFSDM::instance();
     const QString code = edGrubu->text().trimmed();
-    lGrupAdi->setText(sdm && !code.isEmpty() ? RightsAdmin(*sdm).nameOf(code) : QString());
+    lGrupAdi->setText(!code.isEmpty() ? RightsAdmin(m_sdm).nameOf(code) : QString());
 }
 
 void TFUserSimple::groupButton()
 {
-    TFSDM *sdm = TFSDM::instance();
-    if (!sdm || !tDBG->isActive())
+    if (!tDBG->isActive())
         return;
     const QString code = tDBG->isEmpty() ? QString() : tDBG->value(QStringLiteral("GRUBU")).toString().trimmed();
     if (!code.isEmpty()) {
-        FormOpener::open<TFUserGrup>(FormOpener::EditRecord, true, RightsAdmin::groupFilter(code));
+        FormOpener::open<TFUserGrup>(m_sdm, FormOpener::EditRecord, true, RightsAdmin::groupFilter(code));
         return;
     }
     QVariant picked;
-    if (FormOpener::pick<TFUserGrup>(&picked) != FormOpener::Picked || picked.isNull())
+    if (FormOpener::pick<TFUserGrup>(m_sdm, &picked) != FormOpener::Picked || picked.isNull())
         return;
     // the picker gives the group row's first field, its number
-    const QString group = sdm->SQLLookup(QStringLiteral("SELECT KODU FROM \"USER\" WHERE USERID=")
+    const QString group = m_sdm.SQLLookup(QStringLiteral("SELECT KODU FROM \"USER\" WHERE USERID=")
                                          + QString::number(picked.toLongLong()));
     if (group.isEmpty())
         return;
@@ -147,8 +145,8 @@ void TFUserSimple::groupButton()
 
 // ====================================================================== groups
 
-TFUserGrup::TFUserGrup(QWidget *parent)
-    : TFStdDev(parent)
+TFUserGrup::TFUserGrup(TFSDM &sdm, QWidget *parent)
+    : TFStdDev(sdm, parent)
 {
     setObjectName(QStringLiteral("FUserGrup"));
     setWindowTitle(QStringLiteral("Grup Tanımları"));
@@ -225,12 +223,11 @@ void TFUserGrup::findForm(const QString &text)
 
 void TFUserGrup::addAllModules()
 {
-    TFSDM *sdm = TFSDM::instance();
-    if (!sdm || !tDBG->isActive() || tDBG->isEmpty())
+    if (!tDBG->isActive() || tDBG->isEmpty())
         return;
     const QString group = tDBG->value(QStringLiteral("KODU")).toString().trimmed();
     const int level = tDBG->value(QStringLiteral("YETKISI")).toInt();
-    const RightsAdmin::ModulesResult r = RightsAdmin(*sdm).addAllModules(group, level);
+    const RightsAdmin::ModulesResult r = RightsAdmin(m_sdm).addAllModules(group, level);
     if (r.added > 0 && tHaklar->isActive())
         tHaklar->refresh();
 }
@@ -243,8 +240,8 @@ QString &TFYetkiTDev::editedCaption()
     return caption;
 }
 
-TFYetkiTDev::TFYetkiTDev(QWidget *parent)
-    : TFStdDev(parent)
+TFYetkiTDev::TFYetkiTDev(TFSDM &sdm, QWidget *parent)
+    : TFStdDev(sdm, parent)
     , m_caption(editedCaption())
 {
     setObjectName(QStringLiteral("FYetkiTDev"));
@@ -283,12 +280,10 @@ TFYetkiTDev::TFYetkiTDev(QWidget *parent)
     AKullanicilariEkle = menu->addAction(QStringLiteral("Kullanıcıları Ekle"));
     AKullanicilariEkle->setVisible(false);
     connect(AGruplariEkle, &QAction::triggered, this, [this] {
-        if (TFSDM *sdm = TFSDM::instance())
-            RightsAdmin(*sdm).addGroupsToForm(m_caption, tDBG);
+        RightsAdmin(m_sdm).addGroupsToForm(m_caption, tDBG);
     });
     connect(AKullanicilariEkle, &QAction::triggered, this, [this] {
-        if (TFSDM *sdm = TFSDM::instance())
-            RightsAdmin(*sdm).addUsersToForm(m_caption, tDBG);
+        RightsAdmin(m_sdm).addUsersToForm(m_caption, tDBG);
     });
     connect(ATumYetkiVer, &QAction::triggered, this, [this] { RightsAdmin::grantAllToRow(*tDBG); });
     connect(ATumYetkiAl, &QAction::triggered, this, [this] { RightsAdmin::revokeAllFromRow(*tDBG); });
@@ -299,19 +294,16 @@ void TFYetkiTDev::onNewRecord(TDDSet &ds)
     RightsAdmin::newEditorRow(ds, m_caption);
 }
 
-void installRightsEditor()
+void installRightsEditor(TFSDM &sdm)
 {
-    TFormML::rightsEditor() = [](QWidget *window) {
+    TFormML::rightsEditor() = [&sdm](QWidget *window) {
         if (!window)
             return;
         // the lists ask the system password before they call the editor
-        if (!qobject_cast<TFStdDev *>(window)) {
-            TFSDM *sdm = TFSDM::instance();
-            if (!sdm || !PasswordPrompts(*sdm).askSystemPassword())
-                return;
-        }
+        if (!qobject_cast<TFStdDev *>(window) && !PasswordPrompts(sdm).askSystemPassword())
+            return;
         const QString caption = window->windowTitle();
         TFYetkiTDev::editedCaption() = caption;
-        FormOpener::open<TFYetkiTDev>(FormOpener::List, true, RightsAdmin::editorFilter(caption));
+        FormOpener::open<TFYetkiTDev>(sdm, FormOpener::List, true, RightsAdmin::editorFilter(caption));
     };
 }

@@ -14,7 +14,7 @@ class TFUserSimple : public TFStdDev
 {
     Q_OBJECT
 public:
-    explicit TFUserSimple(QWidget *parent = nullptr);
+    explicit TFUserSimple(TFSDM &sdm, QWidget *parent = nullptr);
 
     QLineEdit *edKodu, *edSifre, *edGorevi, *edAdi, *edGrubu, *edDept;
     QLabel *lGrupAdi;
@@ -38,7 +38,7 @@ class TFUserGrup : public TFStdDev
 {
     Q_OBJECT
 public:
-    explicit TFUserGrup(QWidget *parent = nullptr);
+    explicit TFUserGrup(TFSDM &sdm, QWidget *parent = nullptr);
 
     QLineEdit *edKodu, *edAdi;
     QComboBox *cbSeviye;
@@ -61,7 +61,7 @@ class TFYetkiTDev : public TFStdDev
 {
     Q_OBJECT
 public:
-    explicit TFYetkiTDev(QWidget *parent = nullptr);
+    explicit TFYetkiTDev(TFSDM &sdm, QWidget *parent = nullptr);
 
     // The caption of the window whose rights are edited; read when the editor is created.
     static QString &editedCaption();
@@ -79,4 +79,4 @@ private:
 
 // Ctrl+Alt+Y and the lists' "Form Yetki Tanımları": the rights editor of the window's caption,
 // after the system password (the lists ask it themselves before they call the hook).
-void installRightsEditor();
+void installRightsEditor(TFSDM &sdm);

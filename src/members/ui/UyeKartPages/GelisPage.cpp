@@ -57,11 +57,11 @@ GelisPage::GelisPage(TFUyeKart &card)
                                  QStringLiteral("TARIH,SAAT"));
     visits->eNotSetNumFZero = true; // a member's visit has no hotel reservation number (KNO)
     visits->BeforeEdit = [this](TDDSet &ds) {
-        TFUyeKart::checkVisitChange(ds.value(QStringLiteral("TARIH")), sdm().context().today(),
+        TFUyeKart::checkVisitChange(sdm().services(), ds.value(QStringLiteral("TARIH")), sdm().context().today(),
                                     false);
     };
     visits->BeforeDelete = [this](TDDSet &ds) {
-        TFUyeKart::checkVisitChange(ds.value(QStringLiteral("TARIH")), sdm().context().today(),
+        TFUyeKart::checkVisitChange(sdm().services(), ds.value(QStringLiteral("TARIH")), sdm().context().today(),
                                     true);
     };
     auto *layout = new QVBoxLayout(this);
