@@ -94,7 +94,7 @@ bool shootMemberCard(const QString &docsDir, TFSDM &sdm)
                      SqlDialect::numberLiteral(a.sale), SqlDialect::numberLiteral(a.payment))
                 .arg(a.type));
 
-    TFUyeKart window;
+    TFUyeKart window(sdm);
     window.resize(1180, 760);
     window.show();
     if (!window.tDBG->locate(QStringLiteral("UYEID"), 902))

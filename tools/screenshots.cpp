@@ -34,7 +34,8 @@ namespace {
 class ServiceList final : public TFStdDev
 {
 public:
-    ServiceList()
+    explicit ServiceList(TFSDM &sdm)
+        : TFStdDev(sdm)
     {
         setObjectName(QStringLiteral("FHizmetListe"));
         setWindowTitle(QStringLiteral("Hizmetler"));
@@ -91,7 +92,7 @@ int main(int argc, char **argv)
     context.setProgramFolder(home.path());
     context.computerName = QStringLiteral("RESEPSIYON1");
     context.turkishSystem = true;
-    WidgetUiSeam ui;
+    WidgetUiSeam ui(context);
     TFSDM sdm(context, ui);
     AreaServices::install(sdm);
     sdm.create();
@@ -124,7 +125,7 @@ int main(int argc, char **argv)
                                    .arg(id++).arg(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]),
                                                   QString::fromUtf8(r[3]), QString::fromUtf8(r[4])));
         sdm.context().sessionLevel = 7;
-        ServiceList list;
+        ServiceList list(sdm);
         list.resize(900, 520);
         list.ensureCreated();
         list.load();
@@ -145,7 +146,7 @@ int main(int argc, char **argv)
         for (const char *f : forms)
             sdm.DB.execOrThrow(QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY) "
                                               "VALUES ('RESEPSIYON','%1',1,1,1,0,1,0,1,1,1)").arg(QString::fromUtf8(f)));
-        TFUserGrup groups;
+        TFUserGrup groups(sdm);
         groups.resize(900, 520);
         groups.ensureCreated();
         groups.load();
