@@ -26,12 +26,10 @@ void RecordCommands::cancel(TDDSet *ds)
         ds->cancel();
 }
 
-bool RecordCommands::post(TDDSet &ds, const QString &failurePrefix) const
+bool RecordCommands::guarded(const QString &failurePrefix, const std::function<void()> &step) const
 {
-    if (!editing(ds))
-        return true;
     try {
-        ds.post();
+        step();
         return true;
     } catch (const EAbort &) {
         return false;
@@ -39,6 +37,13 @@ bool RecordCommands::post(TDDSet &ds, const QString &failurePrefix) const
         failure(failurePrefix, QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+bool RecordCommands::post(TDDSet &ds, const QString &failurePrefix) const
+{
+    if (!editing(ds))
+        return true;
+    return guarded(failurePrefix, [&] { ds.post(); });
 }
 
 bool RecordCommands::postRecord(TDDSet &ds, bool keepFailed) const
@@ -90,49 +95,29 @@ bool RecordCommands::postLinked(TDDSet &ds, const TDDSet &master, const QString 
 
 bool RecordCommands::newRow(TDDSet &ds, bool atEnd) const
 {
-    try {
+    return guarded({}, [&] {
         if (atEnd)
             ds.append();
         else
             ds.insert();
-        return true;
-    } catch (const EAbort &) {
-        return false;
-    } catch (const std::exception &e) {
-        failure({}, QString::fromUtf8(e.what()));
-        return false;
-    }
+    });
 }
 
 bool RecordCommands::editRow(TDDSet &ds) const
 {
-    try {
-        ds.edit();
-        return true;
-    } catch (const EAbort &) {
-        return false;
-    } catch (const std::exception &e) {
-        failure({}, QString::fromUtf8(e.what()));
-        return false;
-    }
+    return guarded({}, [&] { ds.edit(); });
 }
 
 bool RecordCommands::copyRow(TDDSet &ds, StdDevRules::CopyRule rule) const
 {
     const auto values = StdDevRules::copyValues(ds, ds.recNo(), rule);
-    try {
+    return guarded({}, [&] {
         ds.append();
         for (const auto &v : values) {
             if (TField *f = ds.findField(v.field))
                 f->setValue(v.value);
         }
-        return true;
-    } catch (const EAbort &) {
-        return false;
-    } catch (const std::exception &e) {
-        failure({}, QString::fromUtf8(e.what()));
-        return false;
-    }
+    });
 }
 
 bool RecordCommands::deleteRows(TDDSet &ds, QVector<int> rows) const

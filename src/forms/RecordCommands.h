@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 struct CoreServices;
 class TDDSet;
 
@@ -67,6 +69,9 @@ public:
     void error(const QString &text) const;
     // A failure: the fixed text translated, the error text as the database gave it.
     void failure(const QString &fixedText, const QString &errorText) const;
+    // Runs a step of a command: false when a before-event cancelled it (silently) or it failed
+    // (the failure shown with the prefix).
+    bool guarded(const QString &failurePrefix, const std::function<void()> &step) const;
     QString tr(const QString &text) const;
 
 private:
