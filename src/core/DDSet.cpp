@@ -850,19 +850,21 @@ void TDDSet::writeLog(TMorvaniDB &db, const LogRow &row)
                         + SqlDialect::quote(row.kayitno.left(25)) + QLatin1Char(',')
                         + SqlDialect::quote(row.degisiklik) + QLatin1Char(',')
                         + SqlDialect::quote(row.icerik1) + QLatin1Char(')');
-    // the log row has a savepoint of its own inside the row's transaction: when it fails, only
-    // it is undone (a failed statement would otherwise spoil the whole transaction on
-    // PostgreSQL) and the row is still saved
+    // when the log row fails, only it is undone and the row is still saved; where a failed
+    // statement spoils the transaction (PostgreSQL) it needs a savepoint of its own for that
     QString error;
     try {
-        const QString sp = db.savepoint();
+        const bool guard = d.failedStatementSpoilsTransaction();
+        const QString sp = guard ? db.savepoint() : QString();
         QSqlQuery q = db.query();
         if (db.exec(q, sql)) {
-            db.releaseSavepoint(sp);
+            if (guard)
+                db.releaseSavepoint(sp);
             return;
         }
         error = db.lastError().text();
-        db.rollbackToSavepoint(sp);
+        if (guard)
+            db.rollbackToSavepoint(sp);
     } catch (const EException &e) {
         error = e.message();
     }

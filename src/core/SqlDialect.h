@@ -133,6 +133,9 @@ public:
     virtual void applyCommandTimeout(QSqlDatabase &db, int seconds) const = 0;
     // True when the open database takes no writes (read-only file, read-only session).
     virtual bool isReadOnly(QSqlDatabase &db) const { Q_UNUSED(db) return false; }
+    // Does a failed statement spoil the open transaction (PostgreSQL), so that a statement
+    // allowed to fail needs a savepoint of its own? SQLite undoes only the failed statement.
+    virtual bool failedStatementSpoilsTransaction() const { return true; }
     // Hand-written report SQL in the old style made runnable here (SQLite reads ISNULL as an
     // operator, so ISNULL( becomes COALESCE( outside quoted text).
     virtual QString rewriteLegacy(const QString &sql) const { return sql; }

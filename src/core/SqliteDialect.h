@@ -29,6 +29,7 @@ public:
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
     bool prepareConnection(QSqlDatabase &db, QString *error) const override;
     bool isReadOnly(QSqlDatabase &db) const override;
+    bool failedStatementSpoilsTransaction() const override { return false; }
     void applyCommandTimeout(QSqlDatabase &, int) const override {}
     QString rewriteLegacy(const QString &sql) const override;
 };
