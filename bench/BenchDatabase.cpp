@@ -112,15 +112,40 @@ Pair timePair(int n, const std::function<void(int)> &ours, const std::function<v
     return {a[a.size() / 2], b[b.size() / 2], a[p], b[p]};
 }
 
-int runEngines(const char *title, const std::function<void(bool server)> &run)
+QVector<int> memberCounts(int argc, char **argv, const QVector<int> &fallback)
+{
+    QString text = qEnvironmentVariable("ROVIDUD_BENCH_MEMBERS");
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--members") == 0)
+            text = QString::fromLocal8Bit(argv[i + 1]);
+    }
+    QVector<int> counts;
+    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (!ok || n < 1000) {
+            std::fprintf(stderr, "members: '%s' is no size (at least 1000)\n", qPrintable(part));
+            std::exit(2);
+        }
+        counts << n;
+    }
+    return counts.isEmpty() ? fallback : counts;
+}
+
+int runEngines(const char *title, int argc, char **argv, const std::function<void(bool server, int members)> &run,
+               const QVector<int> &fallback)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // progress shows while the databases are built
-    std::printf("%s: our path against the raw SQL it needs (ratio = ours / raw)\n", title);
+    std::printf("%s: our path against the raw SQL it needs, alternated run by run "
+                "(ratio = ours / raw, times in microseconds)\n", title);
+    const QVector<int> sizes = memberCounts(argc, argv, fallback);
     try {
-        run(false);
-        if (!qEnvironmentVariableIsEmpty("ROVIDUD_TEST_PG"))
-            run(true);
-        else
+        for (int members : sizes) {
+            run(false, members);
+            if (!qEnvironmentVariableIsEmpty("ROVIDUD_TEST_PG"))
+                run(true, members);
+        }
+        if (qEnvironmentVariableIsEmpty("ROVIDUD_TEST_PG"))
             std::printf("\nPostgreSQL: skipped (set ROVIDUD_TEST_PG)\n");
     } catch (const EException &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
@@ -132,9 +157,21 @@ int runEngines(const char *title, const std::function<void(bool server)> &run)
     return 0;
 }
 
-void row(const char *name, double ours, double raw)
+void header()
 {
-    std::printf("  %-44s %12.1f %12.1f %8.2f\n", name, ours, raw, raw > 0 ? ours / raw : 0.0);
+    std::printf("  %-46s %11s %11s %7s %11s %11s\n", "operation", "ours med", "raw med", "ratio", "ours p99",
+                "raw p99");
+}
+
+void row(const char *name, const Pair &p)
+{
+    std::printf("  %-46s %11.1f %11.1f %7.2f %11.1f %11.1f\n", name, p.ours, p.raw, p.raw > 0 ? p.ours / p.raw : 0.0,
+                p.oursP99, p.rawP99);
+}
+
+void compare(const char *name, int n, const std::function<void(int)> &ours, const std::function<void(int)> &raw)
+{
+    row(name, timePair(n, ours, raw));
 }
 
 } // namespace Bench

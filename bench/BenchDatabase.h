@@ -5,6 +5,7 @@
 #include "core/UiSeam.h"
 
 #include <QTemporaryDir>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -40,9 +41,16 @@ struct Pair {
 };
 // Times n runs of each, alternating them so that both see the same machine load.
 Pair timePair(int n, const std::function<void(int)> &ours, const std::function<void(int)> &raw);
-// Prints the title, runs the benchmark on SQLite and (when ROVIDUD_TEST_PG names a server) on
-// PostgreSQL; the process exit code (1 with the message when a run failed).
-int runEngines(const char *title, const std::function<void(bool server)> &run);
-// One result line: our time, the raw time and their ratio.
-void row(const char *name, double ours, double raw);
+// The club sizes a run measures, so that growth shows: "--members 10000,100000" on the command
+// line, else ROVIDUD_BENCH_MEMBERS, else the given default.
+QVector<int> memberCounts(int argc, char **argv, const QVector<int> &fallback = {10000, 100000});
+// Prints the title, runs the benchmark for every size on SQLite and (when ROVIDUD_TEST_PG names a
+// server) on PostgreSQL; the process exit code (1 with the message when a run failed).
+int runEngines(const char *title, int argc, char **argv, const std::function<void(bool server, int members)> &run,
+               const QVector<int> &fallback = {10000, 100000});
+// The column heads and one result line: medians, their ratio and both 99th percentiles.
+void header();
+void row(const char *name, const Pair &p);
+// Times n alternated runs of ours and raw and prints them as one line.
+void compare(const char *name, int n, const std::function<void(int)> &ours, const std::function<void(int)> &raw);
 } // namespace Bench

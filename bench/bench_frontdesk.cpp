@@ -1,4 +1,4 @@
-// The front desk against the raw SQL it needs, on a club of 100,000 members and 1,000,000 visits,
+// The front desk against the raw SQL it needs, on clubs of the sizes asked (ten visits a member),
 // on SQLite and (when ROVIDUD_TEST_PG names a server) PostgreSQL. Prints medians, the 99th
 // percentile and the ratio ours / raw.
 #include "BenchDatabase.h"
@@ -13,22 +13,22 @@
 
 namespace {
 
-constexpr int Members = 100000;
-constexpr int Visits = 1000000;
+constexpr int VisitsPerMember = 10;
 constexpr int Days = 365;
 constexpr int Reads = 400;
 
-void fill(BenchDatabase &bench)
+void fill(BenchDatabase &bench, int members)
 {
+    const int visits = members * VisitsPerMember;
     const SqlDialect &d = bench.db().dialect();
     bench.exec(QStringLiteral("INSERT INTO UYEKART (UYEID,ADI,SOYADI,KARTNO,TEL,CEP,UYEBAS,UYEBITIS,VIP) "
                               "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<%1) "
                               "SELECT I,'AD'||I,'SOYAD'||I,CAST(100000+I AS VARCHAR(20)),'2125550000','5325550000',"
                               "%2,%3,0 FROM N")
-                   .arg(Members)
+                   .arg(members)
                    .arg(d.dateLiteral(QDate(2026, 1, 1)), d.dateLiteral(QDate(2027, 1, 1))));
     // the visits of a year, closed, spread over the members
-    const int perDay = Visits / Days + 1;
+    const int perDay = visits / Days + 1;
     bench.db().transaction();
     for (int day = 0; day < Days; ++day) {
         const QDate date = QDate(2025, 12, 15).addDays(day);
@@ -36,29 +36,24 @@ void fill(BenchDatabase &bench)
                                   "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<%1) "
                                   "SELECT 1+((I*7919+%2) % %3),%4,%5,%6,'CIKTI',CAST(100001+((I*7919+%2) % %3) AS VARCHAR(20)),"
                                   "'AD SOYAD' FROM N")
-                       .arg(qMin(perDay, Visits - day * perDay))
+                       .arg(qMin(perDay, visits - day * perDay))
                        .arg(day)
-                       .arg(Members)
+                       .arg(members)
                        .arg(d.dateLiteral(date), d.timeLiteral(QTime(9, 0)), d.timeLiteral(QTime(10, 30))));
     }
     bench.db().commit();
     bench.exec(QStringLiteral("ANALYZE"));
 }
 
-void runEngine(bool server)
+void runEngine(bool server, int members)
 {
     BenchDatabase bench(server);
-    fill(bench);
+    fill(bench, members);
     TMorvaniDB &db = bench.db();
     const SqlDialect &d = db.dialect();
-    std::printf("\n%s (%d members, %d visits)\n", server ? "PostgreSQL" : "SQLite", Members,
+    std::printf("\n%s (%d members, %d visits)\n", server ? "PostgreSQL" : "SQLite", members,
                 db.scalar(QStringLiteral("SELECT COUNT(*) FROM UYEGELIS")).toInt());
-    std::printf("  %-44s %12s %12s %8s %10s %10s\n", "operation (median)", "ours us", "raw us", "ratio", "ours p99",
-                "raw p99");
-    auto line = [](const char *name, double ours, double raw, double oursP99, double rawP99) {
-        std::printf("  %-44s %12.1f %12.1f %8.2f %10.1f %10.1f\n", name, ours, raw, raw > 0 ? ours / raw : 0.0, oursP99,
-                    rawP99);
-    };
+    Bench::header();
 
     CheckInService service(bench.sdm());
     service.readSettings(); // the settings are read once into the cache, as at the desk
@@ -92,7 +87,7 @@ void runEngine(bool server)
         }
     };
 
-    auto show = [&](const char *name, const Bench::Pair &p) { line(name, p.ours, p.raw, p.oursP99, p.rawP99); };
+    auto show = [](const char *name, const Bench::Pair &p) { Bench::row(name, p); };
     show("card read: check-in", Bench::timePair(Reads, [&](int i) { service.readCard(card(1000, i)); },
                                                 [&](int i) { rawRead(card(20000, i)); }));
     show("card read: check-out", Bench::timePair(Reads, [&](int i) { service.readCard(card(1000, i)); },
@@ -112,5 +107,5 @@ void runEngine(bool server)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return Bench::runEngines("Rovidud front desk benchmark", runEngine);
+    return Bench::runEngines("Rovidud front desk benchmark", argc, argv, runEngine);
 }

@@ -1,5 +1,5 @@
-// Balances against the raw SQL they need, on the demo club grown to 100,000 members, 1,000,000
-// visits and 2,000,000 account rows, on SQLite and (when ROVIDUD_TEST_PG names a server)
+// Balances against the raw SQL they need, on the demo club grown to the sizes asked (default 100,000 members;
+// ten visits and twenty account rows a member), on SQLite and (when ROVIDUD_TEST_PG names a server)
 // PostgreSQL: the main window's visitor list with the balances of everyone inside, opened
 // through the table data set as the window opens it, and the balances of one member. Prints
 // medians, the 99th percentile and the ratio ours / raw.
@@ -18,21 +18,18 @@
 
 namespace {
 
-constexpr int Members = 100000;
-constexpr int Visits = 1000000;
-constexpr int AccountRows = 2000000;
 constexpr int Inside = 60;
 constexpr int Runs = 300;
 
-void runEngine(bool server)
+void runEngine(bool server, int members)
 {
     BenchDatabase bench(server);
     TMorvaniDB &db = bench.db();
 
     DemoClub::Options o;
-    o.members = Members;
-    o.visits = Visits;
-    o.accountRows = AccountRows;
+    o.members = members;
+    o.visits = members * 10;
+    o.accountRows = members * 20;
     o.openVisits = Inside;
     o.historyDays = 365;
     QElapsedTimer fillTime;
@@ -42,12 +39,8 @@ void runEngine(bool server)
                 "%lld reservations filled in %.1f s\n",
                 server ? "PostgreSQL" : "SQLite", s.members, s.visits, s.openVisits, s.accountRows,
                 s.reservations, fillTime.elapsed() / 1000.0);
-    std::printf("  %-44s %12s %12s %8s %10s %10s\n", "operation (median)", "ours us", "raw us", "ratio",
-                "ours p99", "raw p99");
-    auto show = [](const char *name, const Bench::Pair &p) {
-        std::printf("  %-44s %12.1f %12.1f %8.2f %10.1f %10.1f\n", name, p.ours, p.raw,
-                    p.raw > 0 ? p.ours / p.raw : 0.0, p.oursP99, p.rawP99);
-    };
+    Bench::header();
+    auto show = [](const char *name, const Bench::Pair &p) { Bench::row(name, p); };
 
     // the visitor list as the main window opens it: a read-only data set on UYEGELIS whose
     // statement is set before every opening (closing forgets it), reopened on every refresh
@@ -77,7 +70,7 @@ void runEngine(bool server)
 
     // one member's balances, as the check-in, the member card and the transaction entry ask them;
     // each side reads members of its own, so that neither finds the other's rows in the cache
-    auto member = [](int i) { return qint64(1 + (qint64(i) * 7919) % Members); };
+    auto member = [members](int i) { return qint64(1 + (qint64(i) * 7919) % members); };
     show("balances of one member (memberBalances)",
          Bench::timePair(
              Runs, [&](int i) { sink += Balances::memberBalances(db, member(i)).total.value_or(0); },
@@ -98,5 +91,5 @@ void runEngine(bool server)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return Bench::runEngines("Rovidud sales benchmark", runEngine);
+    return Bench::runEngines("Rovidud sales benchmark", argc, argv, runEngine, {100000});
 }
