@@ -338,15 +338,20 @@ TField *TDDSet::fieldByName(const QString &name) const
     return f;
 }
 
-QVariant TDDSet::normalize(const QVariant &v, FieldKind kind) const
+// Values arrive in the type the field keeps far more often than not (text of SQLite, typed values
+// of PostgreSQL); those pass through moved, and only the others are converted.
+QVariant TDDSet::normalize(QVariant v, FieldKind kind)
 {
-    if (!v.isValid() || v.isNull())
+    if (v.isNull())
         return QVariant();
+    const int type = v.typeId();
     switch (kind) {
     case FieldKind::DateTime:
     case FieldKind::Date:
     case FieldKind::Time: {
-        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+        if (type == QMetaType::QDateTime)
+            return v;
+        if (type == QMetaType::QString && QStringView(*static_cast<const QString *>(v.constData())).trimmed().isEmpty())
             return QVariant();
         const QDateTime dt = SqlDialect::parseDateTime(v);
         return dt.isValid() ? QVariant(dt) : v;
@@ -357,11 +362,11 @@ QVariant TDDSet::normalize(const QVariant &v, FieldKind kind) const
     case FieldKind::AutoInc:
     case FieldKind::LargeInt:
     case FieldKind::Boolean: {
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        if (type == QMetaType::LongLong || type == QMetaType::Int)
             return v;
-        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+        if (type == QMetaType::QString && QStringView(*static_cast<const QString *>(v.constData())).trimmed().isEmpty())
             return QVariant();
-        if (v.typeId() == QMetaType::Bool)
+        if (type == QMetaType::Bool)
             return QVariant(qlonglong(v.toBool() ? 1 : 0));
         bool ok = false;
         const qlonglong n = v.toLongLong(&ok);
@@ -373,9 +378,9 @@ QVariant TDDSet::normalize(const QVariant &v, FieldKind kind) const
     case FieldKind::Float:
     case FieldKind::Currency:
     case FieldKind::BCD: {
-        if (v.typeId() == QMetaType::Double)
+        if (type == QMetaType::Double)
             return v;
-        if (v.typeId() == QMetaType::QString) {
+        if (type == QMetaType::QString) {
             const QString t = v.toString().trimmed();
             if (t.isEmpty())
                 return QVariant();
@@ -389,7 +394,7 @@ QVariant TDDSet::normalize(const QVariant &v, FieldKind kind) const
     }
     case FieldKind::String:
     case FieldKind::Memo:
-        return v.typeId() == QMetaType::QString ? v : QVariant(v.toString());
+        return type == QMetaType::QString ? v : QVariant(v.toString());
     default:
         return v;
     }
@@ -399,7 +404,11 @@ void TDDSet::loadFields(const QSqlRecord &record, TMorvaniDB &db)
 {
     m_fields.clear();
     const QVector<ColumnInfo> &cols = m_table.isEmpty() ? QVector<ColumnInfo>() : db.columns(m_table);
-    auto columnOf = [&](const QString &name) -> const ColumnInfo * {
+    // a "SELECT *" lists the columns in the table's order, so the column at the same place is
+    // tried first
+    auto columnOf = [&](const QString &name, int at) -> const ColumnInfo * {
+        if (at >= 0 && at < cols.size() && cols.at(at).name == name)
+            return &cols.at(at);
         for (const ColumnInfo &c : cols) {
             if (c.name == name)
                 return &c;
@@ -425,7 +434,7 @@ void TDDSet::loadFields(const QSqlRecord &record, TMorvaniDB &db)
         for (int i = 0; i < record.count(); ++i) {
             auto f = std::make_unique<TField>();
             f->fieldName = record.fieldName(i).toUpper();
-            if (const ColumnInfo *c = columnOf(f->fieldName)) {
+            if (const ColumnInfo *c = columnOf(f->fieldName, i)) {
                 f->kind = c->kind;
                 f->size = c->size;
                 f->identity = c->identity;
@@ -439,7 +448,7 @@ void TDDSet::loadFields(const QSqlRecord &record, TMorvaniDB &db)
             if (d->role == TField::Role::Data && record.indexOf(d->fieldName) < 0)
                 throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), d->fieldName));
             auto f = std::make_unique<TField>(*d);
-            if (const ColumnInfo *c = columnOf(f->fieldName))
+            if (const ColumnInfo *c = columnOf(f->fieldName, -1))
                 f->identity = c->identity;
             m_fields.push_back(std::move(f));
         }
@@ -517,21 +526,23 @@ void TDDSet::open()
             m_commandText.clear();
         throw;
     }
+    // where each field's value sits in the result, looked up once per opening
     const int n = int(m_fields.size());
     QVector<int> source(n, -1);
+    QVector<FieldKind> kinds(n);
     const QSqlRecord rec = q.record();
     for (int i = 0; i < n; ++i) {
+        kinds[i] = m_fields[i]->kind;
         if (m_fields[i]->isData())
             source[i] = rec.indexOf(m_fields[i]->fieldName);
     }
     emit aboutToReset();
     m_rows.clear();
     while (q.next()) {
-        QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i) {
-            if (source[i] >= 0)
-                row[i] = normalize(q.value(source[i]), m_fields[i]->kind);
-        }
+        QVector<QVariant> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(source[i] >= 0 ? normalize(q.value(source[i]), kinds[i]) : QVariant());
         m_rows.push_back(std::move(row));
     }
     q.finish();
@@ -771,47 +782,100 @@ void TDDSet::nullToZero()
     }
 }
 
+namespace {
+
+// A value's text as the change log shows it: quotes become blanks (the log is read as plain text).
+void appendLogText(QString &out, const QString &text)
+{
+    const int from = out.size();
+    out += text;
+    for (int i = from; i < out.size(); ++i) {
+        if (out.at(i) == QLatin1Char('\'') || out.at(i) == QLatin1Char('"'))
+            out[i] = QLatin1Char(' ');
+    }
+}
+
+} // namespace
+
+const QVariant &TDDSet::originalAt(int field) const
+{
+    static const QVariant none;
+    return field >= 0 && field < m_original.size() ? m_original.at(field) : none;
+}
+
 TDDSet::LogRow TDDSet::buildPostLog() const
 {
+    auto original = [this](int i) -> const QVariant & { return originalAt(i); };
     LogRow log;
     const bool editing = m_state == State::Edit;
-    auto skipped = [](const TField *f) {
-        return !f->isData() || FieldKinds::isBlob(f->kind) || f->fieldName == QLatin1String("SIFRESI");
+    const QVector<QVariant> &row = m_rows.at(m_current);
+    // the text of a field's value when editing began; equal values of one type give one text
+    auto oldText = [&](const TField *f, const QString &now, bool *changed) {
+        const QVariant &was = original(f->index());
+        const QVariant &is = row.at(f->index());
+        if (was.typeId() == is.typeId() && was.isNull() == is.isNull() && was == is) {
+            *changed = false;
+            return now;
+        }
+        QString old = TField::textOf(was, f->kind);
+        *changed = old != now;
+        return old;
     };
     if (editing) {
         bool changed = false;
         for (const auto &f : m_fields) {
             if (!f->isData() || f->kind == FieldKind::Blob || f->kind == FieldKind::Graphic)
                 continue;
-            if (f->asString() != TField::textOf(m_original.value(f->index()), f->kind))
+            const QVariant &was = original(f->index());
+            const QVariant &is = row.at(f->index());
+            if (was.typeId() == is.typeId() && was.isNull() == is.isNull() && was == is)
+                continue;
+            if (TField::textOf(is, f->kind) != TField::textOf(was, f->kind)) {
                 changed = true;
+                break;
+            }
         }
         if (!changed)
             return log;
     }
     log.islem = editing ? QStringLiteral("YENILE") : QStringLiteral("EKLE");
     log.degisiklik = QStringLiteral("BP : ");
+    log.icerik1.reserve(int(m_fields.size()) * 24);
+    static const QString arrow = QStringLiteral("\t-->");
     for (const auto &f : m_fields) {
-        if (skipped(f.get()))
+        if (!f->isData() || FieldKinds::isBlob(f->kind) || f->fieldName == QLatin1String("SIFRESI"))
             continue;
-        QString line = f->fieldName.leftJustified(12, QLatin1Char(' ')) + QLatin1Char(':');
-        const QString now = f->asString();
-        if (editing) {
-            const QString old = TField::textOf(m_original.value(f->index()), f->kind);
-            if (old != now) {
-                log.degisiklik += f->fieldName + QLatin1Char(':') + old + QStringLiteral("->") + now + QStringLiteral(" / ");
-                line += QLatin1Char(' ') + old + QLatin1Char('\t') + QStringLiteral("-->");
-            }
+        const QString now = TField::textOf(row.at(f->index()), f->kind);
+        bool changed = false;
+        const QString old = editing ? oldText(f.get(), now, &changed) : QString();
+        if (changed && log.degisiklik.size() < 100) {
+            log.degisiklik += f->fieldName;
+            log.degisiklik += QLatin1Char(':');
+            appendLogText(log.degisiklik, old);
+            log.degisiklik += QStringLiteral("->");
+            appendLogText(log.degisiklik, now);
+            log.degisiklik += QStringLiteral(" / ");
         }
-        line += QLatin1Char(' ') + now;
-        if (line.size() < 1000) // quotes become blanks line by line (the text is long)
-            log.icerik1 += line.replace(QLatin1Char('\''), QLatin1Char(' ')) + QLatin1Char('\r');
+        // "NAME        : old\t--> now": a line of a thousand characters or more is left out
+        const int nameWidth = qMax(12, int(f->fieldName.size()));
+        const int lineSize = nameWidth + 1 + (changed ? 1 + int(old.size()) + arrow.size() : 0) + 1 + int(now.size());
+        if (lineSize >= 1000)
+            continue;
+        static const QLatin1String blanks("            ");
+        log.icerik1 += f->fieldName;
+        if (f->fieldName.size() < 12)
+            log.icerik1 += blanks.left(12 - f->fieldName.size());
+        log.icerik1 += QLatin1Char(':');
+        if (changed) {
+            log.icerik1 += QLatin1Char(' ');
+            appendLogText(log.icerik1, old);
+            log.icerik1 += arrow;
+        }
+        log.icerik1 += QLatin1Char(' ');
+        appendLogText(log.icerik1, now);
+        log.icerik1 += QLatin1Char('\r');
     }
-    log.degisiklik = log.degisiklik.left(100);
-    for (QString *s : {&log.degisiklik, &log.icerik1}) {
-        s->replace(QLatin1Char('\''), QLatin1Char(' '));
-        s->replace(QLatin1Char('"'), QLatin1Char(' '));
-    }
+    log.degisiklik.truncate(100);
     if (!m_fields.empty())
         log.kayitno = m_fields.front()->asString().left(25);
     return log;
@@ -834,42 +898,55 @@ TDDSet::LogRow TDDSet::buildDeleteLog() const
     return log;
 }
 
-void TDDSet::writeLog(TMorvaniDB &db, const LogRow &row)
+QString TDDSet::insertLog(TMorvaniDB &db, const LogRow &row) const
 {
     if (row.islem.isEmpty() || db.eUserCode.isEmpty())
-        return;
-    const SqlDialect &d = db.dialect();
+        return {};
     CoreServices *cs = CoreServices::current();
     const QDateTime now = (cs && cs->context) ? cs->context->now() : QDateTime::currentDateTime();
-    const QString sql = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,\"USER\",ISLEM,\"TABLE\",KAYITNO,DEGISIKLIK,ICERIK1) VALUES (")
-                        + d.dateLiteral(now.date()) + QLatin1Char(',')
-                        + SqlDialect::quote(now.toString(QStringLiteral("HH:mm:ss"))) + QLatin1Char(',')
-                        + SqlDialect::quote(db.eUserCode.left(15)) + QLatin1Char(',')
-                        + SqlDialect::quote(row.islem.left(25)) + QLatin1Char(',')
-                        + SqlDialect::quote(TableNameFind().remove(QLatin1Char('"')).left(15)) + QLatin1Char(',')
-                        + SqlDialect::quote(row.kayitno.left(25)) + QLatin1Char(',')
-                        + SqlDialect::quote(row.degisiklik) + QLatin1Char(',')
-                        + SqlDialect::quote(row.icerik1) + QLatin1Char(')');
-    // when the log row fails, only it is undone and the row is still saved; where a failed
-    // statement spoils the transaction (PostgreSQL) it needs a savepoint of its own for that
-    QString error;
+    auto text = [](QString t) { return t.remove(QChar(0)); }; // a NUL cannot travel in SQL text
+    // prepared once per connection: the change texts are long and would be parsed on every save
+    static const QString insert = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,\"USER\",ISLEM,\"TABLE\",KAYITNO,"
+                                                 "DEGISIKLIK,ICERIK1) VALUES (?,?,?,?,?,?,?,?)");
     try {
-        const bool guard = d.failedStatementSpoilsTransaction();
-        const QString sp = guard ? db.savepoint() : QString();
-        QSqlQuery q = db.query();
-        if (db.exec(q, sql)) {
-            if (guard)
-                db.releaseSavepoint(sp);
-            return;
-        }
-        error = db.lastError().text();
-        if (guard)
-            db.rollbackToSavepoint(sp);
+        if (db.execPrepared(insert, {SqlDialect::dateTimeText(now.date().startOfDay()),
+                                     now.time().toString(QStringLiteral("HH:mm:ss")), text(db.eUserCode.left(15)),
+                                     text(row.islem.left(25)), text(TableNameFind().remove(QLatin1Char('"')).left(15)),
+                                     text(row.kayitno.left(25)), text(row.degisiklik), text(row.icerik1)}))
+            return {};
+        return db.lastError().text();
     } catch (const EException &e) {
-        error = e.message();
+        return e.message();
     }
+}
+
+// The row and its change-log row are written together or not at all: a desk that dies in between
+// leaves neither; inside a caller's transaction the step is a savepoint of it. A change-log row
+// that fails never costs the row: it is said, and where a failed statement spoils the transaction
+// the step is undone and the row written again alone (only that rare case pays a second round).
+void TDDSet::writeWithLog(TMorvaniDB &db, const std::function<void()> &writeRow, const std::function<LogRow()> &makeLog)
+{
+    QString logError;
+    for (int pass = 0; pass < 2; ++pass) {
+        DbStep step(db);
+        writeRow();
+        if (afterRowWritten)
+            afterRowWritten(*this);
+        if (pass == 0) {
+            logError = insertLog(db, makeLog());
+            if (!logError.isEmpty() && db.dialect().failedStatementSpoilsTransaction()) {
+                step.rollback();
+                continue;
+            }
+        }
+        step.commit();
+        break;
+    }
+    if (logError.isEmpty())
+        return;
+    CoreServices *cs = CoreServices::current();
     if (cs && cs->ui)
-        cs->ui->message(UiSeam::Kind::Plain, QStringLiteral("Log Kaydedilemedi; ") + error);
+        cs->ui->message(UiSeam::Kind::Plain, QStringLiteral("Log Kaydedilemedi; ") + logError);
 }
 
 std::function<void(TDDSet &)> TDDSet::afterRowWritten;
@@ -889,7 +966,7 @@ void TDDSet::checkLength(const TField &f, const QVariant &value) const
 {
     if (f.kind != FieldKind::String || value.isNull() || !value.isValid())
         return;
-    const int size = m_writeColumns.value(f.fieldName, 0);
+    const int size = m_writeSizes.value(f.index(), 0);
     if (size <= 0)
         return;
     const int length = characterCount(value.toString());
@@ -921,16 +998,19 @@ void TDDSet::post()
     if (table.isEmpty())
         throw EException(QStringLiteral("%1: kaydedilecek tablo yok").arg(objectName()));
     const SqlDialect &d = db.dialect();
-    // the table's columns, looked up once per opening
+    // which fields the table holds and how long their texts may be, looked up once per opening
     if (m_writeColumnsTable != table) {
-        m_writeColumns.clear();
+        QHash<QString, int> columns;
         for (const ColumnInfo &c : db.columns(table))
-            m_writeColumns.insert(c.name, c.kind == FieldKind::String ? c.size : 0);
+            columns.insert(c.name, c.kind == FieldKind::String ? c.size : 0);
+        m_writeSizes.fill(-1, int(m_fields.size()));
+        for (const auto &f : m_fields) {
+            if (f->isData())
+                m_writeSizes[f->index()] = columns.isEmpty() ? 0 : columns.value(f->fieldName, -1);
+        }
         m_writeColumnsTable = table;
     }
-    auto inTable = [this](const TField *f) {
-        return f->isData() && (m_writeColumns.isEmpty() || m_writeColumns.contains(f->fieldName));
-    };
+    auto inTable = [this](const TField *f) { return m_writeSizes.at(f->index()) >= 0; };
     QVector<QVariant> &row = m_rows[m_current];
     QString sql;
     TField *identity = nullptr;
@@ -961,8 +1041,8 @@ void TDDSet::post()
         for (const auto &f : m_fields) {
             if (!inTable(f.get()) || f->identity)
                 continue;
-            const QVariant &now = row[f->index()];
-            const QVariant &old = m_original.value(f->index());
+            const QVariant &now = row.at(f->index());
+            const QVariant &old = originalAt(f->index());
             const bool changed = (now.isNull() != old.isNull())
                                  || (!now.isNull() && now != old
                                      && (FieldKinds::isBlob(f->kind) || TField::textOf(now, f->kind) != TField::textOf(old, f->kind)));
@@ -983,11 +1063,10 @@ void TDDSet::post()
                   + sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         }
     }
-    // the row and its change-log row are written together or not at all: a desk that dies in
-    // between leaves neither. Inside a caller's transaction this is a savepoint of it.
     try {
-        DbStep step(db);
-        if (!sql.isEmpty()) {
+        writeWithLog(db, [&] {
+            if (sql.isEmpty())
+                return;
             QSqlQuery q = db.query();
             if (!db.exec(q, sql)) {
                 const QSqlError err = db.lastError();
@@ -1002,12 +1081,8 @@ void TDDSet::post()
             if (identity && q.next())
                 row[identity->index()] = normalize(q.value(0), identity->kind);
             q.finish();
-        }
-        if (afterRowWritten)
-            afterRowWritten(*this);
         // made once the row is written, so that a key the database gave (identity) is in it
-        writeLog(db, buildPostLog());
-        step.commit();
+        }, [this] { return buildPostLog(); });
     } catch (...) {
         if (identity) // the number the database gave went with the undone row
             row[identity->index()] = QVariant();
@@ -1072,18 +1147,13 @@ void TDDSet::deleteRecord()
     }
     const QString sql = QStringLiteral("DELETE FROM ") + SqlDialect::tableRef(table) + QStringLiteral(" WHERE ")
                         + where.join(QStringLiteral(" AND "));
-    {
-        DbStep step(db); // the row and its change-log row go together
+    writeWithLog(db, [&] {
         QSqlQuery q = db.query();
         if (!db.exec(q, sql)) {
             const QSqlError err = db.lastError();
             throw EDatabaseError(err.text(), d.classify(err));
         }
-        if (afterRowWritten)
-            afterRowWritten(*this);
-        writeLog(db, log);
-        step.commit();
-    }
+    }, [&log] { return log; });
     const int row = m_current;
     emit rowAboutToBeRemoved(row);
     m_rows.removeAt(row);

@@ -196,12 +196,16 @@ private:
     friend class TField;
     QString substituteParams(const QString &sql) const;
     void loadFields(const class QSqlRecord &record, TMorvaniDB &db);
-    QVariant normalize(const QVariant &v, FieldKind kind) const;
+    static QVariant normalize(QVariant v, FieldKind kind);
     void calcRow(int row);
     void setState(State s);
     void checkBrowse(const char *what);
     void newRecordAt(int row);
-    void writeLog(TMorvaniDB &db, const LogRow &row);
+    // A field's value when editing began (by reference: the log compares every field).
+    const QVariant &originalAt(int field) const;
+    // The error of writing the change-log row ("" when written or not wanted).
+    QString insertLog(TMorvaniDB &db, const LogRow &row) const;
+    void writeWithLog(TMorvaniDB &db, const std::function<void()> &writeRow, const std::function<LogRow()> &makeLog);
     // Refuses a text longer than its column holds, naming the field (both engines alike).
     void checkLength(const TField &f, const QVariant &value) const;
     bool isNumberedKey(const TField *f) const;
@@ -228,7 +232,7 @@ private:
     int m_calcRow = -1;
     QString m_table; // table the rows are written back to
     QString m_writeColumnsTable; // the table m_writeColumns belongs to
-    QHash<QString, int> m_writeColumns; // columns of the write table: text length, 0 unbounded
+    QVector<int> m_writeSizes; // per field: -1 not in the write table, else text length (0 unbounded)
     QHash<QString, QString> m_labels; // display labels by field name
     QHash<QString, int> m_decimals;   // display decimals by field name
 };

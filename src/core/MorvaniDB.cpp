@@ -16,6 +16,7 @@ TMorvaniDB::TMorvaniDB(const QString &name, QObject *parent)
 TMorvaniDB::~TMorvaniDB()
 {
     close();
+    m_handle = QSqlDatabase(); // the registry refuses to forget a connection still held
     QSqlDatabase::removeDatabase(m_qtName);
 }
 
@@ -23,6 +24,7 @@ void TMorvaniDB::setConnectionString(const QString &text)
 {
     close();
     m_connectionString = text;
+    m_dialect = nullptr;
 }
 
 void TMorvaniDB::setCommandTimeout(int seconds)
@@ -32,19 +34,16 @@ void TMorvaniDB::setCommandTimeout(int seconds)
 
 bool TMorvaniDB::isOpen() const
 {
-    return QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
+    // the handle kept since opening answers without the registry's lock
+    return m_handle.isValid() && m_handle.isOpen();
 }
 
 void TMorvaniDB::close()
 {
-    if (!QSqlDatabase::contains(m_qtName))
+    m_prepared.clear();
+    if (!m_handle.isValid() || !m_handle.isOpen())
         return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
-        if (!db.isOpen())
-            return;
-        db.close();
-    }
+    m_handle.close();
     m_appliedTimeout = -1;
     m_inTransaction = false;
     emit closed();
@@ -65,8 +64,10 @@ void TMorvaniDB::ensureOpen()
     const QString driver = cs.driverName();
     if (m_connectionString.isEmpty() || driver.isEmpty())
         throw EDatabaseError(QStringLiteral("Bağlantı bilgisi eksik: ") + cs.redacted(), SqlErrorClass::LostConnection);
-    if (QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).driverName() != driver)
+    if (QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).driverName() != driver) {
+        m_handle = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_qtName);
+    }
     QSqlDatabase db = QSqlDatabase::contains(m_qtName) ? QSqlDatabase::database(m_qtName, false)
                                                        : QSqlDatabase::addDatabase(driver, m_qtName);
     if (driver == QLatin1String("QSQLITE")) {
@@ -100,6 +101,7 @@ void TMorvaniDB::ensureOpen()
         db.close();
         throw EDatabaseError(error, SqlErrorClass::LostConnection);
     }
+    m_handle = db;
     m_appliedTimeout = -1;
     m_inTransaction = false;
     ++m_openCount;
@@ -109,7 +111,7 @@ void TMorvaniDB::ensureOpen()
 QSqlDatabase TMorvaniDB::database()
 {
     ensureOpen();
-    return QSqlDatabase::database(m_qtName, false);
+    return m_handle;
 }
 
 DbKind TMorvaniDB::kind() const
@@ -119,7 +121,9 @@ DbKind TMorvaniDB::kind() const
 
 const SqlDialect &TMorvaniDB::dialect() const
 {
-    return SqlDialect::forDriver(ConnectionString(m_connectionString).driverName());
+    if (!m_dialect) // the connection text is read once, not for every statement
+        m_dialect = &SqlDialect::forDriver(ConnectionString(m_connectionString).driverName());
+    return *m_dialect;
 }
 
 QSqlQuery TMorvaniDB::query(bool forwardOnly)
@@ -156,6 +160,44 @@ bool TMorvaniDB::exec(QSqlQuery &q, const QString &sql)
     return ok;
 }
 
+bool TMorvaniDB::execPrepared(const QString &sql, const QVariantList &values)
+{
+    try {
+        ensureOpen();
+    } catch (const EDatabaseError &e) {
+        m_lastError = QSqlError(e.message(), QString(), QSqlError::ConnectionError);
+        return false;
+    }
+    if (m_preparedOpenCount != m_openCount) { // prepared on a connection since closed
+        m_prepared.clear();
+        m_preparedOpenCount = m_openCount;
+    }
+    auto it = m_prepared.find(sql);
+    if (it == m_prepared.end()) {
+        QSqlQuery q(m_handle);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            m_lastError = q.lastError();
+            return false;
+        }
+        it = m_prepared.insert(sql, q);
+    }
+    QSqlQuery &q = it.value();
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (onStatementBegin)
+        onStatementBegin(*this, sql);
+    const bool ok = q.exec();
+    const QSqlError error = ok ? QSqlError() : q.lastError();
+    q.finish(); // the statement is reset at once, so that it holds no lock until its next use
+    if (onStatementEnd)
+        onStatementEnd(*this, sql);
+    m_lastError = error;
+    if (!ok && dialect().classify(m_lastError) == SqlErrorClass::LostConnection)
+        close();
+    return ok;
+}
+
 int TMorvaniDB::execOrThrow(const QString &sql)
 {
     QSqlQuery q = query();
@@ -183,14 +225,14 @@ bool TMorvaniDB::transaction()
 
 bool TMorvaniDB::commit()
 {
-    const bool ok = m_inTransaction && isOpen() && QSqlDatabase::database(m_qtName, false).commit();
+    const bool ok = m_inTransaction && isOpen() && m_handle.commit();
     m_inTransaction = false;
     return ok;
 }
 
 bool TMorvaniDB::rollback()
 {
-    const bool ok = m_inTransaction && isOpen() && QSqlDatabase::database(m_qtName, false).rollback();
+    const bool ok = m_inTransaction && isOpen() && m_handle.rollback();
     m_inTransaction = false;
     return ok;
 }

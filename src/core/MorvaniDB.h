@@ -66,6 +66,9 @@ public:
     // A new query object on this connection, forward-only unless asked otherwise.
     QSqlQuery query(bool forwardOnly = true);
     // Runs a statement; throws EDatabaseError on failure. Returns the rows affected.
+    // Runs a statement with "?" placeholders, prepared once per connection, with the values
+    // bound in order (statements repeated with long texts are not parsed again each time).
+    bool execPrepared(const QString &sql, const QVariantList &values);
     int execOrThrow(const QString &sql);
     // First column of the first row, or an invalid value; throws on failure.
     QVariant scalar(const QString &sql);
@@ -111,6 +114,8 @@ private:
 
     QString m_qtName;
     QString m_connectionString;
+    mutable const SqlDialect *m_dialect = nullptr; // of m_connectionString, found when first asked
+    QSqlDatabase m_handle;                         // the open connection (invalid before opening)
     int m_commandTimeout = 90;
     int m_appliedTimeout = -1;
     bool m_inTransaction = false;
@@ -118,6 +123,8 @@ private:
     int m_savepoints = 0;
     QSqlError m_lastError;
     QHash<QString, QVector<ColumnInfo>> m_columns;
+    QHash<QString, QSqlQuery> m_prepared; // statements of execPrepared, of the open connection
+    int m_preparedOpenCount = -1;
 };
 
 // One step that is all or nothing: a transaction of its own, or, when the caller already has

@@ -30,17 +30,28 @@ const SqlDialect &SqlDialect::forDriver(const QString &driverName)
 QString SqlDialect::quote(const QString &text)
 {
     QString out;
-    out.reserve(text.size() + 2);
+    appendQuoted(out, text);
+    return out;
+}
+
+void SqlDialect::appendQuoted(QString &out, const QString &text)
+{
+    const qsizetype needed = out.size() + text.size() + 2;
+    if (out.capacity() < needed)
+        out.reserve(qMax(needed, 2 * out.capacity())); // grows geometrically when called in a loop
     out += QLatin1Char('\'');
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\''))
-            out += QLatin1Char('\'');
-        if (c.unicode() == 0)
-            continue; // a NUL cannot travel in SQL text
-        out += c;
+    if (!text.contains(QLatin1Char('\'')) && !text.contains(QChar(0))) {
+        out += text;
+    } else {
+        for (const QChar c : text) {
+            if (c == QLatin1Char('\''))
+                out += QLatin1Char('\'');
+            if (c.unicode() == 0)
+                continue; // a NUL cannot travel in SQL text
+            out += c;
+        }
     }
     out += QLatin1Char('\'');
-    return out;
 }
 
 QString SqlDialect::dateTimeText(const QDateTime &dt)
@@ -58,7 +69,8 @@ QDateTime SqlDialect::parseDateTime(const QVariant &value)
         return value.toDate().startOfDay();
     if (value.typeId() == QMetaType::QTime)
         return QDateTime(QDate(1899, 12, 30), value.toTime());
-    const QString s = value.toString();
+    const QString text = value.toString();
+    const QStringView s(text);
     if (s.size() >= 10 && s.at(4) == QLatin1Char('-')) {
         const QDate d(s.mid(0, 4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
         QTime t(0, 0);
@@ -66,12 +78,12 @@ QDateTime SqlDialect::parseDateTime(const QVariant &value)
             const int sec = s.size() >= 19 ? s.mid(17, 2).toInt() : 0;
             int ms = 0;
             if (s.size() > 20 && s.at(19) == QLatin1Char('.'))
-                ms = s.mid(20, 3).leftJustified(3, QLatin1Char('0')).toInt();
+                ms = s.mid(20, 3).toString().leftJustified(3, QLatin1Char('0')).toInt();
             t = QTime(s.mid(11, 2).toInt(), s.mid(14, 2).toInt(), sec, ms);
         }
         return QDateTime(d, t);
     }
-    return QDateTime::fromString(s, Qt::ISODate);
+    return QDateTime::fromString(text, Qt::ISODate);
 }
 
 QString SqlDialect::dateLiteral(const QDate &date) const

@@ -32,6 +32,8 @@ public:
 
     // --- literals: every value reaches SQL text through these
     static QString quote(const QString &text);              // 'O''Neil'
+    // quote(text) appended to a statement being built.
+    static void appendQuoted(QString &out, const QString &text);
     QString dateLiteral(const QDate &date) const;           // '2026-12-15 00:00:00'
     QString dateTimeLiteral(const QDateTime &dt) const;     // '2026-12-15 10:20:30'
     // A time of day on the zero date; the format ("hh:nn", "hh:nn:ss") fixes the precision.
