@@ -310,7 +310,8 @@ bool SqliteDialect::prepareConnection(QSqlDatabase &db, QString *error) const
         return false;
     }
     sqlite3 *h = *static_cast<sqlite3 *const *>(v.constData());
-    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    // innocuous: the schema may use them (the indexes on UPPER) even where it is not trusted
+    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     struct Fn { const char *name; int args; int flags; void (*fn)(sqlite3_context *, int, sqlite3_value **); };
     const Fn fns[] = {
         {"upper", 1, det, fnCase<TurkishText::upperAscii, TurkishText::upper>},
