@@ -122,14 +122,15 @@ bool tokensMatch(const int *p, int pn, const Units &t, int tn, int fixedEnd)
 struct AsciiUpper
 {
     ushort unit[128];
-    AsciiUpper()
+    constexpr AsciiUpper()
+        : unit {}
     {
         for (int b = 0; b < 128; ++b)
             unit[b] = ushort(b >= 'a' && b <= 'z' ? b - 32 : b);
         unit[int('i')] = 0x0130;
     }
 };
-const AsciiUpper kAsciiUpper;
+constexpr AsciiUpper kAsciiUpper;
 
 } // namespace
 
