@@ -32,9 +32,35 @@ const QString &Counters::failureText()
     return text;
 }
 
+QSet<QString> &Counters::keyedNames(TMorvaniDB &db)
+{
+    Keyed &k = m_keyed[db.connectionName()];
+    if (k.openCount != db.openCount()) {
+        k.openCount = db.openCount(); // another database, or the same one reopened
+        k.names.clear();
+    }
+    return k.names;
+}
+
 Counters::Step Counters::raise(TMorvaniDB &db, const QString &name, qint64 *value, QString *error)
 {
     try {
+        db.open(); // the key set belongs to this opening
+        const QString key = SqlDialect::counterKey(name);
+        QSet<QString> &keyed = keyedNames(db);
+        if (keyed.contains(key)) {
+            QSqlQuery q = db.query();
+            if (!db.exec(q, db.dialect().counterRaiseByKeySql(name))) {
+                *error = db.lastError().text();
+                return Step::Failed;
+            }
+            if (q.next()) {
+                *value = q.value(0).toLongLong();
+                q.finish(); // ends the statement (and with it the write) at once
+                return Step::Raised;
+            }
+            keyed.remove(key); // dropped meanwhile: the full lookup decides
+        }
         QSqlQuery q = db.query();
         if (!db.exec(q, db.dialect().counterRaiseSql(name))) {
             *error = db.lastError().text();
@@ -43,7 +69,9 @@ Counters::Step Counters::raise(TMorvaniDB &db, const QString &name, qint64 *valu
         if (!q.next())
             return Step::Missing;
         *value = q.value(0).toLongLong();
-        q.finish(); // ends the statement (and with it the write) at once
+        if (q.value(1).toString() == key)
+            keyedNames(db).insert(key);
+        q.finish();
         return Step::Raised;
     } catch (const EDatabaseError &e) {
         *error = e.message();
@@ -60,7 +88,11 @@ Counters::Step Counters::create(TMorvaniDB &db, const QString &name, qint64 next
             *error = db.lastError().text();
             return Step::Failed;
         }
-        return q.numRowsAffected() == 1 ? Step::Raised : Step::Missing;
+        if (q.numRowsAffected() != 1)
+            return Step::Missing;
+        // the full lookup found no row of the name just before
+        keyedNames(db).insert(SqlDialect::counterKey(name));
+        return Step::Raised;
     } catch (const EDatabaseError &e) {
         *error = e.message();
         return Step::Failed;

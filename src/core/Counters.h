@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 class TMorvaniDB;
@@ -10,6 +12,8 @@ class ProgramContext;
 // Running numbers in SAYACLAR, one per name, shared by every desk. Each number is handed out
 // by one atomic statement (raise and return the previous value), so two desks never get the
 // same number; a missing counter is created in one statement that ignores a rival's insert.
+// A name is first looked up as an older database may keep it (any case, trailing blanks, twice);
+// once its row is seen to have the stored form, it is raised through the key alone.
 class Counters
 {
 public:
@@ -32,6 +36,17 @@ private:
     Step create(TMorvaniDB &db, const QString &name, qint64 next, QString *error);
     qint64 nextFromTable(TMorvaniDB &db, const QString &table, const QString &keyField,
                          QString *error);
+    QSet<QString> &keyedNames(TMorvaniDB &db);
+
+    // Per connection (until it is opened anew): the names raised through the key. Such a row
+    // stays the one the full lookup would pick: this program writes names only in the stored
+    // form, and the row grows past any older twin it had.
+    struct Keyed
+    {
+        int openCount = -1;
+        QSet<QString> names;
+    };
+    QHash<QString, Keyed> m_keyed;
 
     ProgramContext &m_context;
     TMorvaniDB &m_db;

@@ -38,6 +38,12 @@ public:
     QString instr(const QString &needle, const QString &haystack) const override;
     QString combineDateTime(const QString &dateExpr, const QString &timeExpr) const override;
     QString castFloat(const QString &expr) const override;
+    // byte-wise order whatever the collation, so that LIKE finds a prefix's range in the index
+    QString patternOps() const override { return QStringLiteral(" text_pattern_ops"); }
+    QString preferIndexesSql(bool on) const override
+    {
+        return on ? QStringLiteral("SET enable_seqscan TO off") : QStringLiteral("RESET enable_seqscan");
+    }
     SqlErrorClass classify(const QSqlError &error) const override;
     QString backendIdSql() const override { return QStringLiteral("SELECT pg_backend_pid()"); }
     QString driverName() const override { return QStringLiteral("QPSQL"); }

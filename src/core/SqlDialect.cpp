@@ -5,6 +5,8 @@
 #include "TurkishText.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 const SqlDialect &SqlDialect::sqlite()
 {
@@ -203,6 +205,7 @@ QString SqlDialect::applyTokens(QString sql) const
     sql.replace(QLatin1String("@DATETIME@"), QLatin1String("TIMESTAMP"));
     sql.replace(QLatin1String("@BIT@"), QLatin1String("SMALLINT"));
     sql.replace(QLatin1String("@TEXT@"), QLatin1String("TEXT"));
+    sql.replace(QLatin1String("@PATTERN_OPS@"), patternOps());
     return sql;
 }
 
@@ -348,12 +351,44 @@ QString SqlDialect::ciEquals(const QString &expr, const QString &literal)
     return QStringLiteral("UPPER(") + expr + QStringLiteral(")=UPPER(") + literal + QLatin1Char(')');
 }
 
-QString SqlDialect::ciLike(const QString &expr, const QString &pattern)
+QString SqlDialect::ciLike(const QString &expr, const QString &pattern) const
 {
     return QStringLiteral("UPPER(") + expr + QStringLiteral(") LIKE UPPER(") + pattern + QLatin1Char(')');
 }
 
+QString SqlDialect::likeLiteral(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+QString SqlDialect::ciPrefix(const QString &expr, const QString &prefix) const
+{
+    // the engine finds the range of the pattern's fixed beginning in an index on UPPER(expr)
+    return ciLike(expr, quote(likeLiteral(prefix) + QLatin1Char('%'))) + QStringLiteral(" ESCAPE '\\'");
+}
+
+QString SqlDialect::foldedIndexSql(const QString &index, const QString &table, const QString &column) const
+{
+    return applyTokens(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (UPPER(%3)@PATTERN_OPS@)")
+                           .arg(index, tableRef(table), column));
+}
+
 // ---------------------------------------------------------------- counters
+
+QString SqlDialect::counterKey(const QString &name)
+{
+    int n = int(name.size());
+    while (n > 0 && name.at(n - 1).isSpace())
+        --n;
+    return TurkishText::upper(name.left(n));
+}
 
 QString SqlDialect::counterNameEquals(const QString &name)
 {
@@ -370,14 +405,41 @@ QString SqlDialect::counterRaiseSql(const QString &name) const
                           "(SELECT TABLENAME FROM SAYACLAR WHERE ")
            + counterNameEquals(name)
            + QStringLiteral(" ORDER BY COALESCE(SIRANO,0) DESC, TABLENAME") + limit(1)
-           + QStringLiteral(") RETURNING SIRANO - 1");
+           + QStringLiteral(") RETURNING SIRANO - 1, TABLENAME");
+}
+
+QString SqlDialect::counterRaiseByKeySql(const QString &name) const
+{
+    return QStringLiteral("UPDATE SAYACLAR SET SIRANO = COALESCE(SIRANO,0) + 1 WHERE TABLENAME = ")
+           + quote(counterKey(name)) + QStringLiteral(" RETURNING SIRANO - 1");
 }
 
 QString SqlDialect::counterCreateSql(const QString &name, qint64 next) const
 {
     // names are kept upper case, so that desks racing to create "abc" and "ABC" meet on the key
-    return QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES (") + quote(TurkishText::upper(name)) + QLatin1Char(',')
-           + QString::number(next) + QStringLiteral(") ON CONFLICT (TABLENAME) DO NOTHING");
+    return QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES (") + quote(counterKey(name))
+           + QLatin1Char(',') + QString::number(next) + QStringLiteral(") ON CONFLICT (TABLENAME) DO NOTHING");
+}
+
+// ---------------------------------------------------------------- query plans
+
+QStringList SqlDialect::queryPlan(QSqlDatabase db, const QString &sql, bool preferIndexes) const
+{
+    QStringList lines;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString prefer = preferIndexes ? preferIndexesSql(true) : QString();
+    if (!prefer.isEmpty() && !q.exec(prefer))
+        return lines;
+    if (q.exec(explainSql(sql))) {
+        // the plan text is the last column (SQLite gives id, parent and a spare before it)
+        const int column = q.record().count() - 1;
+        while (q.next())
+            lines << q.value(column).toString();
+    }
+    if (!prefer.isEmpty())
+        q.exec(preferIndexesSql(false));
+    return lines;
 }
 
 // ---------------------------------------------------------------- errors
@@ -412,6 +474,14 @@ QVector<SqlDialect::Sample> SqlDialect::samples() const
     q(QStringLiteral("SELECT ") + blobLiteral(QByteArray("\x01\x02", 2)));
     q(QStringLiteral("SELECT 1 WHERE ") + ciEquals(quote(QStringLiteral("a")), quote(QStringLiteral("A"))) + QStringLiteral(" AND ")
       + ciLike(quote(QStringLiteral("abc")), quote(QStringLiteral("A%"))));
+    q(QStringLiteral("SELECT 1 WHERE ") + ciPrefix(quote(QStringLiteral("abc")), QStringLiteral("A%_\\"))
+      + QStringLiteral(" AND ") + ciPrefix(quote(QStringLiteral("abc")), QString()));
+    // not preparable on PostgreSQL, like DDL
+    ddl(explainSql(QStringLiteral("SELECT 1")));
+    for (const bool on : {true, false}) {
+        if (!preferIndexesSql(on).isEmpty())
+            ddl(preferIndexesSql(on));
+    }
     q(tableExistsSql(QStringLiteral("SAYACLAR")));
     q(viewExistsSql(QStringLiteral("LOGLISTESI")));
     q(indexExistsSql(QStringLiteral("IX_SOMETHING")));
@@ -421,6 +491,7 @@ QVector<SqlDialect::Sample> SqlDialect::samples() const
     if (!databaseExistsSql(QStringLiteral("x")).isEmpty())
         q(databaseExistsSql(QStringLiteral("x")));
     q(counterRaiseSql(QStringLiteral("DIALECTTEST")));
+    q(counterRaiseByKeySql(QStringLiteral("DIALECTTEST")));
     q(counterCreateSql(QStringLiteral("DIALECTTEST"), 2));
     const QString catchUp = identityCatchUpSql(QStringLiteral("LOG"), QStringLiteral("LOGID"));
     if (!catchUp.isEmpty())
@@ -434,6 +505,7 @@ QVector<SqlDialect::Sample> SqlDialect::samples() const
     const QString ident = addIdentityColumnSql(QStringLiteral("SAYACLAR"), QStringLiteral("DIALECTID"));
     if (!ident.isEmpty())
         ddl(ident);
+    ddl(foldedIndexSql(QStringLiteral("IX_DIALECTTEST"), QStringLiteral("SAYACLAR"), QStringLiteral("TABLENAME")));
     ddl(applyTokens(QStringLiteral("CREATE TABLE DIALECTTEST (ID @IDENTITY@, B @BLOB@, M @MONEY@, D @DATETIME@, F @BIT@, T @TEXT@)")));
     return s;
 }

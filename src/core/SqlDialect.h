@@ -110,15 +110,44 @@ public:
     virtual QString castFloat(const QString &expr) const;
     // Case-insensitive comparisons, Turkish-aware on both engines.
     static QString ciEquals(const QString &expr, const QString &literal);
-    static QString ciLike(const QString &expr, const QString &pattern);
+    // expr LIKE pattern without regard to case (an ESCAPE clause may follow). SQLite's LIKE is
+    // our own and blind to case already; PostgreSQL compares the upper-cased texts.
+    virtual QString ciLike(const QString &expr, const QString &pattern) const;
+    // Text that a LIKE pattern with ESCAPE '\' takes literally: \, % and _ escaped.
+    static QString likeLiteral(const QString &text);
+    // The rows whose expr begins with the text prefix (taken literally; "" for every non-null
+    // value), without regard to case, written so that an index on the folded expression
+    // (foldedIndexSql) serves it.
+    virtual QString ciPrefix(const QString &expr, const QString &prefix) const;
+    // An index on the upper-cased column that ciPrefix searches can use.
+    QString foldedIndexSql(const QString &index, const QString &table, const QString &column) const;
+    // The operator class of such an index ("" where the engine needs none); @PATTERN_OPS@ of
+    // the scripts.
+    virtual QString patternOps() const { return {}; }
 
     // --- counters: one atomic step each
+    // Counter names are stored as this form of the name (trailing blanks cut, upper case).
+    static QString counterKey(const QString &name);
     // The condition that finds a counter row by name (case and trailing blanks ignored).
     static QString counterNameEquals(const QString &name);
-    // Raises the counter and returns the number handed out (the value before the raise).
+    // Raises the counter and returns the number handed out (the value before the raise) and
+    // the name of the row raised. Finds the name as an older database may keep it too
+    // (trailing blanks, small letters; of two such rows the one further on).
     QString counterRaiseSql(const QString &name) const;
+    // The same through the key alone: only for a name whose one row has the stored form.
+    QString counterRaiseByKeySql(const QString &name) const;
     // Creates a missing counter with its next free number; does nothing when it exists.
     virtual QString counterCreateSql(const QString &name, qint64 next) const;
+
+    // --- query plans
+    // The statement that shows how the engine would run sql.
+    virtual QString explainSql(const QString &sql) const { return QStringLiteral("EXPLAIN ") + sql; }
+    // The plan of sql as text lines, without running it; empty when it cannot be had. With
+    // preferIndexes the engine takes an index wherever one serves, whatever the table's size
+    // (PostgreSQL otherwise reads a small table whole).
+    QStringList queryPlan(QSqlDatabase db, const QString &sql, bool preferIndexes = false) const;
+    // Session settings that make the planner take indexes (on) and undo that (off).
+    virtual QString preferIndexesSql(bool on) const { Q_UNUSED(on) return {}; }
 
     // --- errors
     virtual SqlErrorClass classify(const QSqlError &error) const;

@@ -105,6 +105,46 @@ QString SqliteDialect::combineDateTime(const QString &dateExpr, const QString &t
     return QStringLiteral("(date(%1)||' '||time(%2))").arg(dateExpr, timeExpr);
 }
 
+QString SqliteDialect::ciLike(const QString &expr, const QString &pattern) const
+{
+    return expr + QStringLiteral(" LIKE ") + pattern; // our like() is blind to case already
+}
+
+// The least text above every text that begins with the given one (by code points, which is
+// the byte order of UTF-8); "" when there is none.
+static QString pastPrefix(const QString &prefix)
+{
+    QList<uint> points = prefix.toUcs4();
+    while (!points.isEmpty()) {
+        uint &last = points.last();
+        if (last < 0x10FFFF) {
+            last = last == 0xD7FF ? 0xE000 : last + 1; // no text holds a surrogate
+            return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()),
+                                     points.size());
+        }
+        points.removeLast();
+    }
+    return {};
+}
+
+QString SqliteDialect::ciPrefix(const QString &expr, const QString &prefix) const
+{
+    QString text = prefix;
+    text.remove(QChar(0)); // as quote() drops it
+    if (text.isEmpty())
+        return QLatin1Char('(') + ciLike(expr, QStringLiteral("'%'")) + QLatin1Char(')');
+    // LIKE 'abc%' holds exactly where UPPER(expr) begins with UPPER('abc'): our like() compares
+    // the upper-cased texts. That is a range of the upper-cased values, which an index on
+    // UPPER(expr) serves (the engine cannot take our own LIKE to an index).
+    const QString from = TurkishText::upper(text);
+    const QString past = pastPrefix(from);
+    const QString folded = QStringLiteral("UPPER(") + expr + QLatin1Char(')');
+    QString sql = QLatin1Char('(') + folded + QStringLiteral(" >= ") + quote(from);
+    if (!past.isEmpty())
+        sql += QStringLiteral(" AND ") + folded + QStringLiteral(" < ") + quote(past);
+    return sql + QLatin1Char(')');
+}
+
 SqlErrorClass SqliteDialect::classify(const QSqlError &error) const
 {
     if (error.type() == QSqlError::NoError)
@@ -157,50 +197,58 @@ QString argText(sqlite3_value *v)
     return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
 }
 
+const char *textOf(sqlite3_value *v)
+{
+    return reinterpret_cast<const char *>(sqlite3_value_text(v));
+}
+
 void resultText(sqlite3_context *ctx, const QString &s)
 {
     const QByteArray b = s.toUtf8();
     sqlite3_result_text(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
 }
 
-void fnUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
+// UPPER and LOWER: ASCII text is cased byte by byte, other text through QString.
+template<int (*Ascii)(const char *, int, char *), QString (*Unicode)(const QString &)>
+void fnCase(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    resultText(ctx, TurkishText::upper(argText(argv[0])));
-}
-
-void fnLower(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    if (!text)
         return sqlite3_result_null(ctx);
-    resultText(ctx, TurkishText::lower(argText(argv[0])));
+    if (!TurkishText::isAscii(text, size))
+        return resultText(ctx, Unicode(QString::fromUtf8(text, size)));
+    auto *out = static_cast<char *>(sqlite3_malloc64(sqlite3_uint64(size) * 2 + 1));
+    if (!out)
+        return sqlite3_result_error_nomem(ctx);
+    sqlite3_result_text(ctx, out, Ascii(text, size, out), sqlite3_free);
 }
 
 // like(pattern, text[, escape]): the LIKE operator, Turkish-aware and without regard to case.
+// The pattern is compiled once per statement and kept with its argument.
 void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
+    using TurkishText::LikePattern;
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    QString pattern = argText(argv[0]);
+    QChar escape;
     if (argc == 3) {
         const QString esc = argText(argv[2]);
-        if (!esc.isEmpty()) {
-            // escaped wildcards become literal characters outside the wildcard alphabet
-            QString p;
-            for (int i = 0; i < pattern.size(); ++i) {
-                if (pattern.at(i) == esc.at(0) && i + 1 < pattern.size()) {
-                    p += pattern.at(++i) == QLatin1Char('%') ? QChar(0xE000) : (pattern.at(i) == QLatin1Char('_') ? QChar(0xE001) : pattern.at(i));
-                } else {
-                    p += pattern.at(i);
-                }
-            }
-            QString t = argText(argv[1]);
-            t.replace(QLatin1Char('%'), QChar(0xE000)).replace(QLatin1Char('_'), QChar(0xE001));
-            return sqlite3_result_int(ctx, TurkishText::like(p, t) ? 1 : 0);
-        }
+        if (!esc.isEmpty())
+            escape = esc.at(0);
     }
-    sqlite3_result_int(ctx, TurkishText::like(pattern, argText(argv[1])) ? 1 : 0);
+    const char *text = textOf(argv[1]);
+    const int size = text ? sqlite3_value_bytes(argv[1]) : 0;
+    const auto *kept = static_cast<const LikePattern *>(sqlite3_get_auxdata(ctx, 0));
+    if (kept && kept->escape() == escape)
+        return sqlite3_result_int(ctx, kept->matchesUtf8(text, size) ? 1 : 0);
+    auto *compiled = new LikePattern(argText(argv[0]), escape);
+    const bool match = compiled->matchesUtf8(text, size);
+    // SQLite keeps it while the argument stays the same constant (else it deletes it at once)
+    sqlite3_set_auxdata(ctx, 0, compiled, [](void *p) { delete static_cast<LikePattern *>(p); });
+    sqlite3_result_int(ctx, match ? 1 : 0);
 }
 
 void fnIsNull(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -262,10 +310,12 @@ bool SqliteDialect::prepareConnection(QSqlDatabase &db, QString *error) const
         return false;
     }
     sqlite3 *h = *static_cast<sqlite3 *const *>(v.constData());
-    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    // innocuous: the schema may use them (the indexes on UPPER) even where it is not trusted
+    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     struct Fn { const char *name; int args; int flags; void (*fn)(sqlite3_context *, int, sqlite3_value **); };
     const Fn fns[] = {
-        {"upper", 1, det, fnUpper},       {"lower", 1, det, fnLower},
+        {"upper", 1, det, fnCase<TurkishText::upperAscii, TurkishText::upper>},
+        {"lower", 1, det, fnCase<TurkishText::lowerAscii, TurkishText::lower>},
         {"like", 2, det, fnLike},         {"like", 3, det, fnLike},
         {"isnull", 2, det, fnIsNull},     {"getdate", 0, SQLITE_UTF8, fnGetDate},
         {"charindex", 2, det, fnCharIndex}, {"year", 1, det, fnDatePart<0>},

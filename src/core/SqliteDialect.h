@@ -25,6 +25,9 @@ public:
     QString yearOf(const QString &expr) const override;
     QString instr(const QString &needle, const QString &haystack) const override;
     QString combineDateTime(const QString &dateExpr, const QString &timeExpr) const override;
+    QString ciLike(const QString &expr, const QString &pattern) const override;
+    QString ciPrefix(const QString &expr, const QString &prefix) const override;
+    QString explainSql(const QString &sql) const override { return QStringLiteral("EXPLAIN QUERY PLAN ") + sql; }
     SqlErrorClass classify(const QSqlError &error) const override;
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
     bool prepareConnection(QSqlDatabase &db, QString *error) const override;

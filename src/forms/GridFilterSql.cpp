@@ -236,15 +236,28 @@ QString likePattern(const QString &typed)
     return SqlDialect::quote(p);
 }
 
-QString likeTerm(const QString &field, const QString &typed, bool negated)
+// Is the typed pattern a plain beginning (its one wildcard a closing "%"), the usual typing in
+// the filter row? Then *prefix is the text before the "%".
+bool isPlainPrefix(const QString &typed, QString *prefix)
 {
-    const QString test = SqlDialect::ciLike(field, likePattern(typed)) + QStringLiteral(" ESCAPE ")
+    if (!typed.endsWith(QLatin1Char('%')))
+        return false;
+    *prefix = typed.chopped(1);
+    return !prefix->contains(QLatin1Char('%')) && !prefix->contains(QLatin1Char('_'));
+}
+
+QString likeTerm(const QString &field, const QString &typed, bool negated, const SqlDialect &d)
+{
+    QString prefix;
+    if (!negated && isPlainPrefix(typed, &prefix)) // a form an index on the folded field serves
+        return QStringLiteral(" (") + d.ciPrefix(field, prefix) + QLatin1Char(')');
+    const QString test = d.ciLike(field, likePattern(typed)) + QStringLiteral(" ESCAPE ")
         + SqlDialect::quote(QString(kLikeEscape));
     return negated ? QStringLiteral(" (NOT (") + test + QStringLiteral("))")
                    : QStringLiteral(" (") + test + QLatin1Char(')');
 }
 
-QString textTerm(const FilterCriterion &c, Op op)
+QString textTerm(const FilterCriterion &c, Op op, const SqlDialect &d)
 {
     QString v = c.value.toString();
     if (op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge) {
@@ -256,7 +269,7 @@ QString textTerm(const FilterCriterion &c, Op op)
     // a text typed into the filter row matches the beginning of the field
     if (!v.endsWith(QLatin1Char('%')))
         v += QLatin1Char('%');
-    return likeTerm(c.field, v, op == Op::Ne || op == Op::NotLike);
+    return likeTerm(c.field, v, op == Op::Ne || op == Op::NotLike, d);
 }
 
 QString booleanTerm(const FilterCriterion &c, Op op)
@@ -420,7 +433,7 @@ QString term(const FilterCriterion &c, const SqlDialect &d)
     if (isNumberKind(c.kind))
         return numberTerm(c, op);
     if (isTextKind(c.kind))
-        return textTerm(c, op);
+        return textTerm(c, op, d);
     return {};
 }
 

@@ -68,6 +68,12 @@ void TFDM::create()
     m_sdm.RunOnce(QStringLiteral("1"), QStringLiteral("UYEGELISANAHTAR"),
                   QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_UYEGELIS_ANAHTARNO ON UYEGELIS (ANAHTARNO) WHERE "
                                  "CIKISSAAT IS NULL AND ANAHTARNO <> ''"));
+    for (const char *column : {"ADI", "SOYADI", "KARTNO"}) {
+        const QString index = QStringLiteral("IX_UYEKART_%1_UP").arg(QLatin1String(column));
+        m_sdm.RunOnce(QStringLiteral("1"), index,
+                      m_sdm.DB.dialect().foldedIndexSql(index, QStringLiteral("UYEKART"),
+                                                        QLatin1String(column)));
+    }
     m_sdm.RunOnce(QStringLiteral("1"), QStringLiteral("UYEKARTKARTNO"),
                   QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_UYEKART_KARTNO ON UYEKART (KARTNO) WHERE KARTNO IS NOT "
                                  "NULL AND KARTNO <> '' AND UYEKISITIPI IS NOT NULL AND UYEKISITIPI <> ''"));

@@ -266,6 +266,72 @@ private slots:
         QVERIFY(fx.ui.messages[0].text.startsWith(Counters::failureText()));
     }
 
+    // The counter's statement finds its row through the key (an index), not by reading the
+    // whole table.
+    void keyStatementUsesTheIndex()
+    {
+        TestFixture fx;
+        const SqlDialect &d = fx.db().dialect();
+        const QStringList plan = d.queryPlan(fx.db().database(),
+                                             d.counterRaiseByKeySql(QStringLiteral("uyeislemno")), true);
+        const QString index = fx.kind() == DbKind::SQLite ? QStringLiteral("sqlite_autoindex_SAYACLAR_1")
+                                                          : QStringLiteral("sayaclar_pkey");
+        QVERIFY2(plan.join(QLatin1Char('\n')).contains(index, Qt::CaseInsensitive),
+                 qPrintable(plan.join(QLatin1Char('\n'))));
+    }
+
+    // One statement per number. A name whose row has the stored form is raised through the key;
+    // a row an older database keeps in another form goes on through the full lookup.
+    void oneStatementPerNumber_data()
+    {
+        QTest::addColumn<QString>("stored"); // the row before the first draw ("" none)
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<int>("first");
+        QTest::newRow("new counter") << "" << "yeni sayaç" << true << 1;
+        QTest::newRow("stored form") << "ANAHTAR" << "anahtar" << true << 5;
+        QTest::newRow("older row in small letters") << "kasa" << "KASA" << false << 5;
+        QTest::newRow("older row with trailing blanks") << "BOSLUK   " << "BOSLUK" << false << 5;
+    }
+    void oneStatementPerNumber()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, name);
+        QFETCH(bool, byKey);
+        QFETCH(int, first);
+        TestFixture fx;
+        if (!stored.isEmpty())
+            fx.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES (%1,5)")
+                        .arg(SqlDialect::quote(stored)));
+        Counters &c = fx.sdm().counters();
+        QStringList statements;
+        fx.db().onStatementBegin = [&statements](TMorvaniDB &, const QString &sql) { statements << sql; };
+        QCOMPARE(c.NextNumber(name), qint64(first));
+        const SqlDialect &d = fx.db().dialect();
+        const QString expected = byKey ? d.counterRaiseByKeySql(name) : d.counterRaiseSql(name);
+        for (int i = 1; i <= 3; ++i) {
+            statements.clear();
+            QCOMPARE(c.NextNumber(name), qint64(first + i));
+            QCOMPARE(statements, QStringList {expected});
+        }
+        fx.db().onStatementBegin = nullptr;
+    }
+
+    // A counter dropped while its name went through the key is found missing and made anew.
+    void droppedKeyedCounterStartsAgain()
+    {
+        TestFixture fx;
+        Counters &c = fx.sdm().counters();
+        QCOMPARE(c.NextNumber(QStringLiteral("TEKRAR")), qint64(1));
+        QCOMPARE(c.NextNumber(QStringLiteral("TEKRAR")), qint64(2));
+        TMorvaniDB other(QStringLiteral("other"));
+        other.setConnectionString(fx.connectionString());
+        other.execOrThrow(QStringLiteral("DELETE FROM SAYACLAR WHERE TABLENAME='TEKRAR'"));
+        QCOMPARE(c.NextNumber(QStringLiteral("TEKRAR")), qint64(1));
+        QCOMPARE(c.NextNumber(QStringLiteral("TEKRAR")), qint64(2));
+        QVERIFY(fx.ui.messages.isEmpty());
+    }
+
     // Several desks (processes) draw from one counter at once: every number is handed out
     // exactly once, none is skipped, and the counter ends one past the last. The counter is
     // missing at the start, so the desks also race to create it.

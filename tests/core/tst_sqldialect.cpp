@@ -1,5 +1,6 @@
 #include "TestFixture.h"
 #include "core/SqlDialect.h"
+#include "core/TurkishText.h"
 
 #include <QSqlQuery>
 
@@ -140,6 +141,82 @@ private slots:
         QFETCH(QString, expected);
         TestFixture fx(false);
         QCOMPARE(fx.scalar(sql).toString(), expected);
+    }
+
+    // The case-blind LIKE selects on each engine the rows TurkishText::like picks, whatever
+    // the pattern (SQLite compiles it once per statement and reads ASCII byte by byte).
+    void ciLikeSelectsTheTurkishRows_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("escaped"); // with ESCAPE '\\'
+        QTest::newRow("ascii prefix") << "ab%" << false;
+        QTest::newRow("ascii any case") << "%B_" << false;
+        QTest::newRow("small i is dotted") << "i%" << false;
+        QTest::newRow("capital I is dotless") << "I%" << false;
+        QTest::newRow("dotted capital") << "İ%" << false;
+        QTest::newRow("dotless small") << "%ı%" << false;
+        QTest::newRow("turkish letters") << "%şğ%" << false;
+        QTest::newRow("turkish capitals") << "ÇÖÜ%" << false;
+        QTest::newRow("underscore") << "_ş" << false;
+        QTest::newRow("everything") << "%" << false;
+        QTest::newRow("exact") << "IŞIK" << false;
+        QTest::newRow("escaped percent") << "ab\\%%" << true;
+        QTest::newRow("escaped underscore") << "a\\_b" << true;
+        QTest::newRow("escaped escape") << "%\\\\%" << true;
+        QTest::newRow("percent as wildcard") << "ab%" << true;
+    }
+    void ciLikeSelectsTheTurkishRows()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, escaped);
+        const QStringList texts = {
+            QStringLiteral("abc"), QStringLiteral("ABC"), QStringLiteral("ab%x"), QStringLiteral("ab_x"),
+            QStringLiteral("a_b"), QStringLiteral("axb"), QStringLiteral("istanbul"), QStringLiteral("İzmir"),
+            QStringLiteral("Isparta"), QStringLiteral("ılık"), QStringLiteral("IŞIK"), QStringLiteral("ışık"),
+            QStringLiteral("Işık"), QStringLiteral("aşğ"), QStringLiteral("AŞĞ"), QStringLiteral("çöü"),
+            QStringLiteral("ÇÖÜ x"), QStringLiteral("xş"), QStringLiteral("XŞ"), QStringLiteral("C:\\YOL"),
+            QStringLiteral(""), QStringLiteral("ab  ")};
+        TestFixture fx(false);
+        const SqlDialect &d = fx.db().dialect();
+        fx.exec(QStringLiteral("CREATE TABLE LIKETEST (ID INTEGER, T VARCHAR(50))"));
+        fx.exec(QStringLiteral("INSERT INTO LIKETEST (ID,T) VALUES (0,NULL)"));
+        QList<int> expected;
+        for (int i = 0; i < texts.size(); ++i) {
+            fx.exec(QStringLiteral("INSERT INTO LIKETEST (ID,T) VALUES (%1,%2)").arg(i + 1).arg(SqlDialect::quote(texts[i])));
+            if (TurkishText::like(pattern, texts[i], escaped ? QChar(u'\\') : QChar()))
+                expected << i + 1;
+        }
+        QString sql = QStringLiteral("SELECT ID FROM LIKETEST WHERE ") + d.ciLike(QStringLiteral("T"), SqlDialect::quote(pattern));
+        if (escaped)
+            sql += QStringLiteral(" ESCAPE '\\'");
+        QSqlQuery q = fx.db().query();
+        QVERIFY2(fx.db().exec(q, sql + QStringLiteral(" ORDER BY ID")), qPrintable(fx.db().lastError().text()));
+        QList<int> got;
+        while (q.next())
+            got << q.value(0).toInt();
+        QCOMPARE(got, expected);
+        // a null pattern or text matches nothing and is unknown
+        QVERIFY(fx.scalar(QStringLiteral("SELECT ") + d.ciLike(QStringLiteral("'abc'"), QStringLiteral("NULL"))).isNull());
+        QVERIFY(fx.scalar(QStringLiteral("SELECT ") + d.ciLike(QStringLiteral("NULL"), QStringLiteral("'%'"))).isNull());
+    }
+
+    // UPPER and LOWER follow the Turkish rules on both engines, ASCII texts too.
+    void upperAndLower_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ascii") << "istanbul Izmir 34-ab_c";
+        QTest::newRow("ascii capitals") << "ANKARA";
+        QTest::newRow("turkish") << "Çiğdem Işık Ünal Şahin Öz";
+        QTest::newRow("empty") << "";
+    }
+    void upperAndLower()
+    {
+        QFETCH(QString, text);
+        TestFixture fx(false);
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT UPPER(%1)").arg(SqlDialect::quote(text))).toString(),
+                 TurkishText::upper(text));
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT LOWER(%1)").arg(SqlDialect::quote(text))).toString(),
+                 TurkishText::lower(text));
     }
 
     void compatibilityFunctions_data()

@@ -1,5 +1,6 @@
 #include "TestFixture.h"
 #include "core/SqlDialect.h"
+#include "core/TurkishText.h"
 #include "forms/GridFilterSql.h"
 
 #include <QSqlQuery>
@@ -347,56 +348,141 @@ private slots:
     {
         QTest::addColumn<FilterCriterion>("criterion");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("sqlite"); // where SQLite's text differs
         const QString eq = QStringLiteral("=");
+        // a beginning: a range of the upper-cased field on SQLite (its LIKE is our own, which no
+        // index serves), the LIKE of the upper-cased texts on PostgreSQL
         QTest::newRow("text") << name(QStringLiteral("ABC"))
-                              << " (UPPER(ADI) LIKE UPPER('ABC%') ESCAPE '\\')";
+                              << " (UPPER(ADI) LIKE UPPER('ABC%') ESCAPE '\\')"
+                              << " ((UPPER(ADI) >= 'ABC' AND UPPER(ADI) < 'ABD'))";
         QTest::newRow("quote doubled")
-            << name(QStringLiteral("O'N%")) << " (UPPER(ADI) LIKE UPPER('O''N%') ESCAPE '\\')";
+            << name(QStringLiteral("O'N%")) << " (UPPER(ADI) LIKE UPPER('O''N%') ESCAPE '\\')"
+            << " ((UPPER(ADI) >= 'O''N' AND UPPER(ADI) < 'O''O'))";
+        QTest::newRow("wildcard inside") << name(QStringLiteral("A_C"))
+                                         << " (UPPER(ADI) LIKE UPPER('A_C%') ESCAPE '\\')"
+                                         << " (ADI LIKE 'A_C%' ESCAPE '\\')";
         QTest::newRow("not like") << crit(QStringLiteral("ADI"), FieldKind::String,
                                           QStringLiteral("NOT LIKE"), QStringLiteral("A"))
-                                  << " (NOT (UPPER(ADI) LIKE UPPER('A%') ESCAPE '\\'))";
+                                  << " (NOT (UPPER(ADI) LIKE UPPER('A%') ESCAPE '\\'))"
+                                  << " (NOT (ADI LIKE 'A%' ESCAPE '\\'))";
         QTest::newRow("is null") << crit(QStringLiteral("ADI"), FieldKind::String, eq, QString())
-                                 << " (ADI IS NULL)";
+                                 << " (ADI IS NULL)" << "";
         QTest::newRow("is not null")
             << crit(QStringLiteral("FIYAT"), FieldKind::Float, QStringLiteral("<>"), QString())
-            << " (FIYAT IS NOT NULL)";
+            << " (FIYAT IS NOT NULL)" << "";
         QTest::newRow("float") << crit(QStringLiteral("FIYAT"), FieldKind::Currency, eq,
                                        QStringLiteral("12,5"))
-                               << " (FIYAT=12.5)";
+                               << " (FIYAT=12.5)" << "";
         QTest::newRow("true") << crit(QStringLiteral("AKTIF"), FieldKind::Boolean, eq,
                                       QStringLiteral("True"))
-                              << " (AKTIF<>0)";
+                              << " (AKTIF<>0)" << "";
         QTest::newRow("false") << crit(QStringLiteral("AKTIF"), FieldKind::Boolean, eq,
                                        QStringLiteral("False"))
-                               << " (AKTIF=0)";
+                               << " (AKTIF=0)" << "";
         QTest::newRow("date") << crit(QStringLiteral("TARIH"), FieldKind::DateTime,
                                       QStringLiteral(">="), QDate(2026, 12, 1))
-                              << " (TARIH>='2026-12-01 00:00:00')";
+                              << " (TARIH>='2026-12-01 00:00:00')" << "";
         QTest::newRow("date range")
             << crit(QStringLiteral("TARIH"), FieldKind::DateTime, QStringLiteral("BETWEEN"),
                     QDate(2026, 12, 1), QDate(2026, 12, 31))
-            << " (TARIH BETWEEN '2026-12-01 00:00:00' AND '2026-12-31 23:59:59')";
+            << " (TARIH BETWEEN '2026-12-01 00:00:00' AND '2026-12-31 23:59:59')" << "";
         QTest::newRow("lookup") << memberName(eq, QString())
-                                << "(UYEID IN (SELECT UYEID FROM UYEKART WHERE  (ADI IS NULL) )) ";
+                                << "(UYEID IN (SELECT UYEID FROM UYEKART WHERE  (ADI IS NULL) )) " << "";
         QTest::newRow("bad number")
             << crit(QStringLiteral("FIYAT"), FieldKind::Float, eq, QStringLiteral("x"))
-            << " (1=NULL)";
+            << " (1=NULL)" << "";
         QTest::newRow("unknown operator") << crit(QStringLiteral("ADI"), FieldKind::String,
                                                   QStringLiteral("=="), QStringLiteral("A"))
-                                          << "";
+                                          << "" << "";
         QTest::newRow("midnight") << crit(QStringLiteral("SAAT"), FieldKind::DateTime, eq,
                                           QStringLiteral("00:00"), QVariant(), true)
-                                  << "";
+                                  << "" << "";
         QTest::newRow("blob") << crit(QStringLiteral("RESIM"), FieldKind::Blob, eq,
                                       QStringLiteral("x"))
-                              << "";
+                              << "" << "";
     }
     void termTexts()
     {
         QFETCH(FilterCriterion, criterion);
         QFETCH(QString, expected);
-        QCOMPARE(GridFilterSql::term(criterion, SqlDialect::sqlite()), expected);
+        QFETCH(QString, sqlite);
+        QCOMPARE(GridFilterSql::term(criterion, SqlDialect::sqlite()),
+                 sqlite.isEmpty() ? expected : sqlite);
         QCOMPARE(GridFilterSql::term(criterion, SqlDialect::postgres()), expected);
+    }
+
+    // A typed beginning takes a form an index can serve; it selects exactly the rows that the
+    // case-blind LIKE of the same text selects, and those TurkishText::like picks.
+    void prefixSelectsTheLikeRows_data()
+    {
+        QTest::addColumn<QString>("typed");
+        for (const char *typed :
+             {"", "ş", "Ş", "s", "SAH", "ı", "I", "i", "İ", "is", "IS", "ç", "ö", "ÖZ", "Ü", "z",
+              "Z", "ZŞ", "ZÜ", "ab", "ab ", "AB%", "C:\\", "ÿ", "日", "😀", "x\U0010FFFF"})
+            QTest::newRow(typed) << QString::fromUtf8(typed);
+    }
+    void prefixSelectsTheLikeRows()
+    {
+        QFETCH(QString, typed);
+        const QStringList names = {
+            "şahin", "Şahin", "ŞAHİN", "Sahin", "SAHIN", "ışık", "IŞIK", "işık", "İŞIK", "ismail",
+            "İSMAİL", "Ismail", "çelik", "Çelik", "öz", "ÖZ", "Özdemir", "ÜNAL", "ünal", "Zeynep",
+            "zz", "z", "Z[", "ZÜ", "ZŞ", "zşa", "ZT", "ab", "ab  ", "AB%CD", "ab_c", "C:\\YOL", "",
+            "ÿ", "Ÿ", "日本", "😀x", "😀", "x\U0010FFFF", "x\U0010FFFFy", "y"};
+        TestFixture fx(false);
+        const SqlDialect &d = fx.db().dialect();
+        fx.exec(QStringLiteral("INSERT INTO UYEKART (UYEID,SOYADI) VALUES (0,NULL)"));
+        QList<int> expected;
+        const QString pattern = typed.endsWith(QLatin1Char('%')) ? typed : typed + QLatin1Char('%');
+        for (int i = 0; i < names.size(); ++i) {
+            fx.exec(QStringLiteral("INSERT INTO UYEKART (UYEID,SOYADI) VALUES (%1,%2)").arg(i + 1).arg(q(names[i])));
+            if (TurkishText::like(pattern, names[i]))
+                expected << i + 1;
+        }
+        auto ids = [&fx](const QString &condition) {
+            QList<int> out;
+            QSqlQuery query = fx.db().query();
+            if (!fx.db().exec(query, QStringLiteral("SELECT UYEID FROM UYEKART WHERE ") + condition
+                                         + QStringLiteral(" ORDER BY UYEID")))
+                qWarning("%s :: %s", qPrintable(fx.db().lastError().text()), qPrintable(condition));
+            while (query.next())
+                out << query.value(0).toInt();
+            return out;
+        };
+        // an empty box adds no term: the dialect's form of the empty beginning stands for it
+        const QString prefixTerm = typed.isEmpty()
+            ? d.ciPrefix(QStringLiteral("SOYADI"), typed)
+            : GridFilterSql::term(crit(QStringLiteral("SOYADI"), FieldKind::String, QStringLiteral("LIKE"), typed), d);
+        const QString likeTerm = d.ciLike(QStringLiteral("SOYADI"),
+                                          q(SqlDialect::likeLiteral(pattern.chopped(1)) + QLatin1Char('%')))
+            + QStringLiteral(" ESCAPE '\\'");
+        QCOMPARE(ids(prefixTerm), expected);
+        QCOMPARE(ids(likeTerm), expected);
+    }
+
+    // The filter row's search by a beginning reads the index on the upper-cased column (the
+    // statement as the list sends it).
+    void prefixSearchUsesTheFoldedIndex_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("surname") << "SOYADI" << "Yıl";
+        QTest::newRow("name") << "ADI" << "ahm";
+        QTest::newRow("card number") << "KARTNO" << "1000";
+        QTest::newRow("last letter") << "SOYADI" << "Z";
+    }
+    void prefixSearchUsesTheFoldedIndex()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        TestFixture fx;
+        seed(fx);
+        const SqlDialect &d = fx.db().dialect();
+        const QString term = GridFilterSql::typedTerm(crit(column, FieldKind::String, {}, {}), typed, d);
+        const QString sql = QStringLiteral("SELECT * FROM UYEKART WHERE (") + term + QStringLiteral(") ORDER BY UYEID");
+        const QString plan = d.queryPlan(fx.db().database(), sql, true).join(QLatin1Char('\n'));
+        QVERIFY2(plan.contains(QStringLiteral("IX_UYEKART_%1_UP").arg(column), Qt::CaseInsensitive),
+                 qPrintable(sql + QStringLiteral("\n") + plan));
     }
 
     void timeOfDayGoesThroughTheDialect()
@@ -583,23 +669,27 @@ private slots:
         QTest::addColumn<FilterCriterion>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("sqlite"); // where SQLite's text differs
         QTest::newRow("text") << crit(QStringLiteral("ADI"), FieldKind::String, {}, {}) << "ABC"
-                              << " (UPPER(ADI) LIKE UPPER('ABC%') ESCAPE '\\')";
+                              << " (UPPER(ADI) LIKE UPPER('ABC%') ESCAPE '\\')"
+                              << " ((UPPER(ADI) >= 'ABC' AND UPPER(ADI) < 'ABD'))";
         QTest::newRow("number") << crit(QStringLiteral("UYEID"), FieldKind::Integer, {}, {})
                                 << ">= 5"
-                                << " (UYEID>=5)";
+                                << " (UYEID>=5)" << "";
         QTest::newRow("no number")
-            << crit(QStringLiteral("UYEID"), FieldKind::Integer, {}, {}) << "5x" << "";
+            << crit(QStringLiteral("UYEID"), FieldKind::Integer, {}, {}) << "5x" << "" << "";
         QTest::newRow("lookup")
             << memberName({}, {}) << "="
-            << "(UYEID IN (SELECT UYEID FROM UYEKART WHERE  (ADI IS NULL) )) ";
+            << "(UYEID IN (SELECT UYEID FROM UYEKART WHERE  (ADI IS NULL) )) " << "";
     }
     void typedTermTexts()
     {
         QFETCH(FilterCriterion, column);
         QFETCH(QString, typed);
         QFETCH(QString, expected);
-        QCOMPARE(GridFilterSql::typedTerm(column, typed, SqlDialect::sqlite()), expected);
+        QFETCH(QString, sqlite);
+        QCOMPARE(GridFilterSql::typedTerm(column, typed, SqlDialect::sqlite()),
+                 sqlite.isEmpty() ? expected : sqlite);
         QCOMPARE(GridFilterSql::typedTerm(column, typed, SqlDialect::postgres()), expected);
     }
 
