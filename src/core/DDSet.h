@@ -231,4 +231,10 @@ private:
     QHash<QString, int> m_writeColumns; // columns of the write table: text length, 0 unbounded
     QHash<QString, QString> m_labels; // display labels by field name
     QHash<QString, int> m_decimals;   // display decimals by field name
+
+public:
+    // Opens the data set without a statement: every column of eTableName as the connection
+    // has it cached, and no rows. For a writer that only appends (the filters and the column
+    // list do not apply; BeforeOpen does not run, as it prepares a statement).
+    void openEmpty();
 };

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class TDDSet;
 class TFSDM;
 class TMorvaniDB;
 
@@ -104,19 +105,25 @@ public:
 
     // Records a member's entry; throws EException(KeyInUse) when the key is taken.
     qint64 recordEntry(const Member &m, const QString &key);
-    // Closes an open visit (exit time now, "CIKTI"); false when it was already closed or is gone.
+    // Closes an open visit (exit time now, "CIKTI"); false when it was already closed or is gone,
+    // also when another desk closed it between the read and the write (its exit time stays).
     // `closed` receives the visit's name and key.
     bool checkOut(qint64 visitId, ClosedVisit *closed = nullptr);
 
-    // Closes the newest open visit of a card; its id, or 0 when there is none.
+    // Closes the newest open visit of a card; its id, or 0 when there is none (or another desk
+    // closed it meanwhile).
     qint64 checkOutCard(const QString &card, ClosedVisit *closed = nullptr);
 
 private:
     Member readMember(const QString &sql);
+    Member readCardMember(const QString &sql);
     void fillPeriod(Member &m);
     int countVisitedDays(const Member &m);
     bool visitedToday(const Member &m);
     bool readHotelGuest(const QString &card, ReadResult &result);
+    // Closes the open visit the data set holds; false when it is no longer open.
+    bool closeVisit(TDDSet &visit, ClosedVisit *closed);
+    bool isOpenVisit(qint64 visitId);
 
     TFSDM &m_sdm;
     TMorvaniDB *m_hotel;
