@@ -19,6 +19,12 @@ const QString CheckInService::CardNotFound = QStringLiteral(" Nolu  Kart Bulunam
 namespace {
 
 const QDate NoDate(2000, 1, 1); // the period of a member without dates
+
+// The member columns a visit copies at entry (recordEntry), with the id and the period.
+const QStringList EntryColumns {QStringLiteral("UYEID"), QStringLiteral("ADI"), QStringLiteral("SOYADI"),
+                                QStringLiteral("KARTNO"), QStringLiteral("TEL"), QStringLiteral("CEP"),
+                                QStringLiteral("DTARIHI"), QStringLiteral("EVLILIKT"), QStringLiteral("VIP"),
+                                QStringLiteral("UYEBAS"), QStringLiteral("UYEBITIS")};
 const QDate ZeroDate(1899, 12, 30); // the date part of a time of day
 
 QVariantMap currentRow(const TDDSet &ds)
@@ -200,8 +206,9 @@ CheckInService::Member CheckInService::readMember(const QString &sql)
     return m;
 }
 
-// The member a card read copies into the entry, as the driver gives its row: the row is only
-// read, so it needs no data set (the entry's own fields turn the values into their kinds).
+// The member a card read copies into the entry: its EntryColumns as the driver gives them. The
+// row is only read, so it needs no data set (the entry's own fields turn the values into their
+// kinds).
 CheckInService::Member CheckInService::readCardMember(const QString &sql)
 {
     TMorvaniDB &db = m_sdm.DB;
@@ -212,8 +219,15 @@ CheckInService::Member CheckInService::readCardMember(const QString &sql)
     if (!q.next())
         return m;
     const QSqlRecord record = q.record();
-    for (int i = 0; i < record.count(); ++i)
-        m.row.insert(record.fieldName(i).toUpper(), q.value(i));
+    for (int i = 0, n = record.count(); i < n; ++i) {
+        const QString name = record.fieldName(i);
+        for (const QString &c : EntryColumns) {
+            if (name.compare(c, Qt::CaseInsensitive) == 0) {
+                m.row.insert(c, q.value(i));
+                break;
+            }
+        }
+    }
     m.found = true;
     fillPeriod(m);
     return m;

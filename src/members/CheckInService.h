@@ -40,7 +40,9 @@ public:
     // The member shown by the check-in window.
     struct Member {
         bool found = false;
-        QVariantMap row;      // every UYEKART column, UYETIPI, GIRISSAYISI, ONCEKIGELIS, BORCU, EXTRABORCU
+        // every UYEKART column, UYETIPI, GIRISSAYISI, ONCEKIGELIS, BORCU, EXTRABORCU (a card
+        // read's own member: the columns its entry copies)
+        QVariantMap row;
         QDate start, end;     // the membership period the quota is counted in
         bool expired = false; // now is later than the end
         QVariantMap lastVisit; // the member's newest visit (empty when none)
