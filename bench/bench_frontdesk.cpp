@@ -77,6 +77,10 @@ void fill(BenchDatabase &bench, int members)
                               "%2,%3,0 FROM N")
                    .arg(members)
                    .arg(d.dateLiteral(QDate(2026, 1, 1)), d.dateLiteral(QDate(2027, 1, 1))));
+    // every member has a birthday; one in 365 on the day the important days are looked at
+    bench.exec(QStringLiteral("UPDATE UYEKART SET DTARIHI=") + d.dateLiteral(QDate(1980, 6, 15)));
+    bench.exec(QStringLiteral("UPDATE UYEKART SET DTARIHI=") + d.dateLiteral(QDate(1980, 3, 1))
+               + QStringLiteral(" WHERE UYEID % 365 = 0"));
     // the visits of a year, closed, spread over the members
     const int perDay = visits / Days + 1;
     bench.db().transaction();
@@ -199,12 +203,17 @@ void runEngine(bool server, int members)
                 }
             });
         const qint64 grown = statusKb("VmHWM") - start;
+        // a day's birthdays: no index serves a day and month, every member is looked at
+        main.CBq2->setCurrentIndex(2);
+        const double birthdays = Bench::timeIt(TabOpenings / 4, [&](int) { main.reopenImportantDays(); }) / 1000;
         std::printf("  important days, tab shown without a choice: %.1f ms, %d statements, %d rows\n", shownMs,
                     shownStatements, shownRows);
         std::printf("  important days, first choice: %.1f ms, %d rows (row limit %d)\n", chosenMs, rows, limit);
         show("important days: choice reopened (ms)", {reopen.ours / 1000, reopen.raw / 1000, reopen.oursP99 / 1000,
                                                       reopen.rawP99 / 1000});
         std::printf("  important days, peak memory growth over the choice and its reopenings: %lld kB\n", grown);
+        std::printf("  important days, \"Bugün Yaş Günü Olanlar\" reopened: %.1f ms, %d rows\n", birthdays,
+                    main.tDBG2->recordCount());
     }
     bench.context.clock = nullptr;
 }

@@ -693,7 +693,7 @@ void TestSchema::tfdmCreate_frontDeskIndexesOnOlderDatabases()
 {
     TestFixture fx;
     const QStringList indexes {QStringLiteral("IX_UYEGELIS_ACIK"), QStringLiteral("UX_UYEGELIS_ANAHTARNO"),
-                               QStringLiteral("UX_UYEKART_KARTNO")};
+                               QStringLiteral("UX_UYEKART_KARTNO"), QStringLiteral("IX_UYEKART_UYEBITIS")};
     for (const QString &index : indexes)
         fx.exec(QStringLiteral("DROP INDEX ") + index);
     TFDM fdm(fx.sdm());

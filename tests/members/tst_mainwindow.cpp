@@ -4,6 +4,7 @@
 #include "forms/ui/FormRegistry.h"
 #include "forms/ui/StdGrid.h"
 #include "members/CheckInService.h"
+#include "members/FrontDeskSql.h"
 #include "members/ui/TFGiris.h"
 #include "members/ui/TFMain.h"
 #include "StatementRecorder.h"
@@ -15,6 +16,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -403,6 +406,37 @@ private slots:
         QCOMPARE(values(main.tDBG2, QStringLiteral("ADI")), names);
         QCOMPARE(main.LCount2->text(), count);
         QVERIFY(fx.ui.messages.isEmpty());
+    }
+
+    // The ended and the ending memberships are found through the index on their end, so that
+    // a large club's list costs the rows it shows, not the whole member table.
+    void endingMembershipsUseTheirIndex_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("0 ended") << 0;
+        QTest::newRow("1 ending within seven days") << 1;
+    }
+    void endingMembershipsUseTheirIndex()
+    {
+        QFETCH(int, choice);
+        TestFixture fx;
+        for (int i = 1; i <= 50; ++i)
+            addMember(fx, i, QStringLiteral("Üye %1").arg(i), QString::number(i),
+                      QStringLiteral("2026-%1-10 00:00:00").arg(i % 12 + 1, 2, 10, QLatin1Char('0')));
+        const QString sql = FrontDeskSql::importantDays(fx.db().dialect(), choice, fx.context.now())
+                            + SqlDialect::limit(1000);
+        QSqlQuery q = fx.db().query();
+        QString explain = QStringLiteral("EXPLAIN QUERY PLAN ");
+        if (fx.kind() == DbKind::PostgreSQL) { // a table this small is read whole unless told not to
+            QVERIFY(fx.db().exec(q, QStringLiteral("SET enable_seqscan = off")));
+            explain = QStringLiteral("EXPLAIN ");
+        }
+        QVERIFY2(fx.db().exec(q, explain + sql), qPrintable(fx.db().lastError().text()));
+        QStringList plan;
+        while (q.next())
+            plan << q.value(q.record().count() - 1).toString();
+        QVERIFY2(plan.join(QLatin1Char('\n')).contains(QLatin1String("IX_UYEKART_UYEBITIS"), Qt::CaseInsensitive),
+                 qPrintable(plan.join(QLatin1Char('\n'))));
     }
 
     // ------------------------------------------------------------ commands
