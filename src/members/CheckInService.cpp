@@ -19,13 +19,13 @@ const QString CheckInService::CardNotFound = QStringLiteral(" Nolu  Kart Bulunam
 namespace {
 
 const QDate NoDate(2000, 1, 1); // the period of a member without dates
+const QDate ZeroDate(1899, 12, 30); // the date part of a time of day
 
 // The member columns a visit copies at entry (recordEntry), with the id and the period.
 const QStringList EntryColumns {QStringLiteral("UYEID"), QStringLiteral("ADI"), QStringLiteral("SOYADI"),
                                 QStringLiteral("KARTNO"), QStringLiteral("TEL"), QStringLiteral("CEP"),
                                 QStringLiteral("DTARIHI"), QStringLiteral("EVLILIKT"), QStringLiteral("VIP"),
                                 QStringLiteral("UYEBAS"), QStringLiteral("UYEBITIS")};
-const QDate ZeroDate(1899, 12, 30); // the date part of a time of day
 
 QVariantMap currentRow(const TDDSet &ds)
 {

@@ -51,7 +51,8 @@ public:
     };
 
     enum class Outcome {
-        CheckedOut,     // an open visit of the member got its exit time
+        CheckedOut,     // an open visit of the member got its exit time (here, or at another
+                        // desk between this read's look and its write)
         CheckedIn,      // a member's visit was opened
         GuestCheckedIn, // a hotel guest's visit was opened (an open one was closed first)
         NotFound,       // nothing recorded: unknown card, or the check-in window was left
