@@ -1,13 +1,20 @@
 // The front desk against the raw SQL it needs, on clubs of the sizes asked (ten visits a member),
 // on SQLite and (when ROVIDUD_TEST_PG names a server) PostgreSQL. Prints medians, the 99th
-// percentile and the ratio ours / raw.
+// percentile and the ratio ours / raw, the statements one card read sends, and the main window's
+// important-days tab with the growth of the process's peak memory.
 #include "BenchDatabase.h"
+#include "core/DDSet.h"
 #include "core/SqlDialect.h"
 #include "members/CheckInService.h"
+#include "members/ui/TFMain.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTabWidget>
 
 #include <cstdio>
 
@@ -16,6 +23,49 @@ namespace {
 constexpr int VisitsPerMember = 10;
 constexpr int Days = 365;
 constexpr int Reads = 400;
+constexpr int TabOpenings = 20;
+// the members whose cards the timed reads use: ours and raw each their own, in every club size
+constexpr int OurCards = 1000;
+constexpr int RawCards = 3000;
+constexpr int CountedCards = 5000;
+
+// The statements op sends on the connection (through the statement hook).
+int statementsOf(TMorvaniDB &db, const std::function<void()> &op)
+{
+    int n = 0;
+    const auto previous = db.onStatementBegin;
+    db.onStatementBegin = [&](TMorvaniDB &d, const QString &sql) {
+        ++n;
+        if (previous)
+            previous(d, sql);
+    };
+    op();
+    db.onStatementBegin = previous;
+    return n;
+}
+
+// A value of /proc/self/status in kB ("VmHWM", "VmRSS"); 0 where there is none.
+qint64 statusKb(const char *name)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(name) + ':';
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// Starts a new peak: the process's peak memory becomes what it holds now. Returns that, in kB.
+qint64 restartPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+    return statusKb("VmRSS");
+}
 
 void fill(BenchDatabase &bench, int members)
 {
@@ -27,6 +77,10 @@ void fill(BenchDatabase &bench, int members)
                               "%2,%3,0 FROM N")
                    .arg(members)
                    .arg(d.dateLiteral(QDate(2026, 1, 1)), d.dateLiteral(QDate(2027, 1, 1))));
+    // every member has a birthday; one in 365 on the day the important days are looked at
+    bench.exec(QStringLiteral("UPDATE UYEKART SET DTARIHI=") + d.dateLiteral(QDate(1980, 6, 15)));
+    bench.exec(QStringLiteral("UPDATE UYEKART SET DTARIHI=") + d.dateLiteral(QDate(1980, 3, 1))
+               + QStringLiteral(" WHERE UYEID % 365 = 0"));
     // the visits of a year, closed, spread over the members
     const int perDay = visits / Days + 1;
     bench.db().transaction();
@@ -58,54 +112,118 @@ void runEngine(bool server, int members)
     CheckInService service(bench.sdm());
     service.readSettings(); // the settings are read once into the cache, as at the desk
     auto card = [](int base, int i) { return QString::number(100000 + base + i); };
+    auto run = [&db](QSqlQuery &q, const QString &sql) {
+        if (!db.exec(q, sql))
+            throw EException(db.lastError().text() + QLatin1Char('\n') + sql);
+    };
 
-    // raw: what one read needs: the member, its open visit, then the insert or the update
+    // raw: what one read needs: the member, its open visit (the whole row: the check-out's
+    // change-log row lists it), then the insert, or the update that holds only while the visit
+    // is open
     auto rawRead = [&](const QString &c) {
         QSqlQuery q = db.query();
-        db.exec(q, QStringLiteral("SELECT * FROM UYEKART WHERE KARTNO=") + SqlDialect::quote(c));
+        run(q, QStringLiteral("SELECT * FROM UYEKART WHERE KARTNO=") + SqlDialect::quote(c));
         QVariantList member;
         if (q.next()) {
             const int columns = q.record().count();
             for (int i = 0; i < columns; ++i)
                 member << q.value(i);
         }
+        if (member.isEmpty())
+            return;
         const QString id = member.value(0).toString();
-        db.exec(q, QStringLiteral("SELECT UYEGELISID FROM UYEGELIS WHERE CIKISSAAT IS NULL AND KARTNO=") + SqlDialect::quote(c)
-                       + QStringLiteral(" ORDER BY TARIH DESC, SAAT DESC, UYEGELISID DESC LIMIT 1"));
+        run(q, QStringLiteral("SELECT * FROM UYEGELIS WHERE CIKISSAAT IS NULL AND KARTNO=") + SqlDialect::quote(c)
+                   + QStringLiteral(" ORDER BY TARIH DESC, SAAT DESC, UYEGELISID DESC LIMIT 1"));
         if (q.next()) {
             const QString visit = q.value(0).toString();
-            db.exec(q, QStringLiteral("UPDATE UYEGELIS SET CIKISSAAT=") + d.timeLiteral(QTime(11, 0))
-                           + QStringLiteral(",TIP='CIKTI' WHERE UYEGELISID=") + visit);
+            run(q, QStringLiteral("UPDATE UYEGELIS SET CIKISSAAT=") + d.timeLiteral(QTime(11, 0))
+                       + QStringLiteral(",TIP='CIKTI' WHERE UYEGELISID=") + visit + QStringLiteral(" AND CIKISSAAT IS NULL"));
         } else {
-            db.exec(q, QStringLiteral("INSERT INTO UYEGELIS (UYEID,TARIH,SAAT,ANAHTARNO,BASLAMA,BITIS,KARTNO,ADISOYADI,TEL,CEP,"
-                                      "VIPSTATU,TIP) VALUES (")
-                           + id + QLatin1Char(',') + d.dateLiteral(QDate(2026, 12, 15)) + QLatin1Char(',')
-                           + d.timeLiteral(QTime(10, 30)) + QStringLiteral(",''," ) + d.dateLiteral(QDate(2026, 1, 1))
-                           + QLatin1Char(',') + d.dateLiteral(QDate(2027, 1, 1)) + QLatin1Char(',') + SqlDialect::quote(c)
-                           + QStringLiteral(",'AD SOYAD','2125550000','5325550000','','GELDI') RETURNING UYEGELISID"));
+            run(q, QStringLiteral("INSERT INTO UYEGELIS (UYEID,TARIH,SAAT,ANAHTARNO,BASLAMA,BITIS,KARTNO,ADISOYADI,TEL,CEP,"
+                                  "VIPSTATU,TIP) VALUES (")
+                       + id + QLatin1Char(',') + d.dateLiteral(QDate(2026, 12, 15)) + QLatin1Char(',')
+                       + d.timeLiteral(QTime(10, 30)) + QStringLiteral(",''," ) + d.dateLiteral(QDate(2026, 1, 1))
+                       + QLatin1Char(',') + d.dateLiteral(QDate(2027, 1, 1)) + QLatin1Char(',') + SqlDialect::quote(c)
+                       + QStringLiteral(",'AD SOYAD','2125550000','5325550000','','GELDI') RETURNING UYEGELISID"));
             q.next();
         }
     };
+    auto rawUnknown = [&](const QString &c) {
+        QSqlQuery q = db.query();
+        run(q, QStringLiteral("SELECT * FROM UYEKART WHERE KARTNO=") + SqlDialect::quote(c));
+        q.next();
+    };
 
     auto show = [](const char *name, const Bench::Pair &p) { Bench::row(name, p); };
-    show("card read: check-in", Bench::timePair(Reads, [&](int i) { service.readCard(card(1000, i)); },
-                                                [&](int i) { rawRead(card(20000, i)); }));
-    show("card read: check-out", Bench::timePair(Reads, [&](int i) { service.readCard(card(1000, i)); },
-                                                 [&](int i) { rawRead(card(20000, i)); }));
+    show("card read: check-in", Bench::timePair(Reads, [&](int i) { service.readCard(card(OurCards, i)); },
+                                                [&](int i) { rawRead(card(RawCards, i)); }));
+    show("card read: check-out", Bench::timePair(Reads, [&](int i) { service.readCard(card(OurCards, i)); },
+                                                 [&](int i) { rawRead(card(RawCards, i)); }));
     show("card read: unknown card (hotel off)",
          Bench::timePair(Reads, [&](int i) { service.readCard(QStringLiteral("X") + card(0, i)); },
-                         [&](int i) {
-                             QSqlQuery q = db.query();
-                             db.exec(q, QStringLiteral("SELECT * FROM UYEKART WHERE KARTNO=")
-                                            + SqlDialect::quote(QStringLiteral("X") + card(0, i)));
-                             q.next();
-                         }));
+                         [&](int i) { rawUnknown(QStringLiteral("X") + card(0, i)); }));
+
+    const QString ours = card(CountedCards, 0), raw = card(CountedCards, 1), unknown = QStringLiteral("X0");
+    std::printf("  statements of one read, ours / raw: check-in %d / %d, check-out %d / %d, unknown card %d / %d\n",
+                statementsOf(db, [&] { service.readCard(ours); }), statementsOf(db, [&] { rawRead(raw); }),
+                statementsOf(db, [&] { service.readCard(ours); }), statementsOf(db, [&] { rawRead(raw); }),
+                statementsOf(db, [&] { service.readCard(unknown); }), statementsOf(db, [&] { rawUnknown(unknown); }));
+
+    // The important-days tab on a day when every membership has ended: the widest choice.
+    bench.context.clock = [] { return QDateTime(QDate(2027, 3, 1), QTime(10, 0)); };
+    {
+        TFMain main(bench.sdm());
+        QElapsedTimer t;
+        t.start();
+        const int shownStatements = statementsOf(db, [&] { main.PCM->setCurrentIndex(TFMain::ImportantDaysPage); });
+        const double shownMs = t.nsecsElapsed() / 1e6;
+        const int shownRows = main.tDBG2->recordCount();
+        const qint64 start = restartPeak();
+        t.restart();
+        main.CBq2->setCurrentIndex(0);
+        const double chosenMs = t.nsecsElapsed() / 1e6;
+        const int rows = main.tDBG2->recordCount();
+        const int limit = bench.context.listRecordLimit;
+        // raw: the choice's statement with the row limit, every value read
+        const QString sql = QStringLiteral("SELECT * FROM UYEKART WHERE UYEBITIS<") + d.dateTimeLiteral(bench.context.now())
+                            + QStringLiteral(" ORDER BY UYEBITIS") + (limit > 0 ? SqlDialect::limit(limit) : QString());
+        const Bench::Pair reopen = Bench::timePair(
+            TabOpenings, [&](int) { main.reopenImportantDays(); },
+            [&](int) {
+                QSqlQuery q = db.query();
+                run(q, sql);
+                const int columns = q.record().count();
+                QVector<QVariantList> all;
+                while (q.next()) {
+                    QVariantList row;
+                    row.reserve(columns);
+                    for (int i = 0; i < columns; ++i)
+                        row << q.value(i);
+                    all << row;
+                }
+            });
+        const qint64 grown = statusKb("VmHWM") - start;
+        // a day's birthdays: no index serves a day and month, every member is looked at
+        main.CBq2->setCurrentIndex(2);
+        const double birthdays = Bench::timeIt(TabOpenings / 4, [&](int) { main.reopenImportantDays(); }) / 1000;
+        std::printf("  important days, tab shown without a choice: %.1f ms, %d statements, %d rows\n", shownMs,
+                    shownStatements, shownRows);
+        std::printf("  important days, first choice: %.1f ms, %d rows (row limit %d)\n", chosenMs, rows, limit);
+        show("important days: choice reopened (ms)", {reopen.ours / 1000, reopen.raw / 1000, reopen.oursP99 / 1000,
+                                                      reopen.rawP99 / 1000});
+        std::printf("  important days, peak memory growth over the choice and its reopenings: %lld kB\n", grown);
+        std::printf("  important days, \"Bugün Yaş Günü Olanlar\" reopened: %.1f ms, %d rows\n", birthdays,
+                    main.tDBG2->recordCount());
+    }
+    bench.context.clock = nullptr;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // the main window is built, never shown
+    QApplication app(argc, argv);
     return Bench::runEngines("Rovidud front desk benchmark", argc, argv, runEngine);
 }

@@ -1283,3 +1283,33 @@ void TDDSet::AlterTable()
     close();
     open();
 }
+
+// ---------------------------------------------------------------- opening without a statement
+
+void TDDSet::openEmpty()
+{
+    if (isActive())
+        return;
+    TMorvaniDB *db = effectiveConnection();
+    QString table = eTableName.trimmed();
+    table.remove(QLatin1Char('"'));
+    const QVector<ColumnInfo> &cols = db->columns(table);
+    if (cols.isEmpty())
+        throw EDatabaseError(QStringLiteral("%1: Tablo bulunamadı : %2").arg(objectName(), table));
+    QSqlRecord record;
+    for (const ColumnInfo &c : cols)
+        record.append(QSqlField(c.name));
+    m_writeColumnsTable.clear();
+    m_table = table;
+    loadFields(record, *db);
+    emit aboutToReset();
+    m_rows.clear();
+    m_original.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    setState(State::Browse);
+    emit dataReset();
+    if (AfterOpen)
+        AfterOpen(*this);
+    scrolled();
+}

@@ -235,4 +235,10 @@ private:
     QVector<int> m_writeSizes; // per field: -1 not in the write table, else text length (0 unbounded)
     QHash<QString, QString> m_labels; // display labels by field name
     QHash<QString, int> m_decimals;   // display decimals by field name
+
+public:
+    // Opens the data set without a statement: every column of eTableName as the connection
+    // has it cached, and no rows. For a writer that only appends (the filters and the column
+    // list do not apply; BeforeOpen does not run, as it prepares a statement).
+    void openEmpty();
 };

@@ -8,6 +8,9 @@
 #include "core/MorvaniDB.h"
 #include "core/SqlDialect.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 const QString CheckInService::KeyInUse = QStringLiteral("Bu Anahtar Kullanılmakta ");
 const QString CheckInService::QuotaUsedUp = QStringLiteral("Üyelik Süresi İçerisinde Geliş Sayınız Tükenmiştir !");
 const QString CheckInService::MembershipEnded = QStringLiteral("Üyeliğiniz Bitmiştir ; Lütfen Yeniletiniz.");
@@ -17,6 +20,12 @@ namespace {
 
 const QDate NoDate(2000, 1, 1); // the period of a member without dates
 const QDate ZeroDate(1899, 12, 30); // the date part of a time of day
+
+// The member columns a visit copies at entry (recordEntry), with the id and the period.
+const QStringList EntryColumns {QStringLiteral("UYEID"), QStringLiteral("ADI"), QStringLiteral("SOYADI"),
+                                QStringLiteral("KARTNO"), QStringLiteral("TEL"), QStringLiteral("CEP"),
+                                QStringLiteral("DTARIHI"), QStringLiteral("EVLILIKT"), QStringLiteral("VIP"),
+                                QStringLiteral("UYEBAS"), QStringLiteral("UYEBITIS")};
 
 QVariantMap currentRow(const TDDSet &ds)
 {
@@ -31,15 +40,29 @@ QDate dateOf(const QVariant &v)
     return v.isNull() ? QDate() : SqlDialect::parseDateTime(v).date();
 }
 
-// The visit table for writing. Numbers left empty stay NULL: a member's visit has no hotel
-// reservation number (KNO), a guest's no member.
-void openVisitTable(TDDSet &visit, TMorvaniDB &db, const QString &filter)
+// The visit table for writing, as yet without rows: its fields come from the connection's
+// column cache, so that no statement is sent. Numbers left empty stay NULL: a member's visit has
+// no hotel reservation number (KNO), a guest's no member.
+void newVisitTable(TDDSet &visit, TMorvaniDB &db)
 {
     visit.setConnection(&db);
     visit.eTableName = QStringLiteral("UYEGELIS");
-    visit.eFilter = filter;
+    visit.eNotSetNumFZero = true;
+    visit.openEmpty();
+}
+
+// The newest open visit that matches a condition (the whole row, for the change-log row of its
+// check-out); false when there is none.
+bool openVisitWhere(TDDSet &visit, TMorvaniDB &db, const QString &condition)
+{
+    visit.setConnection(&db);
+    visit.eTableName = QStringLiteral("UYEGELIS");
+    visit.eFilter = QStringLiteral("CIKISSAAT IS NULL AND ") + condition;
+    visit.eOrder = QStringLiteral("TARIH DESC, SAAT DESC, UYEGELISID DESC");
+    visit.eTop = QStringLiteral("1");
     visit.eNotSetNumFZero = true;
     visit.open();
+    return !visit.isEmpty();
 }
 
 // A number as text without forced decimals or grouping, with the decimal comma: "1234,5".
@@ -81,10 +104,14 @@ CheckInService::ReadResult CheckInService::readCard(const QString &card, const K
     const Settings s = readSettings();
 
     // member branch: the card's member as it is now (the entry copies it)
-    Member member = readMember(QStringLiteral("SELECT * FROM UYEKART WHERE KARTNO=") + SqlDialect::quote(card));
+    Member member = readCardMember(QStringLiteral("SELECT * FROM UYEKART WHERE KARTNO=") + SqlDialect::quote(card));
     if (member.found) {
-        ClosedVisit closed;
-        if (checkOutCard(card, &closed)) {
+        // an open visit of the card: this read is the check-out. When another desk closed the
+        // visit a moment ago, the exit it wrote stands and the member has left all the same.
+        TDDSet visit(nullptr, QStringLiteral("tGelis"));
+        if (openVisitWhere(visit, m_sdm.DB, QStringLiteral("KARTNO=") + SqlDialect::quote(card))) {
+            ClosedVisit closed;
+            closeVisit(visit, &closed);
             result.outcome = Outcome::CheckedOut;
             result.visitId = closed.id;
             result.name = closed.name;
@@ -99,7 +126,7 @@ CheckInService::ReadResult CheckInService::readCard(const QString &card, const K
         qint64 recorded = 0;
         const RecordEntry record = [&](const QString &key) {
             // the window shows the member as it read it; the entry copies the current row
-            const Member now = readMember(QStringLiteral("SELECT * FROM UYEKART WHERE UYEID=") + QString::number(member.id()));
+            const Member now = readCardMember(QStringLiteral("SELECT * FROM UYEKART WHERE UYEID=") + QString::number(member.id()));
             recorded = recordEntry(now.found ? now : member, key);
         };
         if (prompt && prompt(card, record) && recorded) {
@@ -135,7 +162,7 @@ bool CheckInService::readHotelGuest(const QString &card, ReadResult &result)
     try {
         checkOutCard(card);
         TDDSet visit(nullptr, QStringLiteral("tGelis"));
-        openVisitTable(visit, db, QStringLiteral("1=0"));
+        newVisitTable(visit, db);
         const QDateTime now = m_sdm.context().now();
         visit.append();
         visit.setValue(QStringLiteral("MID"), g.value(QStringLiteral("MID")));
@@ -175,6 +202,33 @@ CheckInService::Member CheckInService::readMember(const QString &sql)
         return m;
     m.found = true;
     m.row = currentRow(ds);
+    fillPeriod(m);
+    return m;
+}
+
+// The member a card read copies into the entry: its EntryColumns as the driver gives them. The
+// row is only read, so it needs no data set (the entry's own fields turn the values into their
+// kinds).
+CheckInService::Member CheckInService::readCardMember(const QString &sql)
+{
+    TMorvaniDB &db = m_sdm.DB;
+    QSqlQuery q = db.query();
+    if (!db.exec(q, sql))
+        throw EDatabaseError(db.lastError().text(), db.lastErrorClass());
+    Member m;
+    if (!q.next())
+        return m;
+    const QSqlRecord record = q.record();
+    for (int i = 0, n = record.count(); i < n; ++i) {
+        const QString name = record.fieldName(i);
+        for (const QString &c : EntryColumns) {
+            if (name.compare(c, Qt::CaseInsensitive) == 0) {
+                m.row.insert(c, q.value(i));
+                break;
+            }
+        }
+    }
+    m.found = true;
     fillPeriod(m);
     return m;
 }
@@ -284,7 +338,7 @@ qint64 CheckInService::recordEntry(const Member &m, const QString &key)
 {
     const QVariantMap &r = m.row;
     TDDSet visit(nullptr, QStringLiteral("tGelis"));
-    openVisitTable(visit, m_sdm.DB, QStringLiteral("1=0"));
+    newVisitTable(visit, m_sdm.DB);
     const QDateTime now = m_sdm.context().now();
     visit.append();
     visit.setValue(QStringLiteral("UYEID"), r.value(QStringLiteral("UYEID")));
@@ -317,29 +371,49 @@ qint64 CheckInService::recordEntry(const Member &m, const QString &key)
 bool CheckInService::checkOut(qint64 visitId, ClosedVisit *closed)
 {
     TDDSet visit(nullptr, QStringLiteral("tGelis"));
-    openVisitTable(visit, m_sdm.DB,
-                   QStringLiteral("UYEGELISID=") + QString::number(visitId) + QStringLiteral(" AND CIKISSAAT IS NULL"));
-    if (visit.isEmpty())
+    if (!openVisitWhere(visit, m_sdm.DB, QStringLiteral("UYEGELISID=") + QString::number(visitId)))
         return false;
-    visit.edit();
-    visit.setValue(QStringLiteral("CIKISSAAT"), QDateTime(ZeroDate, m_sdm.context().now().time()));
-    visit.setValue(QStringLiteral("TIP"), QStringLiteral("CIKTI"));
-    visit.post();
-    if (closed) {
-        closed->id = visitId;
-        closed->name = visit.value(QStringLiteral("ADISOYADI")).toString();
-        closed->key = visit.value(QStringLiteral("ANAHTARNO")).toString();
-    }
-    return true;
+    return closeVisit(visit, closed);
 }
 
 qint64 CheckInService::checkOutCard(const QString &card, ClosedVisit *closed)
 {
-    const QVariant open = m_sdm.DB.scalar(
-        QStringLiteral("SELECT UYEGELISID FROM UYEGELIS WHERE CIKISSAAT IS NULL AND KARTNO=") + SqlDialect::quote(card)
-        + QStringLiteral(" ORDER BY TARIH DESC, SAAT DESC, UYEGELISID DESC LIMIT 1"));
-    if (!open.isValid() || open.isNull())
+    TDDSet visit(nullptr, QStringLiteral("tGelis"));
+    if (!openVisitWhere(visit, m_sdm.DB, QStringLiteral("KARTNO=") + SqlDialect::quote(card)))
         return 0;
-    const qint64 id = open.toLongLong();
-    return checkOut(id, closed) ? id : 0;
+    return closeVisit(visit, closed) ? visit.value(QStringLiteral("UYEGELISID")).toLongLong() : 0;
+}
+
+bool CheckInService::closeVisit(TDDSet &visit, ClosedVisit *closed)
+{
+    const qint64 id = visit.value(QStringLiteral("UYEGELISID")).toLongLong();
+    if (closed) {
+        closed->id = id;
+        closed->name = visit.value(QStringLiteral("ADISOYADI")).toString();
+        closed->key = visit.value(QStringLiteral("ANAHTARNO")).toString();
+    }
+    // one UPDATE that holds only while the visit is still open ("CIKISSAAT IS NULL" from the
+    // row as read): of two desks closing it at once, only the first writes its exit time
+    visit.setKeyFields(QStringLiteral("UYEGELISID;CIKISSAAT"));
+    visit.edit();
+    visit.setValue(QStringLiteral("CIKISSAAT"), QDateTime(ZeroDate, m_sdm.context().now().time()));
+    visit.setValue(QStringLiteral("TIP"), QStringLiteral("CIKTI"));
+    try {
+        visit.post();
+    } catch (const EDatabaseError &) {
+        // no row updated (nothing written, no change-log row): closed or deleted meanwhile by
+        // another desk; any other failure goes on to the caller
+        visit.cancel();
+        if (isOpenVisit(id))
+            throw;
+        return false;
+    }
+    return true;
+}
+
+bool CheckInService::isOpenVisit(qint64 visitId)
+{
+    const QVariant open = m_sdm.DB.scalar(QStringLiteral("SELECT UYEGELISID FROM UYEGELIS WHERE CIKISSAAT IS NULL AND UYEGELISID=")
+                                          + QString::number(visitId));
+    return open.isValid() && !open.isNull();
 }

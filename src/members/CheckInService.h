@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class TDDSet;
 class TFSDM;
 class TMorvaniDB;
 
@@ -39,7 +40,9 @@ public:
     // The member shown by the check-in window.
     struct Member {
         bool found = false;
-        QVariantMap row;      // every UYEKART column, UYETIPI, GIRISSAYISI, ONCEKIGELIS, BORCU, EXTRABORCU
+        // every UYEKART column, UYETIPI, GIRISSAYISI, ONCEKIGELIS, BORCU, EXTRABORCU (a card
+        // read's own member: the columns its entry copies)
+        QVariantMap row;
         QDate start, end;     // the membership period the quota is counted in
         bool expired = false; // now is later than the end
         QVariantMap lastVisit; // the member's newest visit (empty when none)
@@ -48,7 +51,8 @@ public:
     };
 
     enum class Outcome {
-        CheckedOut,     // an open visit of the member got its exit time
+        CheckedOut,     // an open visit of the member got its exit time (here, or at another
+                        // desk between this read's look and its write)
         CheckedIn,      // a member's visit was opened
         GuestCheckedIn, // a hotel guest's visit was opened (an open one was closed first)
         NotFound,       // nothing recorded: unknown card, or the check-in window was left
@@ -104,19 +108,25 @@ public:
 
     // Records a member's entry; throws EException(KeyInUse) when the key is taken.
     qint64 recordEntry(const Member &m, const QString &key);
-    // Closes an open visit (exit time now, "CIKTI"); false when it was already closed or is gone.
+    // Closes an open visit (exit time now, "CIKTI"); false when it was already closed or is gone,
+    // also when another desk closed it between the read and the write (its exit time stays).
     // `closed` receives the visit's name and key.
     bool checkOut(qint64 visitId, ClosedVisit *closed = nullptr);
 
-    // Closes the newest open visit of a card; its id, or 0 when there is none.
+    // Closes the newest open visit of a card; its id, or 0 when there is none (or another desk
+    // closed it meanwhile).
     qint64 checkOutCard(const QString &card, ClosedVisit *closed = nullptr);
 
 private:
     Member readMember(const QString &sql);
+    Member readCardMember(const QString &sql);
     void fillPeriod(Member &m);
     int countVisitedDays(const Member &m);
     bool visitedToday(const Member &m);
     bool readHotelGuest(const QString &card, ReadResult &result);
+    // Closes the open visit the data set holds; false when it is no longer open.
+    bool closeVisit(TDDSet &visit, ClosedVisit *closed);
+    bool isOpenVisit(qint64 visitId);
 
     TFSDM &m_sdm;
     TMorvaniDB *m_hotel;

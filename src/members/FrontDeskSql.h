@@ -14,9 +14,9 @@ namespace FrontDeskSql {
 // visitor's membership, extra and total balances (UYELIKBORCU, EXTRABORCU, TOPLAMBORCU).
 QString visitorList();
 
-// The important-days list for a choice of the main window's list (-1: no choice, all members):
-// 0 memberships ended, 1 ending within seven days, 2 birthday today, 3 wedding anniversary today.
-// `now` is the program clock.
+// The important-days list for a choice of the main window's list (-1: no choice, all members;
+// the window reads nothing then): 0 memberships ended, 1 ending within seven days, 2 birthday
+// today, 3 wedding anniversary today. `now` is the program clock.
 QString importantDays(const SqlDialect &d, int choice, const QDateTime &now);
 
 // One member with its membership type: every UYEKART column and UYETIPI, GIRISSAYISI,

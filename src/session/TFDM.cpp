@@ -77,4 +77,6 @@ void TFDM::create()
     m_sdm.RunOnce(QStringLiteral("1"), QStringLiteral("UYEKARTKARTNO"),
                   QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_UYEKART_KARTNO ON UYEKART (KARTNO) WHERE KARTNO IS NOT "
                                  "NULL AND KARTNO <> '' AND UYEKISITIPI IS NOT NULL AND UYEKISITIPI <> ''"));
+    m_sdm.RunOnce(QStringLiteral("1"), QStringLiteral("UYEKARTUYEBITIS"),
+                  QStringLiteral("CREATE INDEX IF NOT EXISTS IX_UYEKART_UYEBITIS ON UYEKART (UYEBITIS)"));
 }

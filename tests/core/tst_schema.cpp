@@ -694,7 +694,8 @@ void TestSchema::tfdmCreate_frontDeskIndexesOnOlderDatabases()
     TestFixture fx;
     const QStringList indexes {QStringLiteral("IX_UYEGELIS_ACIK"), QStringLiteral("UX_UYEGELIS_ANAHTARNO"),
                                QStringLiteral("UX_UYEKART_KARTNO"), QStringLiteral("IX_UYEKART_ADI_UP"),
-                               QStringLiteral("IX_UYEKART_SOYADI_UP"), QStringLiteral("IX_UYEKART_KARTNO_UP")};
+                               QStringLiteral("IX_UYEKART_SOYADI_UP"), QStringLiteral("IX_UYEKART_KARTNO_UP"),
+                               QStringLiteral("IX_UYEKART_UYEBITIS")};
     for (const QString &index : indexes)
         fx.exec(QStringLiteral("DROP INDEX ") + index);
     TFDM fdm(fx.sdm());

@@ -6,8 +6,10 @@
 #include "members/CheckInService.h"
 #include "members/FrontDeskSql.h"
 #include "members/HotelDatabase.h"
+#include "StatementRecorder.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <memory>
@@ -81,8 +83,126 @@ class tst_CheckIn : public QObject
         return db;
     }
 
+    // What a statement of a card read does, to compare reads by their statements.
+    static QString kindOf(const QString &sql)
+    {
+        auto is = [&sql](const char *pattern) {
+            return QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::CaseInsensitiveOption
+                                                                       | QRegularExpression::DotMatchesEverythingOption)
+                .match(sql)
+                .hasMatch();
+        };
+        if (is("^SAVEPOINT "))
+            return QStringLiteral("savepoint");
+        if (is("^RELEASE SAVEPOINT "))
+            return QStringLiteral("release");
+        if (is("^SELECT .* FROM UYEKART WHERE KARTNO="))
+            return QStringLiteral("member");
+        if (is("^SELECT .* FROM UYEGELIS WHERE .*CIKISSAAT IS NULL AND KARTNO=.* LIMIT 1$"))
+            return QStringLiteral("open visit");
+        if (is("^INSERT INTO UYEGELIS "))
+            return QStringLiteral("insert visit");
+        // the exit is written only while the visit is still open
+        if (is("^UPDATE UYEGELIS SET .* WHERE UYEGELISID=\\d+ AND CIKISSAAT IS NULL$"))
+            return QStringLiteral("close visit");
+        if (is("^INSERT INTO LOG "))
+            return QStringLiteral("log");
+        return sql;
+    }
+
 private slots:
     void init() { ROVIDUD_REQUIRE_ENGINE(); }
+
+    // A card read sends what it needs and no more: the member, the card's open visit, then the
+    // new visit or the exit, with its change-log row; an unknown card only the member lookup.
+    void cardReadStatements_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<bool>("inside"); // the member has an open visit
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::newRow("check-in") << QStringLiteral("1030") << false << int(CheckInService::Outcome::CheckedIn)
+                                  << QStringList {"member", "open visit", "insert visit", "log"};
+        QTest::newRow("check-out") << QStringLiteral("1030") << true << int(CheckInService::Outcome::CheckedOut)
+                                   << QStringList {"member", "open visit", "close visit", "log"};
+        QTest::newRow("unknown card") << QStringLiteral("9030") << false << int(CheckInService::Outcome::NotFound)
+                                      << QStringList {"member"};
+    }
+    void cardReadStatements()
+    {
+        QFETCH(QString, card);
+        QFETCH(bool, inside);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, kinds);
+        TestFixture fx;
+        fx.db().eUserCode = QStringLiteral("DESK1"); // a user works: the change-log rows are written
+        addMember(fx, 29, QStringLiteral("1029"));
+        addMember(fx, 30, QStringLiteral("1030"));
+        if (inside)
+            addVisit(fx, 30, Now.date(), true, QStringLiteral("1030"));
+        CheckInService service(fx.sdm());
+        // the desk has read cards before: the settings and the column lists are in their caches
+        QCOMPARE(service.readCard(QStringLiteral("1029")).outcome, CheckInService::Outcome::CheckedIn);
+        QCOMPARE(service.readCard(QStringLiteral("1029")).outcome, CheckInService::Outcome::CheckedOut);
+
+        // the change-log row has a savepoint of its own where a failed statement spoils the
+        // transaction
+        if (fx.db().dialect().failedStatementSpoilsTransaction()) {
+            const int log = kinds.indexOf(QStringLiteral("log"));
+            if (log >= 0) {
+                kinds.insert(log + 1, QStringLiteral("release"));
+                kinds.insert(log, QStringLiteral("savepoint"));
+            }
+        }
+        StatementRecorder recorder(fx.db());
+        const auto r = service.readCard(card);
+        QStringList got;
+        for (const QString &sql : std::as_const(recorder.statements))
+            got << kindOf(sql);
+        QCOMPARE(got.join(QStringLiteral(" | ")), kinds.join(QStringLiteral(" | ")));
+        QCOMPARE(int(r.outcome), outcome);
+        QCOMPARE(count(fx, QStringLiteral("UYEID=30 AND CIKISSAAT IS NULL")), outcome == int(CheckInService::Outcome::CheckedIn) ? 1 : 0);
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM LOG WHERE \"TABLE\"='UYEGELIS'")).toInt(),
+                 2 + (outcome == int(CheckInService::Outcome::NotFound) ? 0 : 1));
+    }
+
+    // Another desk closes the visit between this desk's read and its write: the exit it wrote
+    // stands, this desk writes nothing (no second change-log row), and the read is the member's
+    // leaving, not a new visit.
+    void anotherDeskClosedTheVisitFirst()
+    {
+        TestFixture fx;
+        fx.db().eUserCode = QStringLiteral("DESK1");
+        addMember(fx, 31, QStringLiteral("1031"));
+        addVisit(fx, 31, Now.date(), true, QStringLiteral("1031"));
+        const qint64 visit = fx.scalar(QStringLiteral("SELECT UYEGELISID FROM UYEGELIS WHERE UYEID=31")).toLongLong();
+        TMorvaniDB other(QStringLiteral("desk2"));
+        other.setConnectionString(fx.db().connectionString());
+        const SqlDialect &d = fx.db().dialect();
+        bool closedThere = false;
+        const auto hook = fx.db().onStatementBegin;
+        fx.db().onStatementBegin = [&](TMorvaniDB &, const QString &sql) {
+            if (closedThere || !sql.startsWith(QLatin1String("UPDATE UYEGELIS")))
+                return;
+            closedThere = true;
+            other.execOrThrow(QStringLiteral("UPDATE UYEGELIS SET CIKISSAAT=") + d.timeLiteral(QTime(10, 29))
+                              + QStringLiteral(",TIP='CIKTI' WHERE UYEGELISID=") + QString::number(visit));
+        };
+        CheckInService service(fx.sdm());
+        const auto r = service.readCard(QStringLiteral("1031"));
+        fx.db().onStatementBegin = hook;
+        QVERIFY(closedThere);
+        QCOMPARE(r.outcome, CheckInService::Outcome::CheckedOut);
+        QCOMPARE(r.visitId, visit);
+        QCOMPARE(count(fx, QStringLiteral("UYEID=31")), 1);
+        QCOMPARE(SqlDialect::parseDateTime(fx.scalar(QStringLiteral("SELECT CIKISSAAT FROM UYEGELIS WHERE UYEGELISID=")
+                                                     + QString::number(visit))).time(),
+                 QTime(10, 29));
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM LOG WHERE \"TABLE\"='UYEGELIS'")).toInt(), 0);
+        // a manual check-out of a visit closed elsewhere is no check-out either
+        QVERIFY(!service.checkOut(visit));
+        QVERIFY(fx.ui.messages.isEmpty());
+    }
 
     void readsOpenCloseAndOpenAgain()
     {

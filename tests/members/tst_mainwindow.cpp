@@ -4,15 +4,20 @@
 #include "forms/ui/FormRegistry.h"
 #include "forms/ui/StdGrid.h"
 #include "members/CheckInService.h"
+#include "members/FrontDeskSql.h"
 #include "members/ui/TFGiris.h"
 #include "members/ui/TFMain.h"
+#include "StatementRecorder.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -292,9 +297,6 @@ private slots:
     {
         QTest::addColumn<int>("choice");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("no choice: every member")
-            << -1 << QStringList({"Dün Bitti", "Akşam Bitiyor", "Sabah Bitti", "Yedi Gün Sonra", "Yedi Günden Az",
-                                  "Yaş Günü", "Evlilik Yıldönümü"});
         QTest::newRow("0 ended, oldest first") << 0 << QStringList({"Dün Bitti", "Sabah Bitti"});
         QTest::newRow("1 ending within seven days, latest first")
             << 1 << QStringList({"Yedi Günden Az", "Akşam Bitiyor"});
@@ -321,16 +323,120 @@ private slots:
         main.CBq2->setCurrentIndex(choice);
         QVERIFY(!main.tDBG2->isActive()); // only while its tab shows
         main.PCM->setCurrentIndex(TFMain::ImportantDaysPage);
-        QStringList got = values(main.tDBG2, QStringLiteral("ADI"));
-        if (choice < 0) { // no order of its own
-            got.sort();
-            names.sort();
-        }
-        QCOMPARE(got, names);
+        QCOMPARE(values(main.tDBG2, QStringLiteral("ADI")), names);
+        QCOMPARE(main.LCount2->text(), QStringLiteral("Toplam : %1 Kayıt").arg(names.size()));
         // a changed choice reopens the list
         main.CBq2->setCurrentIndex(choice == 2 ? 3 : 2);
         QCOMPARE(values(main.tDBG2, QStringLiteral("ADI")),
                  QStringList({choice == 2 ? QStringLiteral("Evlilik Yıldönümü") : QStringLiteral("Yaş Günü")}));
+    }
+
+    // Before a choice the tab reads no member: the grid has the member columns and no rows.
+    void importantDaysReadNothingBeforeAChoice()
+    {
+        TestFixture fx;
+        addMember(fx, 1, QStringLiteral("Dün Bitti"), QStringLiteral("1"), QStringLiteral("2026-12-14 00:00:00"));
+        TFMain main(fx.sdm());
+        StatementRecorder recorder(fx.db());
+        main.PCM->setCurrentIndex(TFMain::ImportantDaysPage);
+        QCOMPARE(recorder.naming(QStringLiteral("UYEKART")), QStringList());
+        QVERIFY(main.tDBG2->isActive());
+        QCOMPARE(main.tDBG2->recordCount(), 0);
+        QVERIFY(main.tDBG2->findField(QStringLiteral("UYEBITIS")));
+        // the tab shown again, or the filter row used, still reads nothing
+        main.PCM->setCurrentIndex(TFMain::HomePage);
+        main.PCM->setCurrentIndex(TFMain::ImportantDaysPage);
+        StdFilterCell *cell = main.importantDaysView()->filterCell(QStringLiteral("ADI"));
+        QVERIFY(cell);
+        cell->lineEdit()->setText(QStringLiteral("Dün"));
+        cell->lineEdit()->setModified(true);
+        emit cell->lineEdit()->editingFinished();
+        QCOMPARE(recorder.naming(QStringLiteral("UYEKART")), QStringList());
+        QCOMPARE(main.tDBG2->recordCount(), 0);
+
+        main.CBq2->setCurrentIndex(0);
+        QCOMPARE(recorder.naming(QStringLiteral("UYEKART")).size(), 1);
+        QCOMPARE(values(main.tDBG2, QStringLiteral("ADI")), QStringList({"Dün Bitti"}));
+        QVERIFY(fx.ui.messages.isEmpty());
+    }
+
+    // A choice reads at most the lists' row limit, as every list does, and says when the limit
+    // cut the list; the filter row lifts the limit (as in the standard lists).
+    void importantDaysReadAtMostTheRowLimit_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("count");
+        const QStringList ended {"Bitti 1", "Bitti 2", "Bitti 3", "Bitti 4", "Bitti 5"};
+        const QString cut = QStringLiteral("İlk %1 Kayıt ... Hepsi İçin % İle Filitreleyiniz... ");
+        QTest::newRow("cut by the limit") << 3 << QString() << ended.mid(0, 3) << cut.arg(3);
+        QTest::newRow("under the limit") << 10 << QString() << ended << QStringLiteral("Toplam : 5 Kayıt");
+        QTest::newRow("limit of exactly the rows") << 5 << QString() << ended << cut.arg(5);
+        QTest::newRow("no limit") << 0 << QString() << ended << QStringLiteral("Toplam : 5 Kayıt");
+        QTest::newRow("filter row lifts it") << 2 << QStringLiteral("Bitti") << ended
+                                             << QStringLiteral("Toplam : 5 Kayıt");
+    }
+    void importantDaysReadAtMostTheRowLimit()
+    {
+        QFETCH(int, limit);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, names);
+        QFETCH(QString, count);
+        TestFixture fx;
+        for (int i = 1; i <= 5; ++i)
+            addMember(fx, i, QStringLiteral("Bitti %1").arg(i), QString::number(i),
+                      QStringLiteral("2026-12-0%1 00:00:00").arg(i));
+        addMember(fx, 6, QStringLiteral("Devam"), QStringLiteral("6"), QStringLiteral("2027-06-01 00:00:00"));
+        fx.context.listRecordLimit = limit;
+        TFMain main(fx.sdm());
+        main.PCM->setCurrentIndex(TFMain::ImportantDaysPage);
+        if (!filter.isEmpty()) {
+            StdFilterCell *cell = main.importantDaysView()->filterCell(QStringLiteral("ADI"));
+            QVERIFY(cell);
+            cell->lineEdit()->setText(filter);
+            cell->lineEdit()->setModified(true);
+            emit cell->lineEdit()->editingFinished();
+        }
+        StatementRecorder recorder(fx.db());
+        main.CBq2->setCurrentIndex(0);
+        const QStringList read = recorder.naming(QStringLiteral("UYEKART"));
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().endsWith(QStringLiteral(" LIMIT %1").arg(limit)), limit > 0 && filter.isEmpty());
+        QCOMPARE(values(main.tDBG2, QStringLiteral("ADI")), names);
+        QCOMPARE(main.LCount2->text(), count);
+        QVERIFY(fx.ui.messages.isEmpty());
+    }
+
+    // The ended and the ending memberships are found through the index on their end, so that
+    // a large club's list costs the rows it shows, not the whole member table.
+    void endingMembershipsUseTheirIndex_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("0 ended") << 0;
+        QTest::newRow("1 ending within seven days") << 1;
+    }
+    void endingMembershipsUseTheirIndex()
+    {
+        QFETCH(int, choice);
+        TestFixture fx;
+        for (int i = 1; i <= 50; ++i)
+            addMember(fx, i, QStringLiteral("Üye %1").arg(i), QString::number(i),
+                      QStringLiteral("2026-%1-10 00:00:00").arg(i % 12 + 1, 2, 10, QLatin1Char('0')));
+        const QString sql = FrontDeskSql::importantDays(fx.db().dialect(), choice, fx.context.now())
+                            + SqlDialect::limit(1000);
+        QSqlQuery q = fx.db().query();
+        QString explain = QStringLiteral("EXPLAIN QUERY PLAN ");
+        if (fx.kind() == DbKind::PostgreSQL) { // a table this small is read whole unless told not to
+            QVERIFY(fx.db().exec(q, QStringLiteral("SET enable_seqscan = off")));
+            explain = QStringLiteral("EXPLAIN ");
+        }
+        QVERIFY2(fx.db().exec(q, explain + sql), qPrintable(fx.db().lastError().text()));
+        QStringList plan;
+        while (q.next())
+            plan << q.value(q.record().count() - 1).toString();
+        QVERIFY2(plan.join(QLatin1Char('\n')).contains(QLatin1String("IX_UYEKART_UYEBITIS"), Qt::CaseInsensitive),
+                 qPrintable(plan.join(QLatin1Char('\n'))));
     }
 
     // ------------------------------------------------------------ commands

@@ -8,6 +8,7 @@
 #include "core/EException.h"
 #include "core/SqlDialect.h"
 #include "forms/GridFilterSql.h"
+#include "forms/StdDevRules.h"
 #include "core/Messages.h"
 #include "forms/ui/FormOpener.h"
 #include "forms/ui/FormTranslation.h"
@@ -480,9 +481,12 @@ void TFMain::buildPages()
                     QStringLiteral("Bugün Yaş Günü Olanlar"), QStringLiteral("Bugün Evlilik Yıldonümü Olanlar")});
     CBq2->setCurrentIndex(-1);
     CBq2->setMinimumWidth(280);
+    LCount2 = new QLabel(choicePanel);
+    LCount2->setObjectName(QStringLiteral("LCount2"));
     chl->addWidget(LSeciniz);
     chl->addWidget(CBq2);
     chl->addStretch(1);
+    chl->addWidget(LCount2);
     DBG2 = new TStdGrid(days, QStringLiteral("cxGrid2"), QStringLiteral("cxGV2"));
     dl->addWidget(choicePanel);
     dl->addWidget(DBG2, 1);
@@ -589,9 +593,13 @@ void TFMain::buildPages()
         ds.setCommandText(frontDeskListStatement(FrontDeskSql::visitorList(), m_gridFilter[0], m_gridOrder[0]));
     };
     tDBG2->BeforeOpen = [this](TDDSet &ds) {
-        ds.setCommandText(frontDeskListStatement(
+        QString sql = frontDeskListStatement(
             FrontDeskSql::importantDays(m_sdm.DB.dialect(), CBq2->currentIndex(), m_sdm.context().now()),
-            m_gridFilter[1], m_gridOrder[1]));
+            m_gridFilter[1], m_gridOrder[1]);
+        const int limit = importantDaysLimit();
+        if (limit > 0)
+            sql += SqlDialect::limit(limit);
+        ds.setCommandText(sql);
     };
 
     connect(PCM, &QTabWidget::currentChanged, this, &TFMain::pageChanged);
@@ -1028,9 +1036,27 @@ void TFMain::reopenVisitors()
 void TFMain::reopenImportantDays()
 {
     tDBG2->close();
+    LCount2->clear();
     if (PCM->currentIndex() != ImportantDaysPage)
         return;
+    // before a choice nothing is read: the grid shows the member columns without rows
+    if (CBq2->currentIndex() < 0) {
+        guarded([this] { tDBG2->openEmpty(); });
+        return;
+    }
     guarded([this] { tDBG2->open(); });
+    if (!tDBG2->isActive())
+        return;
+    const int limit = importantDaysLimit();
+    const int n = tDBG2->recordCount();
+    LCount2->setText(StdDevRules::listCountText(n, m_sdm.context().foreignLanguage, limit > 0 && n >= limit));
+}
+
+int TFMain::importantDaysLimit() const
+{
+    // the row limit of the lists ("DataSet" / "Listelerde Std Kayit Sayisi"): as in every list,
+    // it holds unless the filter row asks for rows of its own
+    return StdDevRules::listFilter(m_gridFilter[1], {}, {}, m_sdm.context().listRecordLimit).top.toInt();
 }
 
 void TFMain::readCard()

@@ -89,6 +89,7 @@ public:
     QPushButton *BOku;
     QLabel *LSeciniz;       // "Lütfen Seçiniz : "
     QComboBox *CBq2;
+    QLabel *LCount2;        // rows of the important days, or that the row limit cut them
     TDDSet *tDBG;           // visitors inside
     TDDSet *tDBG2;          // important days
     TStdGrid *DBG;          // its table view is "dbgl"
@@ -119,7 +120,8 @@ public:
     // Commands of registered windows enabled, the others disabled.
     void refreshCommands();
 
-    // The lists; each is open exactly while its tab shows.
+    // The lists; each is open exactly while its tab shows. The important days read nothing
+    // before a choice is made, and at most the lists' row limit.
     void reopenVisitors();
     void reopenImportantDays();
     // The desk tab with the focus in the card box (after the login).
@@ -161,6 +163,7 @@ private:
     QAction *addReport(QMenu *menu, const char *name, const QString &text, const QString &file);
     void openRegistered(const QString &name, const FormRegistry::Request &request);
     void pageChanged(int index);
+    int importantDaysLimit() const; // 0: none
     void focusCardBox();
     void visitorsButton();
     void chooseReport();
