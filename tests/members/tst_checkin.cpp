@@ -145,15 +145,6 @@ private slots:
         QCOMPARE(service.readCard(QStringLiteral("1029")).outcome, CheckInService::Outcome::CheckedIn);
         QCOMPARE(service.readCard(QStringLiteral("1029")).outcome, CheckInService::Outcome::CheckedOut);
 
-        // the change-log row has a savepoint of its own where a failed statement spoils the
-        // transaction
-        if (fx.db().dialect().failedStatementSpoilsTransaction()) {
-            const int log = kinds.indexOf(QStringLiteral("log"));
-            if (log >= 0) {
-                kinds.insert(log + 1, QStringLiteral("release"));
-                kinds.insert(log, QStringLiteral("savepoint"));
-            }
-        }
         StatementRecorder recorder(fx.db());
         const auto r = service.readCard(card);
         QStringList got;
