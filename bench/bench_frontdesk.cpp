@@ -111,11 +111,26 @@ void runEngine(bool server, int members)
 
     CheckInService service(bench.sdm());
     service.readSettings(); // the settings are read once into the cache, as at the desk
+    db.eUserCode = QStringLiteral("DESK1"); // a user works at the desk: every write has its change-log row
     auto card = [](int base, int i) { return QString::number(100000 + base + i); };
     auto run = [&db](QSqlQuery &q, const QString &sql) {
         if (!db.exec(q, sql))
             throw EException(db.lastError().text() + QLatin1Char('\n') + sql);
     };
+    // the raw side writes change-log rows of the size ours writes (one check-in and one
+    // check-out of a warm-up card)
+    QStringList logInserts;
+    for (int i = 0; i < 2; ++i) {
+        service.readCard(card(CountedCards, 9));
+        QSqlQuery q = db.query();
+        run(q, QStringLiteral("SELECT ISLEM,DEGISIKLIK,ICERIK1 FROM LOG ORDER BY LOGID DESC LIMIT 1"));
+        q.next();
+        logInserts << QStringLiteral("INSERT INTO LOG (TARIH,SAAT,\"USER\",ISLEM,\"TABLE\",KAYITNO,DEGISIKLIK,ICERIK1) "
+                                     "VALUES (") + d.dateLiteral(QDate(2026, 12, 15)) + QStringLiteral(",'10:30:00','DESK1',")
+                          + SqlDialect::quote(q.value(0).toString()) + QStringLiteral(",'UYEGELIS','1',")
+                          + SqlDialect::quote(q.value(1).toString()) + QLatin1Char(',')
+                          + SqlDialect::quote(q.value(2).toString()) + QLatin1Char(')');
+    }
 
     // raw: what one read needs: the member, its open visit (the whole row: the check-out's
     // change-log row lists it), then the insert, or the update that holds only while the visit
@@ -134,10 +149,14 @@ void runEngine(bool server, int members)
         const QString id = member.value(0).toString();
         run(q, QStringLiteral("SELECT * FROM UYEGELIS WHERE CIKISSAAT IS NULL AND KARTNO=") + SqlDialect::quote(c)
                    + QStringLiteral(" ORDER BY TARIH DESC, SAAT DESC, UYEGELISID DESC LIMIT 1"));
+        // the visit and its change-log row together
+        if (!db.transaction())
+            throw EException(db.lastError().text());
         if (q.next()) {
             const QString visit = q.value(0).toString();
             run(q, QStringLiteral("UPDATE UYEGELIS SET CIKISSAAT=") + d.timeLiteral(QTime(11, 0))
                        + QStringLiteral(",TIP='CIKTI' WHERE UYEGELISID=") + visit + QStringLiteral(" AND CIKISSAAT IS NULL"));
+            run(q, logInserts.at(1));
         } else {
             run(q, QStringLiteral("INSERT INTO UYEGELIS (UYEID,TARIH,SAAT,ANAHTARNO,BASLAMA,BITIS,KARTNO,ADISOYADI,TEL,CEP,"
                                   "VIPSTATU,TIP) VALUES (")
@@ -146,7 +165,10 @@ void runEngine(bool server, int members)
                        + QLatin1Char(',') + d.dateLiteral(QDate(2027, 1, 1)) + QLatin1Char(',') + SqlDialect::quote(c)
                        + QStringLiteral(",'AD SOYAD','2125550000','5325550000','','GELDI') RETURNING UYEGELISID"));
             q.next();
+            run(q, logInserts.at(0));
         }
+        if (!db.commit())
+            throw EException(db.lastError().text());
     };
     auto rawUnknown = [&](const QString &c) {
         QSqlQuery q = db.query();

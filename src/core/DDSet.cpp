@@ -924,8 +924,16 @@ QString TDDSet::insertLog(TMorvaniDB &db, const LogRow &row) const
 // leaves neither; inside a caller's transaction the step is a savepoint of it. A change-log row
 // that fails never costs the row: it is said, and where a failed statement spoils the transaction
 // the step is undone and the row written again alone (only that rare case pays a second round).
+// The row is written by one statement.
 void TDDSet::writeWithLog(TMorvaniDB &db, const std::function<void()> &writeRow, const std::function<LogRow()> &makeLog)
 {
+    if (db.eUserCode.isEmpty()) {
+        // nobody to log for (start-up steps, tools): the row is one statement, whole by itself
+        writeRow();
+        if (afterRowWritten)
+            afterRowWritten(*this);
+        return;
+    }
     QString logError;
     for (int pass = 0; pass < 2; ++pass) {
         DbStep step(db);
