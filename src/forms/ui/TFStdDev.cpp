@@ -403,6 +403,15 @@ void TFStdDev::buildWindow()
 
     DBG->setDataSet(tDBG, QStringLiteral("dsDBG"));
     dsDBG = DBG->sourceModel();
+    // the detail grid takes its data set when the detail list first opens
+    dsDBD = nullptr;
+    connect(TDBD, &TDDSet::aboutToReset, this, &TFStdDev::ensureDetailGrid, Qt::SingleShotConnection);
+}
+
+void TFStdDev::ensureDetailGrid()
+{
+    if (dsDBD)
+        return;
     DBD->setDataSet(TDBD, QStringLiteral("dsDBD"));
     dsDBD = DBD->sourceModel();
 }
@@ -457,8 +466,19 @@ void TFStdDev::wireDataSet()
     };
     tDBG->BeforePost = [this](TDDSet &ds) { beforePost(ds); };
     tDBG->BeforeDelete = [this](TDDSet &ds) { beforeDelete(ds); };
-    tDBG->AfterPost = [this](TDDSet &ds) { afterPost(ds); };
-    tDBG->AfterDelete = [this](TDDSet &ds) { afterDelete(ds); };
+    // the FORMLAR design list writes the rows the lists keep for the session
+    auto formRowsWritten = [this](TDDSet &ds) {
+        if (ds.TableNameFind().remove(QLatin1Char('"')).trimmed().compare(QLatin1String("FORMLAR"), Qt::CaseInsensitive) == 0)
+            FormMeta::forget(m_sdm.DB);
+    };
+    tDBG->AfterPost = [this, formRowsWritten](TDDSet &ds) {
+        formRowsWritten(ds);
+        afterPost(ds);
+    };
+    tDBG->AfterDelete = [this, formRowsWritten](TDDSet &ds) {
+        formRowsWritten(ds);
+        afterDelete(ds);
+    };
     tDBG->AfterScroll = [this](TDDSet &ds) { afterScroll(ds); };
     tDBG->OnCalcFields = [this](TDDSet &ds) {
         for (const LookupField &l : std::as_const(m_lookups)) {

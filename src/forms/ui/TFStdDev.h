@@ -93,7 +93,7 @@ public:
     TDDSet *tDBG;
     TDDSet *TDBD;
     DDSetModel *dsDBG;
-    DDSetModel *dsDBD;
+    DDSetModel *dsDBD; // null until the detail list first opens
     // the list, record and detail data sets in use
     TDDSet *tGrid = nullptr;
     TDDSet *tRec = nullptr;
@@ -264,6 +264,7 @@ private:
     void buildActions();
     void buildWindow();
     void buildMenus();
+    void ensureDetailGrid();
     QAction *action(const char *name, const QString &caption, const QKeySequence &key = {});
     void wireDataSet();
     void readMeta();
