@@ -463,6 +463,31 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form.DBG);
     }
 
+    // What a list does not show is not made: without a date field, a record sub-grid or a
+    // detail list, their controls are made only when something uses them.
+    void hiddenPartsAreMadeWhenUsed()
+    {
+        TFTestUye form(fx().sdm());
+        form.show();
+        QVERIFY(!form.PStdT->controlsMade());
+        QVERIFY(form.findChildren<QDateEdit *>().isEmpty());
+        QVERIFY(!form.cxStdRGrid.made());
+        QVERIFY(!form.cxStdDGrid.made());
+        QVERIFY(!form.dsDBD);
+        // the date filter reads the bar's dates all the same
+        form.PStdT->setDates(QDate(2026, 12, 1), QDate(2026, 12, 31));
+        QCOMPARE(form.PStdT->firstDate(), QDate(2026, 12, 1));
+        QVERIFY(!form.PStdT->controlsMade());
+        QCOMPARE(form.SDTP1->date(), QDate(2026, 12, 1)); // made on use, with the dates
+        QVERIFY(form.PStdT->controlsMade());
+        // a grid used through its member is made in its page
+        TStdGridView *detail = form.DBD;
+        QCOMPARE(detail->parentWidget(), form.cxStdDGrid.ifMade());
+        QVERIFY(form.TSD->isAncestorOf(detail));
+        QVERIFY(form.dsDBD);
+        QCOMPARE(form.dsDBD->columnCount(), 0);
+    }
+
     // Opening a list reads its FORMLAR row once in a session: the second opening sends only
     // the statements of its data.
     void openingTwiceReadsTheFormRowOnce()
