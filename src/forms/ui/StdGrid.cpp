@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionToolButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -309,12 +310,20 @@ protected:
                 style()->drawComplexControl(QStyle::CC_ComboBox, &option, &p, this);
                 continue;
             }
-            const QRect op(r.left(), r.top(), qMin(metrics.opWidth, r.width()), r.height());
-            p.setPen(palette().color(QPalette::ButtonText));
-            p.drawText(op, Qt::AlignCenter, QStringLiteral("="));
-            if (!hint.isEmpty() && r.width() > op.width() + 4) {
+            // the operator button as the editor shows it
+            QStyleOptionToolButton op;
+            op.initFrom(this);
+            op.rect = QRect(r.left(), r.top(), qMin(metrics.opWidth, r.width()), r.height());
+            op.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+            op.state |= QStyle::State_AutoRaise;
+            op.subControls = QStyle::SC_ToolButton;
+            op.features = QStyleOptionToolButton::HasMenu;
+            op.toolButtonStyle = Qt::ToolButtonIconOnly;
+            op.text = QStringLiteral("=");
+            style()->drawComplexControl(QStyle::CC_ToolButton, &op, &p, this);
+            if (!hint.isEmpty() && r.width() > op.rect.width() + 4) {
                 p.setPen(palette().color(QPalette::PlaceholderText));
-                const QRect text = r.adjusted(op.width() + 2, 0, -2, 0);
+                const QRect text = r.adjusted(op.rect.width() + 2, 0, -2, 0);
                 p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                            fontMetrics().elidedText(hint, Qt::ElideRight, text.width()));
             }

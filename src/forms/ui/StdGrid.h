@@ -127,7 +127,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class StdFilterRow;
     // Tab and Shift+Tab move between the columns' editors in their visual order.
     void moveFocus(StdFilterCell *from, bool forward);
 
