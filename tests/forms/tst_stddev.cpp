@@ -440,6 +440,39 @@ private slots:
         QCOMPARE(ids(form.tDBG), (QList<int>{1, 2, 3, 4, 5}));
     }
 
+    // A click on a painted cell's operator opens the operator menu of the editor made for it.
+    void theOperatorMenuOpensFromThePaintedRow()
+    {
+        TFTestUye form(fx().sdm());
+        form.resize(1200, 500);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        StdFilterHeader *header = form.DBG->filterHeader();
+        QWidget *row = header->filterRow();
+        const int column = form.DBG->columnOfField(QStringLiteral("UYETUTAR"));
+        bool menuShown = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            menuShown = true;
+            for (QAction *a : menu->actions()) {
+                if (a->text() == QLatin1String(">"))
+                    a->trigger();
+            }
+            menu->close();
+        });
+        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(column) + 4, row->height() / 2));
+        QVERIFY(menuShown);
+        StdFilterCell *cell = header->existingCell(QStringLiteral("UYETUTAR"));
+        QVERIFY(cell);
+        QCOMPARE(cell->op(), QStringLiteral(">"));
+        QTest::keyClicks(cell->lineEdit(), QStringLiteral("100"));
+        QTest::keyClick(cell->lineEdit(), Qt::Key_Return);
+        QCOMPARE(ids(form.tDBG), (QList<int>{1, 3}));
+    }
+
     // The keyboard reaches the filter row too: the row gives the focus to the editor of the
     // first column (Tab) or the last (Shift+Tab).
     void theFilterRowTakesTheKeyboardFocus()

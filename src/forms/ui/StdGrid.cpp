@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionToolButton>
@@ -334,6 +335,8 @@ protected:
 
     void mousePressEvent(QMouseEvent *event) override
     {
+        if (m_forwarding)
+            return; // the editor left it: it comes back up to the row
         const int logical = m_header->logicalIndexAt(event->position().toPoint().x());
         StdFilterCell *cell = logical >= 0 ? m_header->openCell(logical, Qt::MouseFocusReason) : nullptr;
         if (!cell) {
@@ -346,7 +349,7 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (m_pressed) {
+        if (m_pressed && !m_forwarding) {
             forward(nullptr, event);
             m_pressed = nullptr;
         }
@@ -384,12 +387,14 @@ private:
         const QPointF local = m_pressed->mapFrom(this, event->position().toPoint());
         QMouseEvent copy(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
                          event->buttons(), event->modifiers());
+        const QScopedValueRollback<bool> forwarding(m_forwarding, true);
         QApplication::sendEvent(m_pressed, &copy);
     }
 
     StdFilterHeader *m_header;
     TStdGridView *m_view;
     QPointer<QWidget> m_pressed;
+    bool m_forwarding = false;
 };
 
 StdFilterHeader::StdFilterHeader(TStdGridView *view)
