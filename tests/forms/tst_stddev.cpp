@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -507,6 +508,13 @@ private slots:
         QVERIFY(!form.cxStdRGrid.made());
         QVERIFY(!form.cxStdDGrid.made());
         QVERIFY(!form.dsDBD);
+        QVERIFY(!form.StdMenu.made());
+        QVERIFY(!form.findChild<QMenuBar *>());
+        // the window's own menu comes with its first item, under the rights like every item
+        QAction *item = form.StdMenu->addAction(QStringLiteral("Özel"));
+        QCOMPARE(form.findChild<QMenuBar *>(QStringLiteral("StdMenu")), form.StdMenu.ifMade());
+        form.applyRights();
+        QVERIFY(item->isEnabled());
         // the date filter reads the bar's dates all the same
         form.PStdT->setDates(QDate(2026, 12, 1), QDate(2026, 12, 31));
         QCOMPARE(form.PStdT->firstDate(), QDate(2026, 12, 1));

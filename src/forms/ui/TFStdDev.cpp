@@ -273,9 +273,13 @@ void TFStdDev::buildWindow()
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    StdMenu = new QMenuBar(this);
-    StdMenu->setObjectName(QStringLiteral("StdMenu"));
-    root->setMenuBar(StdMenu);
+    // the window's own menu is made when a window puts an item in it
+    StdMenu.setMaker([this, root] {
+        auto *menu = new QMenuBar(this);
+        menu->setObjectName(QStringLiteral("StdMenu"));
+        root->setMenuBar(menu);
+        return menu;
+    });
 
     BarCaption = new QToolBar(this);
     BarCaption->setObjectName(QStringLiteral("BarCaption"));
@@ -915,7 +919,8 @@ void TFStdDev::formShow()
         if (!editors.isEmpty())
             editors.first()->setFocus();
     }
-    StdMenu->setVisible(!StdMenu->actions().isEmpty());
+    if (StdMenu.made())
+        StdMenu->setVisible(!StdMenu->actions().isEmpty());
     applyRights();
     FormTranslation::translateWindow(this, true);
     rights().captureCaption(windowTitle());
@@ -949,7 +954,7 @@ void TFStdDev::applyRights()
     AFormParametre->setEnabled(bool(tableList()));
     // the window's own menu, item by item
     int index = 0;
-    const auto top = StdMenu->actions();
+    const auto top = StdMenu.made() ? StdMenu->actions() : QList<QAction *>();
     for (QAction *a : top) {
         if (QMenu *m = a->menu()) {
             for (QAction *item : m->actions()) {

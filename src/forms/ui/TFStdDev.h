@@ -108,7 +108,7 @@ public:
     QWidget *PSubeler;
     QLineEdit *BESubeler;
     QStatusBar *SBar;
-    QMenuBar *StdMenu;
+    LazyPart<QMenuBar> StdMenu; // made when a window puts an item in it
     QMenu *PopupDBG;
     QMenu *PopupDBD;
     QMenu *MnuGonder;
