@@ -4,12 +4,47 @@
 #include "core/SettingsStore.h"
 #include "core/SqlDialect.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
 
 const QString Table = QStringLiteral("FORMLAR");
+
+// The rows read on a connection, kept with the connection object (and so dropped with it).
+// A connection string that changes leads to another database: what was kept goes.
+class RowCache : public QObject
+{
+public:
+    explicit RowCache(TMorvaniDB &db)
+        : QObject(&db)
+        , m_connection(db.connectionString())
+    {
+        setObjectName(name());
+    }
+
+    static QString name() { return QStringLiteral("rovidudFormMetaCache"); }
+
+    static RowCache *of(TMorvaniDB &db, bool make)
+    {
+        auto *cache = dynamic_cast<RowCache *>(db.findChild<QObject *>(name(), Qt::FindDirectChildrenOnly));
+        if (!cache && make)
+            cache = new RowCache(db);
+        if (cache && cache->m_connection != db.connectionString()) {
+            cache->rows.clear();
+            cache->upgraded = false;
+            cache->m_connection = db.connectionString();
+        }
+        return cache;
+    }
+
+    QHash<QString, FormMeta::Row> rows;
+    bool upgraded = false; // the table upgrade is known done
+
+private:
+    QString m_connection;
+};
 
 QString text(const QSqlQuery &q, const char *column)
 {
@@ -47,12 +82,29 @@ bool FormMeta::run(const QString &sql)
     return m_db.exec(q, sql);
 }
 
+void FormMeta::forget(TMorvaniDB &db, const QString &formName)
+{
+    RowCache *cache = RowCache::of(db, false);
+    if (!cache)
+        return;
+    if (formName.isEmpty())
+        cache->rows.clear();
+    else
+        cache->rows.remove(formName);
+}
+
 bool FormMeta::upgradeTable()
 {
+    RowCache *cache = RowCache::of(m_db, true);
+    if (cache->upgraded)
+        return false;
     const QString section = QStringLiteral("Guncelleme");
     const QString key = QStringLiteral("Formlar Tablosu Yenilendi");
-    if (m_settings.ConfigRead(section, key, QStringLiteral("0")) == QLatin1String("1"))
+    if (m_settings.ConfigRead(section, key, QStringLiteral("0")) == QLatin1String("1")) {
+        cache->upgraded = true;
         return false;
+    }
+    forget(m_db);
     const SqlDialect &d = m_db.dialect();
     m_db.invalidateCatalog();
     const QVector<ColumnInfo> columns = m_db.columns(Table);
@@ -87,6 +139,7 @@ bool FormMeta::upgradeTable()
     // a step that failed is tried again by the next window that opens
     if (ok)
         m_settings.ConfigWrite(section, key, QStringLiteral("1"));
+    cache->upgraded = ok;
     return true;
 }
 
@@ -151,24 +204,35 @@ FormMeta::Row FormMeta::readOrCreate(const QString &formName, const Defaults &de
 {
     if (created)
         *created = false;
+    RowCache *cache = RowCache::of(m_db, true);
+    const auto kept = cache->rows.constFind(formName);
+    if (kept != cache->rows.constEnd())
+        return *kept;
+    auto remember = [&](const Row &row) {
+        // the cache may have gone with a connection that changed meanwhile
+        if (RowCache *c = RowCache::of(m_db, true))
+            c->rows.insert(formName, row);
+        return row;
+    };
     if (auto row = read(formName))
-        return *row;
+        return remember(*row);
     QSqlQuery q = m_db.query();
     if (!m_db.exec(q, insertSql(formName, defaults))) {
         // another desk may have made the row in the meantime
         if (auto row = read(formName))
-            return *row;
+            return remember(*row);
         throw EDatabaseError(m_db.lastError().text(), m_db.lastErrorClass());
     }
     if (created)
         *created = true;
     if (auto row = read(formName))
-        return *row;
+        return remember(*row);
     throw EDatabaseError(QStringLiteral("FORMLAR: ") + formName);
 }
 
 bool FormMeta::storeDateField(const QString &formName, const QString &field)
 {
+    forget(m_db, formName);
     return run(QStringLiteral("UPDATE FORMLAR SET TARIHALANI=") + SqlDialect::quote(field.left(DateFieldSize))
                + QStringLiteral(" WHERE FORMADI=") + SqlDialect::quote(formName)
                + QStringLiteral(" AND COALESCE(TARIHALANI,'')=''"));
@@ -176,18 +240,21 @@ bool FormMeta::storeDateField(const QString &formName, const QString &field)
 
 bool FormMeta::saveRequiredFields(const QString &formName, const QStringList &fields)
 {
+    forget(m_db, formName);
     return run(QStringLiteral("UPDATE FORMLAR SET ZORUNLUALAN=") + SqlDialect::quote(requiredText(fields))
                + QStringLiteral(" WHERE FORMADI=") + SqlDialect::quote(formName));
 }
 
 bool FormMeta::saveSize(const QString &formName, int width, int height)
 {
+    forget(m_db, formName);
     return run(QStringLiteral("UPDATE FORMLAR SET WIDTH = ") + QString::number(width) + QStringLiteral(",HEIGHT = ")
                + QString::number(height) + QStringLiteral(" WHERE FORMADI=") + SqlDialect::quote(formName));
 }
 
 bool FormMeta::deleteDesign(const QString &formName)
 {
+    forget(m_db, formName);
     const QString where = QStringLiteral(" WHERE FORMADI=") + SqlDialect::quote(formName);
     const bool details = run(QStringLiteral("DELETE FROM FORMDETAY") + where);
     return run(QStringLiteral("DELETE FROM FORMLAR") + where) && details;

@@ -8,9 +8,14 @@ class SettingsStore;
 class TMorvaniDB;
 
 // The FORMLAR row of a standard list window: created with the window's own values the first
-// time the window opens, read every time after; administrators tune a window there. Also the
-// one-time upgrade of a FORMLAR table older than the columns the windows read, and the small
-// statements of the window's design commands.
+// time the window opens, read after; administrators tune a window there. Also the one-time
+// upgrade of a FORMLAR table older than the columns the windows read, and the small statements
+// of the window's design commands.
+//
+// The rows read are kept per connection for the session, so that opening a list costs no
+// statement of its own: every write of the program to FORMLAR (the statements here, label texts,
+// the FORMLAR design list) drops the rows it touches through forget(). A change made outside
+// the program applies from the next session.
 class FormMeta
 {
 public:
@@ -73,11 +78,14 @@ public:
     // and adds DETAYTABLO, DETAYKEY, MASTERKEY. Returns true when it ran now.
     bool upgradeTable();
 
-    // The row of a window; no value when there is none. Throws EDatabaseError when the table
-    // cannot be read.
+    // The row of a window as the table holds it now; no value when there is none. Throws
+    // EDatabaseError when the table cannot be read.
     std::optional<Row> read(const QString &formName);
-    // The row, inserted first from the defaults when missing (created tells which).
+    // The row, inserted first from the defaults when missing (created tells which); a row read
+    // before on this connection is given without a statement.
     Row readOrCreate(const QString &formName, const Defaults &defaults, bool *created = nullptr);
+    // Drops the kept row of a window (every row when the name is empty): the program wrote it.
+    static void forget(TMorvaniDB &db, const QString &formName = {});
     // The INSERT of a new row (texts cut to their column sizes).
     QString insertSql(const QString &formName, const Defaults &defaults) const;
 

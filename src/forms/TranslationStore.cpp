@@ -1,5 +1,6 @@
 #include "TranslationStore.h"
 
+#include "FormMeta.h"
 #include "OnlineTranslator.h"
 #include "core/CoreServices.h"
 #include "core/Counters.h"
@@ -447,6 +448,7 @@ TranslationStore::LabelSave TranslationStore::saveLabelText(const QString &windo
         if (size > 0 && value.size() > size)
             return LabelSave::TooLong;
         const QString update = QStringLiteral("UPDATE FORMLAR SET ETIKETLER=") + q(value) + where;
+        FormMeta::forget(*db, windowName);
         query = db->query();
         if (!db->exec(query, update)) {
             report(db->lastError().text(), update);

@@ -1,6 +1,7 @@
 #include "TestFixture.h"
 #include "core/SqlDialect.h"
 #include "forms/FormMeta.h"
+#include "forms/TranslationStore.h"
 
 #include <QSqlQuery>
 
@@ -38,6 +39,28 @@ class tst_FormMeta : public QObject
         fx.db().invalidateCatalog();
         fx.sdm().ConfigWrite(QStringLiteral("Guncelleme"), QStringLiteral("Formlar Tablosu Yenilendi"), QStringLiteral("0"));
     }
+
+    // The statements that read FORMLAR rows while it lives.
+    struct RowReads
+    {
+        explicit RowReads(TMorvaniDB &db)
+            : m_db(db)
+            , m_before(db.onStatementBegin)
+        {
+            db.onStatementBegin = [this](TMorvaniDB &d, const QString &sql) {
+                if (sql.startsWith(QLatin1String("SELECT * FROM FORMLAR")))
+                    ++count;
+                if (m_before)
+                    m_before(d, sql);
+            };
+        }
+        ~RowReads() { m_db.onStatementBegin = m_before; }
+        int count = 0;
+
+    private:
+        TMorvaniDB &m_db;
+        std::function<void(TMorvaniDB &, const QString &)> m_before;
+    };
 
     QStringList columnNames(TestFixture &fx)
     {
@@ -157,6 +180,79 @@ private slots:
         QVERIFY(meta.deleteDesign(QStringLiteral("FUye")));
         QVERIFY(!meta.read(QStringLiteral("FUye")));
         QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM FORMDETAY")).toInt(), 1);
+    }
+
+    // A row read once is given again without a statement, within the connection.
+    void aRowIsReadOncePerConnection()
+    {
+        TestFixture fx;
+        FormMeta meta(fx.db(), fx.sdm().settings());
+        RowReads reads(fx.db());
+        bool created = false;
+        meta.readOrCreate(QStringLiteral("FUye"), defaults(), &created);
+        QVERIFY(created);
+        const int first = reads.count;
+        const FormMeta::Row again = FormMeta(fx.db(), fx.sdm().settings()).readOrCreate(QStringLiteral("FUye"), defaults(), &created);
+        QVERIFY(!created);
+        QCOMPARE(again.caption, QStringLiteral("Üye Listesi"));
+        QCOMPARE(reads.count, first);
+        // another window's row is its own
+        meta.readOrCreate(QStringLiteral("FBaska"), defaults());
+        QVERIFY(reads.count > first);
+    }
+
+    // Every write of the program to a row drops the kept row: the next reading sees the change.
+    void writesDropTheKeptRow_data()
+    {
+        QTest::addColumn<int>("write");
+        QTest::newRow("date field") << 0;
+        QTest::newRow("required fields") << 1;
+        QTest::newRow("size") << 2;
+        QTest::newRow("design deleted") << 3;
+        QTest::newRow("label text") << 4;
+    }
+
+    void writesDropTheKeptRow()
+    {
+        QFETCH(int, write);
+        TestFixture fx;
+        FormMeta meta(fx.db(), fx.sdm().settings());
+        FormMeta::Defaults d = defaults();
+        d.dateField.clear();
+        meta.readOrCreate(QStringLiteral("FUye"), d);
+        meta.readOrCreate(QStringLiteral("FBaska"), d);
+        RowReads reads(fx.db());
+        bool created = false;
+        switch (write) {
+        case 0:
+            QVERIFY(meta.storeDateField(QStringLiteral("FUye"), QStringLiteral("TARIH")));
+            QCOMPARE(meta.readOrCreate(QStringLiteral("FUye"), d).dateField, QStringLiteral("TARIH"));
+            break;
+        case 1:
+            QVERIFY(meta.saveRequiredFields(QStringLiteral("FUye"), {QStringLiteral("ADI")}));
+            QCOMPARE(meta.readOrCreate(QStringLiteral("FUye"), d).requiredText, QStringLiteral("ADI,"));
+            break;
+        case 2:
+            QVERIFY(meta.saveSize(QStringLiteral("FUye"), 800, 600));
+            QCOMPARE(meta.readOrCreate(QStringLiteral("FUye"), d).width, 800);
+            break;
+        case 3:
+            QVERIFY(meta.deleteDesign(QStringLiteral("FUye")));
+            meta.readOrCreate(QStringLiteral("FUye"), d, &created);
+            QVERIFY(created);
+            break;
+        case 4: {
+            TranslationStore store(fx.sdm().services());
+            QCOMPARE(store.saveLabelText(QStringLiteral("FUye"), QStringLiteral("LADI"), QStringLiteral("İsim")),
+                     TranslationStore::LabelSave::Saved);
+            QCOMPARE(meta.readOrCreate(QStringLiteral("FUye"), d).labels, QStringLiteral("LADI=İsim;"));
+            break;
+        }
+        }
+        // the other window's row is still kept
+        const int before = reads.count;
+        meta.readOrCreate(QStringLiteral("FBaska"), d);
+        QCOMPARE(reads.count, before);
     }
 
     void requiredFieldNames_data()

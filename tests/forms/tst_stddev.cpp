@@ -2,6 +2,7 @@
 #include "core/DDSet.h"
 #include "core/DDSetModel.h"
 #include "core/SqlDialect.h"
+#include "forms/FormMeta.h"
 #include "forms/GridFilterSql.h"
 #include "forms/GridLayoutStore.h"
 #include "forms/StdDevRules.h"
@@ -25,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -221,6 +223,31 @@ class tst_StdDev : public QObject
                                            .arg(SqlDialect::quote(translation)));
     }
 
+    // A change made to the window's FORMLAR row outside the program: the lists keep the rows
+    // they read for the session, so it applies from the next session on.
+    void changeFormRowOutside(const QString &assignments)
+    {
+        fx().exec(QStringLiteral("UPDATE FORMLAR SET ") + assignments + QStringLiteral(" WHERE FORMADI='FTestUye'"));
+        FormMeta::forget(fx().db()); // as the next session starts
+    }
+
+    // The administrator's way: the window's row in the FORMLAR design list, edited and saved.
+    void editInDesignList(const QVariantMap &values)
+    {
+        TFStdDev list(fx().sdm());
+        list.setObjectName(QStringLiteral("FORMLAR"));
+        list.setWindowTitle(QStringLiteral("Form Tasarımı"));
+        list.tDBG->eTableName = QStringLiteral("FORMLAR");
+        list.tDBG->eFilter = QStringLiteral("FORMADI='FTestUye'");
+        list.ensureCreated();
+        QVERIFY(list.load());
+        QCOMPARE(list.tDBG->recordCount(), 1);
+        list.tDBG->edit();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            list.tDBG->setValue(it.key(), it.value());
+        list.tDBG->post();
+    }
+
     void setLevel(int level, bool checking = true)
     {
         fx().context.sessionLevel = level;
@@ -273,9 +300,10 @@ private slots:
         QCOMPARE(fx().scalar(QStringLiteral("SELECT MAXKAYIT FROM FORMLAR WHERE FORMADI='FTestUye'")).toInt(), 1000);
         QCOMPARE(fx().scalar(QStringLiteral("SELECT TASARIMAKTIF FROM FORMLAR WHERE FORMADI='FTestUye'")).toInt(), 1);
 
-        // an administrator's changes apply the next time the window is created
-        fx().exec(QStringLiteral("UPDATE FORMLAR SET LBASLIK='Üyeler', KBASLIK='Üye Kaydı', MAXKAYIT=2 "
-                                 "WHERE FORMADI='FTestUye'"));
+        // an administrator's changes in the design list apply the next time the window is created
+        editInDesignList({{QStringLiteral("LBASLIK"), QStringLiteral("Üyeler")},
+                          {QStringLiteral("KBASLIK"), QStringLiteral("Üye Kaydı")},
+                          {QStringLiteral("MAXKAYIT"), 2}});
         TFTestUye again(fx().sdm());
         again.show();
         QVERIFY(!again.metaCreatedNow());
@@ -293,7 +321,7 @@ private slots:
             TFTestUye form(fx().sdm());
             form.ensureCreated();
         }
-        fx().exec(QStringLiteral("UPDATE FORMLAR SET ETIKETLER='LADI=İsim;LSOYADI=Soy İsim;' WHERE FORMADI='FTestUye'"));
+        changeFormRowOutside(QStringLiteral("ETIKETLER='LADI=İsim;LSOYADI=Soy İsim;'"));
         TFTestUye form(fx().sdm());
         form.show();
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("LADI"))->text(), QStringLiteral("İsim"));
@@ -359,7 +387,189 @@ private slots:
         QCOMPARE(c.value2.toDate(), QDate(1999, 12, 31));
         // a reopening of the data set keeps the filter row's editors and their text
         form.tDBG->refresh();
-        QCOMPARE(form.DBG->filterCell(QStringLiteral("DTARIHI"))->text(), QStringLiteral("01.01.1985 - 31.12.1999"));
+        StdFilterCell *kept = form.DBG->filterHeader()->existingCell(QStringLiteral("DTARIHI"));
+        QVERIFY(kept);
+        QCOMPARE(kept->text(), QStringLiteral("01.01.1985 - 31.12.1999"));
+        QCOMPARE(form.DBG->filter().criteria.size(), 1);
+    }
+
+    // The filter row is painted: a list opens without editors, and a column's editor is made
+    // when the user clicks into its filter cell; typing there and Enter filter the list, Tab
+    // and Shift+Tab go on to the neighbouring columns' editors.
+    void filterEditorsAreMadeWhenAColumnIsFiltered()
+    {
+        TFTestUye form(fx().sdm());
+        form.resize(1200, 500);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        StdFilterHeader *header = form.DBG->filterHeader();
+        QWidget *row = header->filterRow();
+        QVERIFY(header->cells().isEmpty());
+        QVERIFY(form.findChildren<StdFilterCell *>().isEmpty());
+        QVERIFY(row->isVisible());
+        QVERIFY(!row->grab().isNull()); // painted without editors
+        QVERIFY(form.findChildren<StdFilterCell *>().isEmpty());
+
+        const int adi = form.DBG->columnOfField(QStringLiteral("ADI"));
+        const int x = header->sectionViewportPosition(adi) + header->sectionSize(adi) - 10;
+        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(x, row->height() / 2));
+        QCOMPARE(header->cells().size(), 1);
+        StdFilterCell *cell = header->existingCell(QStringLiteral("ADI"));
+        QVERIFY(cell);
+        QVERIFY(cell->isVisible());
+        QCOMPARE(cell->geometry().left(), header->sectionViewportPosition(adi));
+        QCOMPARE(QApplication::focusWidget(), cell->lineEdit());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("AH"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(ids(form.tDBG), QList<int>{1});
+        QCOMPARE(QApplication::focusWidget(), cell->lineEdit());
+
+        // Tab: the next column in sight (SOYADI), then back
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        StdFilterCell *next = header->existingCell(QStringLiteral("SOYADI"));
+        QVERIFY(next);
+        QCOMPARE(QApplication::focusWidget(), next->lineEdit());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), cell->lineEdit());
+        QCOMPARE(header->cells().size(), 2);
+
+        // the filter holds through a reload; clearing it opens every row again
+        QVERIFY(form.load());
+        QCOMPARE(ids(form.tDBG), QList<int>{1});
+        form.DBG->clearFilter();
+        QCOMPARE(ids(form.tDBG), (QList<int>{1, 2, 3, 4, 5}));
+    }
+
+    // A click on a painted cell's operator opens the operator menu of the editor made for it.
+    void theOperatorMenuOpensFromThePaintedRow()
+    {
+        TFTestUye form(fx().sdm());
+        form.resize(1200, 500);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        StdFilterHeader *header = form.DBG->filterHeader();
+        QWidget *row = header->filterRow();
+        const int column = form.DBG->columnOfField(QStringLiteral("UYETUTAR"));
+        bool menuShown = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            menuShown = true;
+            for (QAction *a : menu->actions()) {
+                if (a->text() == QLatin1String(">"))
+                    a->trigger();
+            }
+            menu->close();
+        });
+        QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(column) + 4, row->height() / 2));
+        QVERIFY(menuShown);
+        StdFilterCell *cell = header->existingCell(QStringLiteral("UYETUTAR"));
+        QVERIFY(cell);
+        QCOMPARE(cell->op(), QStringLiteral(">"));
+        QTest::keyClicks(cell->lineEdit(), QStringLiteral("100"));
+        QTest::keyClick(cell->lineEdit(), Qt::Key_Return);
+        QCOMPARE(ids(form.tDBG), (QList<int>{1, 3}));
+    }
+
+    // The keyboard reaches the filter row too: the row gives the focus to the editor of the
+    // first column (Tab) or the last (Shift+Tab).
+    void theFilterRowTakesTheKeyboardFocus()
+    {
+        TFTestUye form(fx().sdm());
+        form.resize(1200, 500);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        StdFilterHeader *header = form.DBG->filterHeader();
+        header->filterRow()->setFocus(Qt::TabFocusReason);
+        StdFilterCell *first = header->existingCell(QStringLiteral("UYEID"));
+        QVERIFY(first);
+        QCOMPARE(QApplication::focusWidget(), first->lineEdit());
+        header->filterRow()->setFocus(Qt::BacktabFocusReason);
+        StdFilterCell *last = header->existingCell(QStringLiteral("UTIPADI"));
+        QVERIFY(last);
+        QCOMPARE(QApplication::focusWidget(), last->lineEdit());
+        // past the last column the keyboard goes back to the rows
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.DBG);
+    }
+
+    // What a list does not show is not made: without a date field, a record sub-grid or a
+    // detail list, their controls are made only when something uses them.
+    void hiddenPartsAreMadeWhenUsed()
+    {
+        TFTestUye form(fx().sdm());
+        form.show();
+        QVERIFY(!form.PStdT->controlsMade());
+        QVERIFY(form.findChildren<QDateEdit *>().isEmpty());
+        QVERIFY(!form.cxStdRGrid.made());
+        QVERIFY(!form.cxStdDGrid.made());
+        QVERIFY(!form.dsDBD);
+        QVERIFY(!form.StdMenu.made());
+        QVERIFY(!form.findChild<QMenuBar *>());
+        // the window's own menu comes with its first item, under the rights like every item
+        QAction *item = form.StdMenu->addAction(QStringLiteral("Özel"));
+        QCOMPARE(form.findChild<QMenuBar *>(QStringLiteral("StdMenu")), form.StdMenu.ifMade());
+        form.applyRights();
+        QVERIFY(item->isEnabled());
+        // the date filter reads the bar's dates all the same
+        form.PStdT->setDates(QDate(2026, 12, 1), QDate(2026, 12, 31));
+        QCOMPARE(form.PStdT->firstDate(), QDate(2026, 12, 1));
+        QVERIFY(!form.PStdT->controlsMade());
+        QCOMPARE(form.SDTP1->date(), QDate(2026, 12, 1)); // made on use, with the dates
+        QVERIFY(form.PStdT->controlsMade());
+        // a grid used through its member is made in its page
+        TStdGridView *detail = form.DBD;
+        QCOMPARE(detail->parentWidget(), form.cxStdDGrid.ifMade());
+        QVERIFY(form.TSD->isAncestorOf(detail));
+        QVERIFY(form.dsDBD);
+        QCOMPARE(form.dsDBD->columnCount(), 0);
+    }
+
+    // Opening a list reads its FORMLAR row once in a session: the second opening sends only
+    // the statements of its data.
+    void openingTwiceReadsTheFormRowOnce()
+    {
+        setLevel(7, false); // the rights of a shown window are read at every showing
+        QStringList statements;
+        const auto before = fx().db().onStatementBegin;
+        fx().db().onStatementBegin = [&](TMorvaniDB &db, const QString &sql) {
+            statements << sql;
+            if (before)
+                before(db, sql);
+        };
+        auto formRowReads = [&] {
+            return int(std::count_if(statements.cbegin(), statements.cend(), [](const QString &sql) {
+                return sql.contains(QLatin1String("FROM FORMLAR"));
+            }));
+        };
+        {
+            TFTestUye form(fx().sdm());
+            form.show();
+            QVERIFY(form.metaCreatedNow());
+        }
+        FormMeta::forget(fx().db()); // a new session
+        statements.clear();
+        {
+            TFTestUye form(fx().sdm());
+            form.show();
+        }
+        QCOMPARE(formRowReads(), 1);
+        statements.clear();
+        {
+            TFTestUye form(fx().sdm());
+            form.show();
+            QCOMPARE(form.tDBG->recordCount(), 5);
+        }
+        fx().db().onStatementBegin = before;
+        QCOMPARE(formRowReads(), 0);
+        // the list's rows and its lookup table
+        QVERIFY2(statements.size() == 2, qPrintable(statements.join(QLatin1Char('\n'))));
+        QVERIFY2(statements.filter(QStringLiteral("FROM UYEKART")).size() == 1, qPrintable(statements.join('\n')));
+        QVERIFY2(statements.filter(QStringLiteral("FROM UYELIKTIP")).size() == 1, qPrintable(statements.join('\n')));
     }
 
     void filterLiftsTheRowLimitAndTurningTheRowOffClearsIt()
@@ -368,7 +578,7 @@ private slots:
             TFTestUye form(fx().sdm());
             form.ensureCreated();
         }
-        fx().exec(QStringLiteral("UPDATE FORMLAR SET MAXKAYIT=2 WHERE FORMADI='FTestUye'"));
+        changeFormRowOutside(QStringLiteral("MAXKAYIT=2"));
         TFTestUye form(fx().sdm());
         form.show();
         QCOMPARE(form.tDBG->recordCount(), 2);
@@ -410,8 +620,7 @@ private slots:
             TFTestUye form(fx().sdm());
             form.ensureCreated();
         }
-        fx().exec(QStringLiteral("UPDATE FORMLAR SET TABALAN='UTIPID', TABSQL='SELECT UTIPID FROM UYELIKTIP ORDER BY UTIPID' "
-                                 "WHERE FORMADI='FTestUye'"));
+        changeFormRowOutside(QStringLiteral("TABALAN='UTIPID', TABSQL='SELECT UTIPID FROM UYELIKTIP ORDER BY UTIPID'"));
         TFTestUye form(fx().sdm());
         form.show();
         QVERIFY(!form.TabG->isHidden());
@@ -433,8 +642,7 @@ private slots:
             TFTestUye form(fx().sdm());
             form.ensureCreated();
         }
-        fx().exec(QStringLiteral("UPDATE FORMLAR SET TABALAN='ADI', TABS=") + SqlDialect::quote(QStringLiteral("&1 AHMET\n&2 BURAK"))
-                  + QStringLiteral(" WHERE FORMADI='FTestUye'"));
+        changeFormRowOutside(QStringLiteral("TABALAN='ADI', TABS=") + SqlDialect::quote(QStringLiteral("&1 AHMET\n&2 BURAK")));
         TFTestUye form(fx().sdm());
         form.show();
         QCOMPARE(form.TabG->count(), 3);
@@ -659,7 +867,7 @@ private slots:
             TFTestUye form(fx().sdm());
             form.ensureCreated();
         }
-        fx().exec(QStringLiteral("UPDATE FORMLAR SET ZORUNLUALAN='SOYADI,' WHERE FORMADI='FTestUye'"));
+        changeFormRowOutside(QStringLiteral("ZORUNLUALAN='SOYADI,'"));
         TFTestUye form(fx().sdm());
         form.show();
         QVERIFY(form.edSoyadi->property("required").toBool());
@@ -904,6 +1112,7 @@ private slots:
         QCOMPARE(form.mnuFormCaption->text(), QStringLiteral("Test Members"));
         QCOMPARE(form.dsDBG->headerData(form.DBG->columnOfField(QStringLiteral("ADI")), Qt::Horizontal).toString(),
                  QStringLiteral("Name"));
+        form.AGruplama->setChecked(true); // the group box is made when grouping is offered
         QCOMPARE(form.cxStdGrid->findChild<QLabel *>(QStringLiteral("DBGGroupLabel"))->text(), QStringLiteral("Group By"));
         form.ATurkish->trigger();
         QCOMPARE(form.AEkle->text(), QStringLiteral("&Ekle "));
@@ -938,8 +1147,8 @@ private slots:
             QVERIFY(!form.hasDetailPage());
             QVERIFY(!form.ADetay->isEnabled());
         }
-        fx().exec(QStringLiteral("UPDATE FORMLAR SET DETAYTABLO='KRUYEUYELIK', DETAYKEY='UYEID', MASTERKEY='UYEID', "
-                                 "DBASLIK='Üyelikler' WHERE FORMADI='FTestUye'"));
+        changeFormRowOutside(QStringLiteral("DETAYTABLO='KRUYEUYELIK', DETAYKEY='UYEID', MASTERKEY='UYEID', "
+                                            "DBASLIK='Üyelikler'"));
         TFTestUye form(fx().sdm());
         form.show();
         QVERIFY(form.hasDetailPage());

@@ -32,6 +32,33 @@ TStdDateBar::TStdDateBar(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("PStdT"));
+}
+
+const TStdDateBar &TStdDateBar::built() const
+{
+    if (!m_first)
+        const_cast<TStdDateBar *>(this)->build();
+    return *this;
+}
+
+void TStdDateBar::setVisible(bool visible)
+{
+    if (visible)
+        build();
+    QWidget::setVisible(visible);
+}
+
+void TStdDateBar::setFilterAction(QAction *action)
+{
+    m_filterAction = action;
+    if (m_filter)
+        m_filter->setDefaultAction(action);
+}
+
+void TStdDateBar::build()
+{
+    if (m_first)
+        return;
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     m_firstLabel = new QLabel(QStringLiteral("Ilk Tarih"), this);
@@ -42,6 +69,8 @@ TStdDateBar::TStdDateBar(QWidget *parent)
     m_second = dateEdit(this, QStringLiteral("SDTP2"));
     m_filter = new QToolButton(this);
     m_filter->setObjectName(QStringLiteral("BTarihFiltre"));
+    if (m_filterAction)
+        m_filter->setDefaultAction(m_filterAction);
     m_period = new QToolButton(this);
     m_period->setObjectName(QStringLiteral("BTarihAraligi"));
     m_period->setText(QStringLiteral("Tarih  Aralığı"));
@@ -67,6 +96,7 @@ TStdDateBar::TStdDateBar(QWidget *parent)
                                                         m_period, m_previous, m_month, m_next})
         layout->addWidget(w);
     layout->addStretch(1);
+    setDates(m_firstDate, m_secondDate);
 
     connect(m_first, &QDateEdit::dateChanged, this, [this] {
         const QDate a = firstDate();
@@ -95,16 +125,24 @@ QDate TStdDateBar::currentDay() const
 
 QDate TStdDateBar::firstDate() const
 {
+    if (!m_first)
+        return m_firstDate;
     return m_first->date() <= EmptyDate ? QDate() : m_first->date();
 }
 
 QDate TStdDateBar::secondDate() const
 {
+    if (!m_second)
+        return m_secondDate;
     return m_second->date() <= EmptyDate ? QDate() : m_second->date();
 }
 
 void TStdDateBar::setDates(const QDate &first, const QDate &second)
 {
+    m_firstDate = first.isValid() && first > EmptyDate ? first : QDate();
+    m_secondDate = second.isValid() && second > EmptyDate ? second : QDate();
+    if (!m_first)
+        return;
     m_first->setDate(first.isValid() ? first : EmptyDate);
     m_second->setDate(second.isValid() ? second : EmptyDate);
 }
@@ -115,7 +153,7 @@ void TStdDateBar::selectPeriod(const QString &name)
     if (!range.first.isValid())
         return;
     setDates(range.first, range.second);
-    m_period->setText(name);
+    periodButton()->setText(name);
     emit filterRequested();
 }
 
@@ -129,6 +167,8 @@ void TStdDateBar::shiftDay(int days)
 
 void TStdDateBar::applyDefaultPeriod()
 {
-    const auto range = GridFilterSql::defaultPeriod(m_first->property("Tag").toInt(), currentDay());
+    // the tag is set on SDTP1, which a window that sets one has made
+    const int tag = m_first ? m_first->property("Tag").toInt() : 0;
+    const auto range = GridFilterSql::defaultPeriod(tag, currentDay());
     setDates(range.first, range.second);
 }

@@ -15,7 +15,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionToolButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -230,16 +233,181 @@ std::optional<FilterCriterion> StdFilterCell::criterion() const
 
 // ================================================================ StdFilterHeader
 
+namespace {
+
+// Sizes of the filter row's editors, measured once on real widgets.
+struct FilterRowMetrics
+{
+    int height = 24;
+    int opWidth = 24;
+};
+
+const FilterRowMetrics &filterRowMetrics()
+{
+    static const FilterRowMetrics m = [] {
+        FilterRowMetrics out;
+        out.height = QLineEdit().sizeHint().height();
+        QToolButton op;
+        op.setText(QStringLiteral("="));
+        op.setAutoRaise(true);
+        op.setPopupMode(QToolButton::InstantPopup);
+        QMenu menu;
+        op.setMenu(&menu);
+        out.opWidth = op.sizeHint().width();
+        op.setMenu(nullptr);
+        return out;
+    }();
+    return m;
+}
+
+bool isChoiceField(TStdGridView *view, const QString &field)
+{
+    const TDDSet *ds = view->dataSet();
+    const TField *f = ds ? ds->findField(field) : nullptr;
+    return f && f->kind == FieldKind::Boolean && !view->lookup(field);
+}
+
+} // namespace
+
+// The row under the column titles: paints the columns without an editor as empty editors and
+// makes a column's editor when it is clicked or the row takes the keyboard focus.
+class StdFilterRow : public QWidget
+{
+public:
+    StdFilterRow(StdFilterHeader *header, TStdGridView *view)
+        : QWidget(header)
+        , m_header(header)
+        , m_view(view)
+    {
+        setObjectName(QStringLiteral("filterRow"));
+        setFocusPolicy(Qt::TabFocus);
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Base);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        const QRect dirty = event->rect();
+        const FilterRowMetrics &metrics = filterRowMetrics();
+        const QString hint = m_view->property("filterRowHint").toString();
+        const QColor line = palette().color(QPalette::Midlight);
+        for (int v = 0; v < m_header->count(); ++v) {
+            const int logical = m_header->logicalIndex(v);
+            if (m_header->isSectionHidden(logical))
+                continue;
+            const QRect r(m_header->sectionViewportPosition(logical), 0, m_header->sectionSize(logical), height());
+            if (!r.intersects(dirty))
+                continue;
+            const QString field = m_view->fieldOfColumn(logical);
+            if (field.isEmpty() || m_header->existingCell(field))
+                continue;
+            if (isChoiceField(m_view, field)) {
+                QStyleOptionComboBox option;
+                option.initFrom(this);
+                option.rect = r;
+                option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+                style()->drawComplexControl(QStyle::CC_ComboBox, &option, &p, this);
+                continue;
+            }
+            // the operator button as the editor shows it
+            QStyleOptionToolButton op;
+            op.initFrom(this);
+            op.rect = QRect(r.left(), r.top(), qMin(metrics.opWidth, r.width()), r.height());
+            op.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+            op.state |= QStyle::State_AutoRaise;
+            op.subControls = QStyle::SC_ToolButton;
+            op.features = QStyleOptionToolButton::HasMenu;
+            op.toolButtonStyle = Qt::ToolButtonIconOnly;
+            op.text = QStringLiteral("=");
+            style()->drawComplexControl(QStyle::CC_ToolButton, &op, &p, this);
+            if (!hint.isEmpty() && r.width() > op.rect.width() + 4) {
+                p.setPen(palette().color(QPalette::PlaceholderText));
+                const QRect text = r.adjusted(op.rect.width() + 2, 0, -2, 0);
+                p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                           fontMetrics().elidedText(hint, Qt::ElideRight, text.width()));
+            }
+            p.setPen(line);
+            p.drawLine(r.right(), r.top() + 2, r.right(), r.bottom() - 2);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (m_forwarding)
+            return; // the editor left it: it comes back up to the row
+        const int logical = m_header->logicalIndexAt(event->position().toPoint().x());
+        StdFilterCell *cell = logical >= 0 ? m_header->openCell(logical, Qt::MouseFocusReason) : nullptr;
+        if (!cell) {
+            QWidget::mousePressEvent(event);
+            return;
+        }
+        // the click goes on to the part of the new editor under the mouse (operator menu, text)
+        forward(cell, event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (m_pressed && !m_forwarding) {
+            forward(nullptr, event);
+            m_pressed = nullptr;
+        }
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        // the keyboard reaches the row: the editor of the current column (or of the first or
+        // last column, as the focus came) takes it
+        int logical = -1;
+        const bool back = event->reason() == Qt::BacktabFocusReason;
+        const QModelIndex current = m_view->currentIndex();
+        if (current.isValid() && !m_header->isSectionHidden(current.column())
+            && event->reason() != Qt::TabFocusReason && !back)
+            logical = current.column();
+        for (int i = 0; i < m_header->count() && logical < 0; ++i) {
+            const int candidate = m_header->logicalIndex(back ? m_header->count() - 1 - i : i);
+            if (!m_header->isSectionHidden(candidate) && !m_view->fieldOfColumn(candidate).isEmpty())
+                logical = candidate;
+        }
+        if (logical < 0 || !m_header->openCell(logical, event->reason()))
+            QWidget::focusInEvent(event);
+    }
+
+private:
+    void forward(StdFilterCell *cell, QMouseEvent *event)
+    {
+        if (cell) {
+            const QPoint at = cell->mapFrom(this, event->position().toPoint());
+            QWidget *target = cell->childAt(at);
+            m_pressed = target ? target : cell;
+        }
+        if (!m_pressed)
+            return;
+        const QPointF local = m_pressed->mapFrom(this, event->position().toPoint());
+        QMouseEvent copy(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
+                         event->buttons(), event->modifiers());
+        const QScopedValueRollback<bool> forwarding(m_forwarding, true);
+        QApplication::sendEvent(m_pressed, &copy);
+    }
+
+    StdFilterHeader *m_header;
+    TStdGridView *m_view;
+    QPointer<QWidget> m_pressed;
+    bool m_forwarding = false;
+};
+
 StdFilterHeader::StdFilterHeader(TStdGridView *view)
     : QHeaderView(Qt::Horizontal, view)
     , m_view(view)
+    , m_row(new StdFilterRow(this, view))
 {
     setSectionsClickable(true);
     setSectionsMovable(true);
     setHighlightSections(false);
     setSortIndicatorShown(true);
     setSortIndicator(-1, Qt::AscendingOrder);
-    m_cellHeight = QLineEdit().sizeHint().height();
+    m_cellHeight = filterRowMetrics().height;
     connect(this, &QHeaderView::sectionResized, this, &StdFilterHeader::placeCells);
     connect(this, &QHeaderView::sectionMoved, this, &StdFilterHeader::placeCells);
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &StdFilterHeader::placeCells);
@@ -247,7 +415,14 @@ StdFilterHeader::StdFilterHeader(TStdGridView *view)
 
 QSize StdFilterHeader::sizeHint() const
 {
-    QSize s = QHeaderView::sizeHint();
+    // the titles are one line each: one of them gives the height (the base measures up to 200
+    // titles after every reset of the model)
+    int title = -1;
+    for (int v = 0; v < count() && title < 0; ++v) {
+        if (!isSectionHidden(logicalIndex(v)))
+            title = logicalIndex(v);
+    }
+    QSize s = title < 0 ? QHeaderView::sizeHint() : QSize(defaultSectionSize(), sectionSizeFromContents(title).height());
     if (m_filterVisible)
         s.setHeight(s.height() + m_cellHeight);
     return s;
@@ -271,42 +446,96 @@ void StdFilterHeader::setFilterVisible(bool on)
     placeCells();
 }
 
-void StdFilterHeader::rebuildCells()
+StdFilterCell *StdFilterHeader::cell(const QString &field)
 {
+    const QString name = field.toUpper();
+    if (StdFilterCell *existing = m_cells.value(name))
+        return existing;
     TDDSet *ds = m_view->dataSet();
-    QAbstractItemModel *m = model();
-    if (!ds || !m)
-        return;
-    const QString hint = m_view->property("filterRowHint").toString();
-    for (int i = 0; i < m->columnCount(); ++i) {
-        const QString field = m_view->fieldOfColumn(i);
-        if (field.isEmpty() || m_cells.contains(field))
-            continue;
-        const TField *f = ds->findField(field);
-        auto *cell = new StdFilterCell(field, f ? f->kind : FieldKind::String, m_view->isTimeOfDay(field),
-                                       m_view->lookup(field), this);
-        cell->setHint(hint);
-        connect(cell, &StdFilterCell::changed, this, &StdFilterHeader::filterEdited);
-        m_cells.insert(field, cell);
-    }
+    if (!ds || !model() || name.isEmpty() || m_view->columnOfField(name) < 0)
+        return nullptr;
+    const TField *f = ds->findField(name);
+    auto *c = new StdFilterCell(name, f ? f->kind : FieldKind::String, m_view->isTimeOfDay(name),
+                                m_view->lookup(name), m_row);
+    c->setHint(m_view->property("filterRowHint").toString());
+    connect(c, &StdFilterCell::changed, this, &StdFilterHeader::filterEdited);
+    if (QWidget *editor = c->lineEdit() ? static_cast<QWidget *>(c->lineEdit()) : c->choice())
+        editor->installEventFilter(this);
+    m_cells.insert(name, c);
     placeCells();
+    return c;
+}
+
+StdFilterCell *StdFilterHeader::openCell(int logical, Qt::FocusReason reason)
+{
+    if (!m_filterVisible || logical < 0 || isSectionHidden(logical))
+        return nullptr;
+    StdFilterCell *c = cell(m_view->fieldOfColumn(logical));
+    if (!c)
+        return nullptr;
+    // the column comes into sight first, so that its editor is where the user looks
+    const int x = sectionViewportPosition(logical);
+    if (x < 0 || x + sectionSize(logical) > viewport()->width())
+        m_view->scrollTo(m_view->model()->index(qMax(0, m_view->rowAt(0)), logical), QAbstractItemView::EnsureVisible);
+    placeCells();
+    if (QWidget *editor = c->lineEdit() ? static_cast<QWidget *>(c->lineEdit()) : c->choice())
+        editor->setFocus(reason);
+    return c;
+}
+
+void StdFilterHeader::moveFocus(StdFilterCell *from, bool forward)
+{
+    const int column = m_view->columnOfField(from->field());
+    const int step = forward ? 1 : -1;
+    for (int v = column < 0 ? -1 : visualIndex(column) + step; v >= 0 && v < count(); v += step) {
+        const int logical = logicalIndex(v);
+        if (!isSectionHidden(logical) && openCell(logical, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason))
+            return;
+    }
+    // past the last (or first) column the keyboard goes back to the rows
+    m_view->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool StdFilterHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            for (QObject *o = watched; o; o = o->parent()) {
+                if (auto *c = qobject_cast<StdFilterCell *>(o)) {
+                    moveFocus(c, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                    return true;
+                }
+            }
+        }
+    }
+    return QHeaderView::eventFilter(watched, event);
 }
 
 void StdFilterHeader::placeCells()
 {
-    for (StdFilterCell *cell : std::as_const(m_cells))
-        cell->hide();
-    if (!m_filterVisible || !model())
+    if (!m_filterVisible || !model()) {
+        m_row->hide();
         return;
-    const QRect vp = viewport()->geometry();
-    for (int i = 0; i < count(); ++i) {
-        StdFilterCell *cell = m_cells.value(m_view->fieldOfColumn(i));
-        if (!cell || isSectionHidden(i))
-            continue;
-        const int x = vp.left() + sectionViewportPosition(i);
-        cell->setGeometry(x, vp.bottom() + 1, sectionSize(i), m_cellHeight);
-        cell->show();
     }
+    const QRect vp = viewport()->geometry();
+    m_row->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), m_cellHeight);
+    m_row->show();
+    // while the data set reopens it has no columns: the editors stay as they are (the one
+    // being typed in keeps the keyboard)
+    if (count() == 0)
+        return;
+    for (StdFilterCell *c : std::as_const(m_cells)) {
+        const int logical = m_view->columnOfField(c->field());
+        if (logical < 0 || isSectionHidden(logical)) {
+            c->hide();
+            continue;
+        }
+        c->setGeometry(sectionViewportPosition(logical), 0, sectionSize(logical), m_cellHeight);
+        c->show();
+    }
+    m_row->update();
 }
 
 // ================================================================ TStdGridView
@@ -539,7 +768,7 @@ FilterGroup TStdGridView::filter() const
         return g;
     for (int v = 0; v < m_header->count(); ++v) {
         const QString field = fieldOfColumn(m_header->logicalIndex(v));
-        if (StdFilterCell *cell = m_header->cell(field)) {
+        if (StdFilterCell *cell = m_header->existingCell(field)) {
             if (const auto c = cell->criterion())
                 g.criteria << *c;
         }
@@ -636,7 +865,7 @@ void TStdGridView::modelWasReset()
     m_resetting = false;
     if (!m_group)
         return;
-    m_header->rebuildCells();
+    m_header->placeCells();
     if (m_header->count() > 0) {
         if (m_layoutSet)
             applyLayout(m_layout);
@@ -827,17 +1056,6 @@ TStdGrid::TStdGrid(QWidget *parent, const QString &panelName, const QString &vie
     m_columns->setPopupMode(QToolButton::InstantPopup);
     auto *columnsMenu = new QMenu(m_columns);
     m_columns->setMenu(columnsMenu);
-    m_groupBox = new QWidget(m_strip);
-    m_groupBox->setObjectName(viewName + QStringLiteral("GroupBox"));
-    auto *group = new QHBoxLayout(m_groupBox);
-    group->setContentsMargins(0, 0, 0, 0);
-    m_groupLabel = new QLabel(m_groupBox);
-    m_groupLabel->setObjectName(viewName + QStringLiteral("GroupLabel"));
-    m_groupChoice = new QComboBox(m_groupBox);
-    m_groupChoice->setObjectName(viewName + QStringLiteral("GroupField"));
-    m_groupChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    group->addWidget(m_groupLabel);
-    group->addWidget(m_groupChoice);
     m_filterState = new QLabel(m_strip);
     m_filterState->setObjectName(viewName + QStringLiteral("FilterState"));
     m_filterState->setTextFormat(Qt::PlainText);
@@ -846,7 +1064,6 @@ TStdGrid::TStdGrid(QWidget *parent, const QString &panelName, const QString &vie
     m_apply->setObjectName(viewName + QStringLiteral("ApplyFilter"));
     m_apply->setAutoRaise(true);
     strip->addWidget(m_columns);
-    strip->addWidget(m_groupBox);
     strip->addStretch(1);
     strip->addWidget(m_filterState);
     strip->addWidget(m_apply);
@@ -854,7 +1071,6 @@ TStdGrid::TStdGrid(QWidget *parent, const QString &panelName, const QString &vie
     m_view = new TStdGridView(this, viewName);
     m_footer = new StdGridFooter(m_view, this);
     m_footer->hide();
-    m_groupBox->hide();
     layout->addWidget(m_strip);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_footer);
@@ -877,9 +1093,6 @@ TStdGrid::TStdGrid(QWidget *parent, const QString &panelName, const QString &vie
             });
         }
     });
-    connect(m_groupChoice, &QComboBox::activated, this, [this](int index) {
-        m_view->setGroupField(m_groupChoice->itemData(index).toString());
-    });
     connect(m_apply, &QToolButton::clicked, m_view, &TStdGridView::filterChanged);
     setTexts(true);
 }
@@ -887,7 +1100,8 @@ TStdGrid::TStdGrid(QWidget *parent, const QString &panelName, const QString &vie
 void TStdGrid::setTexts(bool turkish)
 {
     m_turkish = turkish;
-    m_groupLabel->setText(turkish ? QStringLiteral("Gruplama Alanı") : QStringLiteral("Group By"));
+    if (m_groupLabel)
+        m_groupLabel->setText(turkish ? QStringLiteral("Gruplama Alanı") : QStringLiteral("Group By"));
     m_apply->setText(turkish ? QStringLiteral("Filtreyi Uygula") : QStringLiteral("Apply Filter"));
     m_columns->setToolTip(turkish ? QStringLiteral("Kolonları Açıp Kapamak İçin Buraya Tıklayın")
                                   : QStringLiteral("Click here to show or hide columns"));
@@ -905,8 +1119,36 @@ void TStdGrid::refreshFilterState(const QString &filterText)
     m_filterState->setToolTip(text);
 }
 
+QComboBox *TStdGrid::groupChoice()
+{
+    if (m_groupBox)
+        return m_groupChoice;
+    // made when grouping is first offered
+    const QString name = m_view->objectName();
+    m_groupBox = new QWidget(m_strip);
+    m_groupBox->setObjectName(name + QStringLiteral("GroupBox"));
+    m_groupBox->hide();
+    auto *group = new QHBoxLayout(m_groupBox);
+    group->setContentsMargins(0, 0, 0, 0);
+    m_groupLabel = new QLabel(m_groupBox);
+    m_groupLabel->setObjectName(name + QStringLiteral("GroupLabel"));
+    m_groupChoice = new QComboBox(m_groupBox);
+    m_groupChoice->setObjectName(name + QStringLiteral("GroupField"));
+    m_groupChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    group->addWidget(m_groupLabel);
+    group->addWidget(m_groupChoice);
+    static_cast<QBoxLayout *>(m_strip->layout())->insertWidget(1, m_groupBox);
+    connect(m_groupChoice, &QComboBox::activated, this, [this](int index) {
+        m_view->setGroupField(m_groupChoice->itemData(index).toString());
+    });
+    m_groupLabel->setText(m_turkish ? QStringLiteral("Gruplama Alanı") : QStringLiteral("Group By"));
+    return m_groupChoice;
+}
+
 void TStdGrid::refreshGroupChoice()
 {
+    if (!m_groupBox)
+        return; // filled when it is made
     const QString current = m_view->groupField();
     m_groupChoice->clear();
     m_groupChoice->addItem(QString(), QString());
@@ -923,6 +1165,9 @@ void TStdGrid::refreshGroupChoice()
 
 void TStdGrid::setGroupBoxVisible(bool on)
 {
+    if (!on && !m_groupBox)
+        return;
+    groupChoice();
     if (on)
         refreshGroupChoice();
     m_groupBox->setVisible(on);
@@ -930,7 +1175,7 @@ void TStdGrid::setGroupBoxVisible(bool on)
 
 bool TStdGrid::groupBoxVisible() const
 {
-    return !m_groupBox->isHidden();
+    return m_groupBox && !m_groupBox->isHidden();
 }
 
 void TStdGrid::setFooterVisible(bool on)

@@ -94,7 +94,9 @@ private:
     QComboBox *m_choice = nullptr;
 };
 
-// The header of a list grid with the filter row under the column titles.
+// The header of a list grid with the filter row under the column titles. The row is painted;
+// a column's editor is made when the column is first filtered (a click or the keyboard focus in
+// the row, or asked for by cell()) and kept by field across reopenings of the data set.
 class StdFilterHeader : public QHeaderView
 {
     Q_OBJECT
@@ -103,10 +105,15 @@ public:
 
     void setFilterVisible(bool on);
     bool filterVisible() const { return m_filterVisible; }
-    // Editors are kept by field across reopenings of the data set.
-    void rebuildCells();
-    StdFilterCell *cell(const QString &field) const { return m_cells.value(field.toUpper()); }
+    // The editor of a field, made now when the field is a column; null otherwise.
+    StdFilterCell *cell(const QString &field);
+    // The editor of a field when it has been made.
+    StdFilterCell *existingCell(const QString &field) const { return m_cells.value(field.toUpper()); }
     QList<StdFilterCell *> cells() const { return m_cells.values(); }
+    // The painted row under the titles that holds the editors.
+    QWidget *filterRow() const { return m_row; }
+    // Makes (when needed), shows and focuses the editor of a column.
+    StdFilterCell *openCell(int logical, Qt::FocusReason reason = Qt::OtherFocusReason);
     void placeCells();
     int cellHeight() const { return m_cellHeight; }
 
@@ -117,9 +124,14 @@ signals:
 
 protected:
     void updateGeometries() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Tab and Shift+Tab move between the columns' editors in their visual order.
+    void moveFocus(StdFilterCell *from, bool forward);
+
     TStdGridView *m_view;
+    QWidget *m_row;
     QHash<QString, StdFilterCell *> m_cells;
     bool m_filterVisible = true;
     int m_cellHeight = 24;
@@ -163,6 +175,7 @@ public:
     StdFilterHeader *filterHeader() const { return m_header; }
     void setFilterRowVisible(bool on);
     bool filterRowVisible() const { return m_header->filterVisible(); }
+    // The filter editor of a column (made now when the column has none yet).
     StdFilterCell *filterCell(const QString &field) const { return m_header->cell(field); }
     // The filter row's criteria (an empty group when the row is off or empty).
     FilterGroup filter() const;
@@ -250,7 +263,8 @@ public:
 
     TStdGridView *view() const { return m_view; }
     StdGridFooter *footer() const { return m_footer; }
-    QComboBox *groupChoice() const { return m_groupChoice; }
+    // The group field choice (made when first asked for or shown).
+    QComboBox *groupChoice();
     QLabel *filterState() const { return m_filterState; }
 
     void setGroupBoxVisible(bool on);
@@ -266,9 +280,9 @@ private:
     TStdGridView *m_view;
     StdGridFooter *m_footer;
     QWidget *m_strip;
-    QWidget *m_groupBox;
-    QLabel *m_groupLabel;
-    QComboBox *m_groupChoice;
+    QWidget *m_groupBox = nullptr;
+    QLabel *m_groupLabel = nullptr;
+    QComboBox *m_groupChoice = nullptr;
     QToolButton *m_columns;
     QLabel *m_filterState;
     QToolButton *m_apply;

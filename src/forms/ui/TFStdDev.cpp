@@ -273,9 +273,13 @@ void TFStdDev::buildWindow()
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    StdMenu = new QMenuBar(this);
-    StdMenu->setObjectName(QStringLiteral("StdMenu"));
-    root->setMenuBar(StdMenu);
+    // the window's own menu is made when a window puts an item in it
+    StdMenu.setMaker([this, root] {
+        auto *menu = new QMenuBar(this);
+        menu->setObjectName(QStringLiteral("StdMenu"));
+        root->setMenuBar(menu);
+        return menu;
+    });
 
     BarCaption = new QToolBar(this);
     BarCaption->setObjectName(QStringLiteral("BarCaption"));
@@ -321,9 +325,9 @@ void TFStdDev::buildWindow()
     root->addWidget(NavBar);
 
     PStdT = new TStdDateBar(this);
-    SDTP1 = PStdT->first();
-    SDTP2 = PStdT->second();
-    PStdT->filterButton()->setDefaultAction(AFilitre);
+    SDTP1.setMaker([this] { return PStdT->first(); });
+    SDTP2.setMaker([this] { return PStdT->second(); });
+    PStdT->setFilterAction(AFilitre);
     PStdT->hide();
     root->addWidget(PStdT);
 
@@ -372,14 +376,12 @@ void TFStdDev::buildWindow()
     PKayit = new QWidget(TSR);
     PKayit->setObjectName(QStringLiteral("PKayit"));
     m_recordForm = new QFormLayout(PKayit);
-    cxStdRGrid = new TStdGrid(TSR, QStringLiteral("cxStdRGrid"), QStringLiteral("RDBD"));
-    RDBD = cxStdRGrid->view();
-    cxStdRGrid->hide();
+    cxStdRGrid.setMaker([this] { return makeRecordGrid(); });
+    RDBD.setMaker([this] { return cxStdRGrid->view(); });
     PAltToplam = new QGroupBox(TSR);
     PAltToplam->setObjectName(QStringLiteral("PAltToplam"));
     PAltToplam->hide();
     record->addWidget(PKayit);
-    record->addWidget(cxStdRGrid, 1);
     record->addWidget(PAltToplam);
     record->addStretch(0);
 
@@ -387,9 +389,8 @@ void TFStdDev::buildWindow()
     TSD->setObjectName(QStringLiteral("TSD"));
     auto *detail = new QVBoxLayout(TSD);
     detail->setContentsMargins(0, 0, 0, 0);
-    cxStdDGrid = new TStdGrid(TSD, QStringLiteral("cxStdDGrid"), QStringLiteral("DBD"));
-    DBD = cxStdDGrid->view();
-    detail->addWidget(cxStdDGrid);
+    cxStdDGrid.setMaker([this] { return makeDetailGrid(); });
+    DBD.setMaker([this] { return cxStdDGrid->view(); });
 
     PC->addTab(TSG, QStringLiteral("Liste"));
     PC->addTab(TSR, QStringLiteral("Kayit"));
@@ -403,8 +404,46 @@ void TFStdDev::buildWindow()
 
     DBG->setDataSet(tDBG, QStringLiteral("dsDBG"));
     dsDBG = DBG->sourceModel();
-    DBD->setDataSet(TDBD, QStringLiteral("dsDBD"));
-    dsDBD = DBD->sourceModel();
+    // the detail grid is made when the detail list first opens (or a window uses it)
+    connect(TDBD, &TDDSet::aboutToReset, this, [this] { cxStdDGrid.get(); }, Qt::SingleShotConnection);
+}
+
+TStdGrid *TFStdDev::makeRecordGrid()
+{
+    auto *grid = new TStdGrid(TSR, QStringLiteral("cxStdRGrid"), QStringLiteral("RDBD"));
+    grid->hide();
+    grid->setTexts(!m_sdm.context().foreignLanguage);
+    auto *record = static_cast<QVBoxLayout *>(TSR->layout());
+    record->insertWidget(record->indexOf(PKayit) + 1, grid, 1);
+    return grid;
+}
+
+TStdGrid *TFStdDev::makeDetailGrid()
+{
+    auto *grid = new TStdGrid(TSD, QStringLiteral("cxStdDGrid"), QStringLiteral("DBD"));
+    grid->setTexts(!m_sdm.context().foreignLanguage);
+    TSD->layout()->addWidget(grid);
+    TStdGridView *view = grid->view();
+    view->setDataSet(TDBD, QStringLiteral("dsDBD"));
+    dsDBD = view->sourceModel();
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint &p) { PopupDBD->popup(view->viewport()->mapToGlobal(p)); });
+    connect(view, &TStdGridView::currentSourceRowChanged, this, [this](int row) {
+        try {
+            TDBD->moveTo(row);
+        } catch (const std::exception &e) {
+            Messages::Error(QString::fromUtf8(e.what()));
+        }
+    });
+    view->setEditTriggers(detailEditTriggers());
+    return grid;
+}
+
+QAbstractItemView::EditTriggers TFStdDev::detailEditTriggers() const
+{
+    return DetayGiris && may(FormRights.edit) ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                                              : QAbstractItemView::NoEditTriggers;
 }
 
 void TFStdDev::buildMenus()
@@ -430,9 +469,6 @@ void TFStdDev::buildMenus()
     PopupDBD->setObjectName(QStringLiteral("PopupDBD"));
     for (QAction *a : {ACopyClip, ATumunuSec, ATumBirak, AOtoKolonGenis, AEkranaSig})
         PopupDBD->addAction(a);
-    DBD->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBD, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupDBD->popup(DBD->viewport()->mapToGlobal(p)); });
 
     for (QAction *a : {AFormTasKaydet, AKolonTasSifirla, AZorunlu, AFormTasAc, AFormBoyutKaydet,
                        AFormParametre, AFormSil, AYetkiler, ARaporlama})
@@ -457,8 +493,19 @@ void TFStdDev::wireDataSet()
     };
     tDBG->BeforePost = [this](TDDSet &ds) { beforePost(ds); };
     tDBG->BeforeDelete = [this](TDDSet &ds) { beforeDelete(ds); };
-    tDBG->AfterPost = [this](TDDSet &ds) { afterPost(ds); };
-    tDBG->AfterDelete = [this](TDDSet &ds) { afterDelete(ds); };
+    // the FORMLAR design list writes the rows the lists keep for the session
+    auto formRowsWritten = [this](TDDSet &ds) {
+        if (ds.TableNameFind().remove(QLatin1Char('"')).trimmed().compare(QLatin1String("FORMLAR"), Qt::CaseInsensitive) == 0)
+            FormMeta::forget(m_sdm.DB);
+    };
+    tDBG->AfterPost = [this, formRowsWritten](TDDSet &ds) {
+        formRowsWritten(ds);
+        afterPost(ds);
+    };
+    tDBG->AfterDelete = [this, formRowsWritten](TDDSet &ds) {
+        formRowsWritten(ds);
+        afterDelete(ds);
+    };
     tDBG->AfterScroll = [this](TDDSet &ds) { afterScroll(ds); };
     tDBG->OnCalcFields = [this](TDDSet &ds) {
         for (const LookupField &l : std::as_const(m_lookups)) {
@@ -494,13 +541,6 @@ void TFStdDev::wireDataSet()
         tDBG->close();
         tDBG->eOrder = order.isEmpty() ? property("designOrder").toString() : order;
         load();
-    });
-    connect(DBD, &TStdGridView::currentSourceRowChanged, this, [this](int row) {
-        try {
-            TDBD->moveTo(row);
-        } catch (const std::exception &e) {
-            Messages::Error(QString::fromUtf8(e.what()));
-        }
     });
     connect(TabG, &TStdTabBar::chosen, this, &TFStdDev::selectTab);
     connect(PStdT, &TStdDateBar::filterRequested, this, &TFStdDev::load);
@@ -831,8 +871,10 @@ void TFStdDev::formShow()
 {
     ReportFolder = QStringLiteral("RPRTSR/") + formName() + QLatin1Char('/');
     const bool turkish = !m_sdm.context().foreignLanguage;
-    for (TStdGrid *g : {cxStdGrid, cxStdRGrid, cxStdDGrid})
-        g->setTexts(turkish);
+    for (TStdGrid *g : {cxStdGrid, cxStdRGrid.ifMade(), cxStdDGrid.ifMade()}) {
+        if (g)
+            g->setTexts(turkish);
+    }
     if (!PSubeler->isHidden())
         BESubeler->setText(LoginService::session().allowedBranches);
     const bool firstShow = !m_shownOnce;
@@ -851,13 +893,14 @@ void TFStdDev::formShow()
                              || !PKayit->findChildren<QWidget *>().isEmpty();
         for (QObject *o : TSR->children()) {
             auto *w = qobject_cast<QWidget *>(o);
-            if (w && w != PKayit && w != cxStdRGrid && w != PAltToplam)
+            if (w && w != PKayit && w != cxStdRGrid.ifMade() && w != PAltToplam)
                 recordContent = true;
         }
         m_hasRecordPage = KayitSayfasiAktif || recordContent;
         if (!m_hasRecordPage && PC->indexOf(TSR) >= 0)
             PC->removeTab(PC->indexOf(TSR));
-        cxStdRGrid->setVisible(tRec != nullptr);
+        if (cxStdRGrid.made())
+            cxStdRGrid->setVisible(tRec != nullptr);
         if (m_maximized)
             setWindowState(windowState() | Qt::WindowMaximized);
     }
@@ -876,7 +919,8 @@ void TFStdDev::formShow()
         if (!editors.isEmpty())
             editors.first()->setFocus();
     }
-    StdMenu->setVisible(!StdMenu->actions().isEmpty());
+    if (StdMenu.made())
+        StdMenu->setVisible(!StdMenu->actions().isEmpty());
     applyRights();
     FormTranslation::translateWindow(this, true);
     rights().captureCaption(windowTitle());
@@ -910,7 +954,7 @@ void TFStdDev::applyRights()
     AFormParametre->setEnabled(bool(tableList()));
     // the window's own menu, item by item
     int index = 0;
-    const auto top = StdMenu->actions();
+    const auto top = StdMenu.made() ? StdMenu->actions() : QList<QAction *>();
     for (QAction *a : top) {
         if (QMenu *m = a->menu()) {
             for (QAction *item : m->actions()) {
@@ -931,8 +975,8 @@ void TFStdDev::applyRights()
     } else {
         DBG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
-    DBD->setEditTriggers(DetayGiris && may(r.edit) ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
-                                                   : QAbstractItemView::NoEditTriggers);
+    if (DBD.made())
+        DBD->setEditTriggers(detailEditTriggers());
 }
 
 // ====================================================================== pages
@@ -1459,7 +1503,7 @@ TStdGridView *TFStdDev::activeGrid() const
 {
     switch (currentPage()) {
     case DetailPage: return DBD;
-    case RecordPage: return tRec ? RDBD : DBG;
+    case RecordPage: return tRec ? RDBD.get() : DBG;
     default: return DBG;
     }
 }
@@ -1469,7 +1513,8 @@ bool TFStdDev::saveLayouts()
     GridViewLayout list = DBG->currentLayout();
     list.footer = cxStdGrid->footerVisible();
     QList<QPair<QString, GridViewLayout>> views{{QStringLiteral("DBG"), list}};
-    if (m_hasDetailPage) {
+    // a detail grid never made keeps the layout stored for it
+    if (m_hasDetailPage && DBD.made()) {
         GridViewLayout detail = DBD->currentLayout();
         detail.footer = cxStdDGrid->footerVisible();
         views.append({QStringLiteral("DBD"), detail});
@@ -1517,7 +1562,9 @@ void TFStdDev::restoreLayouts()
             load();
         }
     }
-    if (const auto l = store.load(QStringLiteral("DBD")))
+    const bool detail = DBD.made() || !DETAYTABLO.isEmpty() || !TDBD->eTableName.isEmpty()
+                        || !TDBD->commandText().isEmpty();
+    if (const auto l = detail ? store.load(QStringLiteral("DBD")) : std::nullopt)
         apply(cxStdDGrid, DBD, *l);
     if (tRec) {
         if (const auto l = store.load(QStringLiteral("RDBD")))
@@ -1529,8 +1576,8 @@ void TFStdDev::resetLayouts()
 {
     GridLayoutStore store = layoutStore();
     store.remove();
-    for (TStdGridView *v : {DBG, DBD, RDBD}) {
-        if (!v->model())
+    for (TStdGridView *v : {DBG, DBD.ifMade(), RDBD.ifMade()}) {
+        if (!v || !v->model())
             continue;
         v->setGroupField(QString());
         v->setSortFields({});
@@ -1660,8 +1707,10 @@ void TFStdDev::setLanguage(const QString &code)
         FormTranslation::translateWindow(this, true);
     else
         restoreDesignTexts();
-    for (TStdGrid *g : {cxStdGrid, cxStdRGrid, cxStdDGrid})
-        g->setTexts(!context.foreignLanguage);
+    for (TStdGrid *g : {cxStdGrid, cxStdRGrid.ifMade(), cxStdDGrid.ifMade()}) {
+        if (g)
+            g->setTexts(!context.foreignLanguage);
+    }
 }
 
 void TFStdDev::restoreDesignTexts()

@@ -3,6 +3,7 @@
 #include "forms/FormMeta.h"
 #include "forms/RecordCommands.h"
 #include "forms/StdFormRights.h"
+#include "forms/ui/LazyPart.h"
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/StdTabBar.h"
 #include "security/Rights.h"
@@ -83,8 +84,11 @@ public:
     // ------------------------------------------------------------------ components
     QTabWidget *PC;
     QWidget *TSG, *TSR, *TSD;
-    TStdGrid *cxStdGrid, *cxStdRGrid, *cxStdDGrid;
-    TStdGridView *DBG, *RDBD, *DBD;
+    TStdGrid *cxStdGrid;
+    TStdGridView *DBG;
+    // the record sub-grid and the detail grid are made when they are first used
+    LazyPart<TStdGrid> cxStdRGrid, cxStdDGrid;
+    LazyPart<TStdGridView> RDBD, DBD;
     TStdTabBar *TabG;
     QGroupBox *GBAlt;
     QLabel *LCount;
@@ -93,18 +97,18 @@ public:
     TDDSet *tDBG;
     TDDSet *TDBD;
     DDSetModel *dsDBG;
-    DDSetModel *dsDBD;
+    DDSetModel *dsDBD = nullptr; // made with the detail grid
     // the list, record and detail data sets in use
     TDDSet *tGrid = nullptr;
     TDDSet *tRec = nullptr;
     TDDSet *tDetay = nullptr;
     QToolBar *BarCaption, *StdBar, *NavBar;
     TStdDateBar *PStdT;
-    QDateEdit *SDTP1, *SDTP2;
+    LazyPart<QDateEdit> SDTP1, SDTP2; // made with the date bar's controls
     QWidget *PSubeler;
     QLineEdit *BESubeler;
     QStatusBar *SBar;
-    QMenuBar *StdMenu;
+    LazyPart<QMenuBar> StdMenu; // made when a window puts an item in it
     QMenu *PopupDBG;
     QMenu *PopupDBD;
     QMenu *MnuGonder;
@@ -264,6 +268,9 @@ private:
     void buildActions();
     void buildWindow();
     void buildMenus();
+    TStdGrid *makeRecordGrid();
+    TStdGrid *makeDetailGrid();
+    QAbstractItemView::EditTriggers detailEditTriggers() const;
     QAction *action(const char *name, const QString &caption, const QKeySequence &key = {});
     void wireDataSet();
     void readMeta();
