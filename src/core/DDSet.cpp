@@ -13,6 +13,18 @@
 
 // ================================================================ TField
 
+namespace {
+
+// A NULL stays in the rows as the driver made it (typed): turning a hundred thousand of them into
+// empty variants while reading costs about as much as the reading. What leaves the data set is
+// the empty variant.
+inline QVariant exposed(const QVariant &v)
+{
+    return v.isNull() ? QVariant() : v;
+}
+
+} // namespace
+
 QVariant TField::value() const
 {
     const TDDSet *ds = m_dataSet;
@@ -22,14 +34,14 @@ QVariant TField::value() const
     const int row = ds->m_calcRow >= 0 ? ds->m_calcRow : ds->m_current;
     if (row < 0 || row >= ds->m_rows.size())
         return {};
-    return ds->m_rows.at(row).at(m_index);
+    return exposed(ds->m_rows.at(row).at(m_index));
 }
 
 QVariant TField::oldValue() const
 {
     const TDDSet *ds = m_dataSet;
     if (ds && ds->m_state == TDDSet::State::Edit && m_index < ds->m_original.size())
-        return ds->m_original.at(m_index);
+        return exposed(ds->m_original.at(m_index));
     if (ds && ds->m_state == TDDSet::State::Insert)
         return {};
     return value();
@@ -340,6 +352,45 @@ TField *TDDSet::fieldByName(const QString &name) const
 
 // Values arrive in the type the field keeps far more often than not (text of SQLite, typed values
 // of PostgreSQL); those pass through moved, and only the others are converted.
+// The common cases without a temporary: a row of a thousand-row list has a hundred values.
+void TDDSet::normalizeInPlace(QVariant &v, FieldKind kind)
+{
+    if (v.isNull())
+        return; // kept as the driver made it: see exposed()
+    const int type = v.typeId();
+    switch (kind) {
+    case FieldKind::String:
+    case FieldKind::Memo:
+        if (type == QMetaType::QString)
+            return;
+        break;
+    case FieldKind::SmallInt:
+    case FieldKind::Integer:
+    case FieldKind::Word:
+    case FieldKind::AutoInc:
+    case FieldKind::LargeInt:
+    case FieldKind::Boolean:
+        if (type == QMetaType::LongLong || type == QMetaType::Int)
+            return;
+        break;
+    case FieldKind::Float:
+    case FieldKind::Currency:
+    case FieldKind::BCD:
+        if (type == QMetaType::Double)
+            return;
+        break;
+    case FieldKind::DateTime:
+    case FieldKind::Date:
+    case FieldKind::Time:
+        if (type == QMetaType::QDateTime)
+            return;
+        break;
+    default:
+        return;
+    }
+    v = normalize(std::move(v), kind);
+}
+
 QVariant TDDSet::normalize(QVariant v, FieldKind kind)
 {
     if (v.isNull())
@@ -539,10 +590,14 @@ void TDDSet::open()
     emit aboutToReset();
     m_rows.clear();
     while (q.next()) {
-        QVector<QVariant> row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row.append(source[i] >= 0 ? normalize(q.value(source[i]), kinds[i]) : QVariant());
+        QVector<QVariant> row(n);
+        QVariant *out = row.data();
+        for (int i = 0; i < n; ++i) {
+            if (source[i] >= 0) {
+                out[i] = q.value(source[i]);
+                normalizeInPlace(out[i], kinds[i]);
+            }
+        }
         m_rows.push_back(std::move(row));
     }
     q.finish();
@@ -682,7 +737,7 @@ QVariant TDDSet::rowValue(int row, int field) const
 {
     if (row < 0 || row >= m_rows.size() || field < 0 || field >= int(m_fields.size()))
         return {};
-    return m_rows.at(row).at(field);
+    return exposed(m_rows.at(row).at(field));
 }
 
 // ---------------------------------------------------------------- editing

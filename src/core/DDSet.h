@@ -197,6 +197,7 @@ private:
     QString substituteParams(const QString &sql) const;
     void loadFields(const class QSqlRecord &record, TMorvaniDB &db);
     static QVariant normalize(QVariant v, FieldKind kind);
+    static void normalizeInPlace(QVariant &v, FieldKind kind);
     void calcRow(int row);
     void setState(State s);
     void checkBrowse(const char *what);

@@ -302,6 +302,33 @@ private slots:
 
     // ------------------------------------------------------------ change log
 
+    // A NULL of any column kind leaves the data set as an empty variant, whichever way it is
+    // read: the current value, a row's value, the value when editing began.
+    void nullsLeaveAsEmptyVariants()
+    {
+        TestFixture fx;
+        fx.exec(QStringLiteral("INSERT INTO KRHIZMET (HIZMETID,HKODU) VALUES (9,'H9')"));
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("KRHIZMET");
+        ds.eFilter = QStringLiteral("HIZMETID=9");
+        ds.open();
+        QCOMPARE(ds.recordCount(), 1);
+        for (const QString &name : {QStringLiteral("HIZMETADI"), QStringLiteral("FIYAT"), QStringLiteral("TGUNU")}) {
+            const TField *f = ds.fieldByName(name);
+            QVERIFY2(!f->value().isValid(), qPrintable(name));
+            QVERIFY(!ds.rowValue(0, f->index()).isValid());
+            QVERIFY(f->isNull());
+            QVERIFY(f->asString().isEmpty());
+        }
+        ds.edit();
+        ds.setValue(QStringLiteral("HKODU"), QStringLiteral("H10"));
+        QVERIFY(!ds.fieldByName(QStringLiteral("HIZMETADI"))->oldValue().isValid());
+        QCOMPARE(ds.fieldByName(QStringLiteral("HKODU"))->oldValue().toString(), QStringLiteral("H9"));
+        ds.post();
+        // a NULL kept as NULL: the update names only the changed column
+        QVERIFY(fx.scalar(QStringLiteral("SELECT HIZMETADI FROM KRHIZMET WHERE HIZMETID=9")).isNull());
+    }
+
     void insertWritesLogRow()
     {
         TestFixture fx;
