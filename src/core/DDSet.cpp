@@ -584,19 +584,23 @@ void TDDSet::open()
     const QSqlRecord rec = q.record();
     for (int i = 0; i < n; ++i) {
         kinds[i] = m_fields[i]->kind;
-        if (m_fields[i]->isData())
-            source[i] = rec.indexOf(m_fields[i]->fieldName);
+        if (!m_fields[i]->isData())
+            continue;
+        // the fields follow the statement's columns unless declared otherwise
+        source[i] = i < rec.count() && rec.fieldName(i).compare(m_fields[i]->fieldName, Qt::CaseInsensitive) == 0
+                        ? i
+                        : rec.indexOf(m_fields[i]->fieldName);
     }
     emit aboutToReset();
     m_rows.clear();
     while (q.next()) {
-        QVector<QVariant> row(n);
-        QVariant *out = row.data();
+        QVector<QVariant> row;
+        row.reserve(n);
         for (int i = 0; i < n; ++i) {
-            if (source[i] >= 0) {
-                out[i] = q.value(source[i]);
-                normalizeInPlace(out[i], kinds[i]);
-            }
+            if (source[i] >= 0)
+                normalizeInPlace(row.emplaceBack(q.value(source[i])), kinds[i]);
+            else
+                row.emplaceBack();
         }
         m_rows.push_back(std::move(row));
     }
