@@ -351,44 +351,40 @@ TField *TDDSet::fieldByName(const QString &name) const
 }
 
 // Values arrive in the type the field keeps far more often than not (text of SQLite, typed values
-// of PostgreSQL); those pass through moved, and only the others are converted.
-// The common cases without a temporary: a row of a thousand-row list has a hundred values.
-void TDDSet::normalizeInPlace(QVariant &v, FieldKind kind)
+// of PostgreSQL); those pass as they are, and only the others are converted.
+static bool keptAs(int type, FieldKind kind)
 {
-    if (v.isNull())
-        return; // kept as the driver made it: see exposed()
-    const int type = v.typeId();
     switch (kind) {
     case FieldKind::String:
     case FieldKind::Memo:
-        if (type == QMetaType::QString)
-            return;
-        break;
+        return type == QMetaType::QString;
     case FieldKind::SmallInt:
     case FieldKind::Integer:
     case FieldKind::Word:
     case FieldKind::AutoInc:
     case FieldKind::LargeInt:
     case FieldKind::Boolean:
-        if (type == QMetaType::LongLong || type == QMetaType::Int)
-            return;
-        break;
+        return type == QMetaType::LongLong || type == QMetaType::Int;
     case FieldKind::Float:
     case FieldKind::Currency:
     case FieldKind::BCD:
-        if (type == QMetaType::Double)
-            return;
-        break;
+        return type == QMetaType::Double;
     case FieldKind::DateTime:
     case FieldKind::Date:
     case FieldKind::Time:
-        if (type == QMetaType::QDateTime)
-            return;
-        break;
+        return type == QMetaType::QDateTime;
     default:
-        return;
+        return true;
     }
-    v = normalize(std::move(v), kind);
+}
+
+// Without a temporary: a row of a thousand-row list has a hundred values.
+void TDDSet::normalizeInPlace(QVariant &v, FieldKind kind)
+{
+    if (v.isNull())
+        return; // kept as the driver made it: see exposed()
+    if (!keptAs(v.typeId(), kind))
+        v = normalize(std::move(v), kind);
 }
 
 QVariant TDDSet::normalize(QVariant v, FieldKind kind)
@@ -396,12 +392,12 @@ QVariant TDDSet::normalize(QVariant v, FieldKind kind)
     if (v.isNull())
         return QVariant();
     const int type = v.typeId();
+    if (keptAs(type, kind))
+        return v;
     switch (kind) {
     case FieldKind::DateTime:
     case FieldKind::Date:
     case FieldKind::Time: {
-        if (type == QMetaType::QDateTime)
-            return v;
         if (type == QMetaType::QString && QStringView(*static_cast<const QString *>(v.constData())).trimmed().isEmpty())
             return QVariant();
         const QDateTime dt = SqlDialect::parseDateTime(v);
@@ -413,8 +409,6 @@ QVariant TDDSet::normalize(QVariant v, FieldKind kind)
     case FieldKind::AutoInc:
     case FieldKind::LargeInt:
     case FieldKind::Boolean: {
-        if (type == QMetaType::LongLong || type == QMetaType::Int)
-            return v;
         if (type == QMetaType::QString && QStringView(*static_cast<const QString *>(v.constData())).trimmed().isEmpty())
             return QVariant();
         if (type == QMetaType::Bool)
@@ -429,8 +423,6 @@ QVariant TDDSet::normalize(QVariant v, FieldKind kind)
     case FieldKind::Float:
     case FieldKind::Currency:
     case FieldKind::BCD: {
-        if (type == QMetaType::Double)
-            return v;
         if (type == QMetaType::QString) {
             const QString t = v.toString().trimmed();
             if (t.isEmpty())
@@ -445,7 +437,7 @@ QVariant TDDSet::normalize(QVariant v, FieldKind kind)
     }
     case FieldKind::String:
     case FieldKind::Memo:
-        return type == QMetaType::QString ? v : QVariant(v.toString());
+        return QVariant(v.toString());
     default:
         return v;
     }
@@ -605,6 +597,12 @@ void TDDSet::open()
         m_rows.push_back(std::move(row));
     }
     q.finish();
+    opened();
+}
+
+// What every opening ends with, once the rows are in.
+void TDDSet::opened()
+{
     for (int r = 0; r < m_rows.size(); ++r)
         calcRow(r);
     m_current = m_rows.isEmpty() ? -1 : 0;
@@ -864,32 +862,31 @@ const QVariant &TDDSet::originalAt(int field) const
 
 TDDSet::LogRow TDDSet::buildPostLog() const
 {
-    auto original = [this](int i) -> const QVariant & { return originalAt(i); };
     LogRow log;
     const bool editing = m_state == State::Edit;
     const QVector<QVariant> &row = m_rows.at(m_current);
-    // the text of a field's value when editing began; equal values of one type give one text
-    auto oldText = [&](const TField *f, const QString &now, bool *changed) {
-        const QVariant &was = original(f->index());
+    // equal values of one type have one text: only the others are turned into text to compare
+    auto sameValue = [&](const TField *f) {
+        const QVariant &was = originalAt(f->index());
         const QVariant &is = row.at(f->index());
-        if (was.typeId() == is.typeId() && was.isNull() == is.isNull() && was == is) {
+        return was.typeId() == is.typeId() && was.isNull() == is.isNull() && was == is;
+    };
+    // the text of a field's value when editing began
+    auto oldText = [&](const TField *f, const QString &now, bool *changed) {
+        if (sameValue(f)) {
             *changed = false;
             return now;
         }
-        QString old = TField::textOf(was, f->kind);
+        QString old = TField::textOf(originalAt(f->index()), f->kind);
         *changed = old != now;
         return old;
     };
     if (editing) {
         bool changed = false;
         for (const auto &f : m_fields) {
-            if (!f->isData() || f->kind == FieldKind::Blob || f->kind == FieldKind::Graphic)
+            if (!f->isData() || f->kind == FieldKind::Blob || f->kind == FieldKind::Graphic || sameValue(f.get()))
                 continue;
-            const QVariant &was = original(f->index());
-            const QVariant &is = row.at(f->index());
-            if (was.typeId() == is.typeId() && was.isNull() == is.isNull() && was == is)
-                continue;
-            if (TField::textOf(is, f->kind) != TField::textOf(was, f->kind)) {
+            if (TField::textOf(row.at(f->index()), f->kind) != TField::textOf(originalAt(f->index()), f->kind)) {
                 changed = true;
                 break;
             }
@@ -1143,7 +1140,8 @@ void TDDSet::post()
                 // the record is gone or its key changed under us: nothing was saved
                 throw EDatabaseError(QStringLiteral("%1: Güncellenecek kayıt bulunamadı; kayıt başka bir "
                                                     "kullanıcı tarafından silinmiş ya da değiştirilmiş olabilir")
-                                         .arg(objectName()));
+                                         .arg(objectName()),
+                                     SqlErrorClass::RowGone);
             }
             if (identity && q.next())
                 row[identity->index()] = normalize(q.value(0), identity->kind);
@@ -1372,11 +1370,5 @@ void TDDSet::openEmpty()
     emit aboutToReset();
     m_rows.clear();
     m_original.clear();
-    m_current = -1;
-    m_bof = m_eof = true;
-    setState(State::Browse);
-    emit dataReset();
-    if (AfterOpen)
-        AfterOpen(*this);
-    scrolled();
+    opened();
 }

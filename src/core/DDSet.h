@@ -199,6 +199,7 @@ private:
     static QVariant normalize(QVariant v, FieldKind kind);
     static void normalizeInPlace(QVariant &v, FieldKind kind);
     void calcRow(int row);
+    void opened();
     void setState(State s);
     void checkBrowse(const char *what);
     void newRecordAt(int row);

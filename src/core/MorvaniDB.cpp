@@ -102,6 +102,7 @@ void TMorvaniDB::ensureOpen()
         throw EDatabaseError(error, SqlErrorClass::LostConnection);
     }
     m_handle = db;
+    m_prepared.clear(); // statements prepared on an earlier opening are gone with it
     m_appliedTimeout = -1;
     m_inTransaction = false;
     ++m_openCount;
@@ -137,30 +138,32 @@ QSqlQuery TMorvaniDB::query(bool forwardOnly)
 
 bool TMorvaniDB::exec(QSqlQuery &q, const QString &sql)
 {
-    try {
-        ensureOpen();
-    } catch (const EDatabaseError &e) {
-        m_lastError = QSqlError(e.message(), QString(), QSqlError::ConnectionError);
-        return false;
-    }
-    if (m_appliedTimeout != m_commandTimeout) {
-        QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
-        dialect().applyCommandTimeout(db, m_commandTimeout);
-        m_appliedTimeout = m_commandTimeout;
-    }
-    if (onStatementBegin)
-        onStatementBegin(*this, sql);
-    const bool ok = q.exec(sql);
-    const QSqlError error = ok ? QSqlError() : q.lastError();
-    if (onStatementEnd)
-        onStatementEnd(*this, sql);
-    m_lastError = error; // the hook may have run statements of its own
-    if (!ok && dialect().classify(m_lastError) == SqlErrorClass::LostConnection)
-        close();
-    return ok;
+    return run(sql, [&] { return q.exec(sql) ? QSqlError() : q.lastError(); });
 }
 
 bool TMorvaniDB::execPrepared(const QString &sql, const QVariantList &values)
+{
+    return run(sql, [&] {
+        auto it = m_prepared.find(sql);
+        if (it == m_prepared.end()) {
+            QSqlQuery q(m_handle);
+            q.setForwardOnly(true);
+            if (!q.prepare(sql))
+                return q.lastError();
+            it = m_prepared.insert(sql, q);
+        }
+        QSqlQuery &q = it.value();
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        const QSqlError error = q.exec() ? QSqlError() : q.lastError();
+        q.finish(); // the statement is reset at once, so that it holds no lock until its next use
+        return error;
+    });
+}
+
+// Every statement's way: the connection opened, the command time-out applied, the hooks around
+// it, the error kept, a lost connection closed.
+bool TMorvaniDB::run(const QString &sql, const std::function<QSqlError()> &statement)
 {
     try {
         ensureOpen();
@@ -168,31 +171,17 @@ bool TMorvaniDB::execPrepared(const QString &sql, const QVariantList &values)
         m_lastError = QSqlError(e.message(), QString(), QSqlError::ConnectionError);
         return false;
     }
-    if (m_preparedOpenCount != m_openCount) { // prepared on a connection since closed
-        m_prepared.clear();
-        m_preparedOpenCount = m_openCount;
+    if (m_appliedTimeout != m_commandTimeout) {
+        dialect().applyCommandTimeout(m_handle, m_commandTimeout);
+        m_appliedTimeout = m_commandTimeout;
     }
-    auto it = m_prepared.find(sql);
-    if (it == m_prepared.end()) {
-        QSqlQuery q(m_handle);
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) {
-            m_lastError = q.lastError();
-            return false;
-        }
-        it = m_prepared.insert(sql, q);
-    }
-    QSqlQuery &q = it.value();
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
     if (onStatementBegin)
         onStatementBegin(*this, sql);
-    const bool ok = q.exec();
-    const QSqlError error = ok ? QSqlError() : q.lastError();
-    q.finish(); // the statement is reset at once, so that it holds no lock until its next use
+    const QSqlError error = statement();
+    const bool ok = !error.isValid();
     if (onStatementEnd)
         onStatementEnd(*this, sql);
-    m_lastError = error;
+    m_lastError = error; // the hook may have run statements of its own
     if (!ok && dialect().classify(m_lastError) == SqlErrorClass::LostConnection)
         close();
     return ok;

@@ -111,6 +111,7 @@ signals:
 
 private:
     void ensureOpen();
+    bool run(const QString &sql, const std::function<QSqlError()> &statement);
 
     QString m_qtName;
     QString m_connectionString;
@@ -124,7 +125,6 @@ private:
     QSqlError m_lastError;
     QHash<QString, QVector<ColumnInfo>> m_columns;
     QHash<QString, QSqlQuery> m_prepared; // statements of execPrepared, of the open connection
-    int m_preparedOpenCount = -1;
 };
 
 // One step that is all or nothing: a transaction of its own, or, when the caller already has

@@ -12,7 +12,8 @@
 
 enum class DbKind { SQLite, PostgreSQL, Other };
 
-enum class SqlErrorClass { None, LostConnection, UniqueViolation, ForeignKeyViolation, Other };
+// RowGone: an update found no row as it was read (another user deleted or changed it).
+enum class SqlErrorClass { None, LostConnection, UniqueViolation, ForeignKeyViolation, RowGone, Other };
 
 // One place for everything the two database engines do differently. Application code writes
 // portable SQL (||, COALESCE, LIMIT, CASE, "USER"/"TABLE") and asks the dialect only for what

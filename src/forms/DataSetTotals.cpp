@@ -10,12 +10,6 @@
 
 namespace {
 
-// Whether an amount is zero when written with the given decimals.
-bool isZeroAt(double amount, int decimals)
-{
-    return std::fabs(amount) < 0.5 * std::pow(10.0, -std::max(decimals, 0));
-}
-
 double amountOf(const QVariant &v, const QString &field)
 {
     if (v.isNull())
@@ -100,6 +94,11 @@ double sqlSum(TMorvaniDB &db, const QString &table, const QString &field,
 } // namespace
 
 namespace DataSetTotals {
+
+bool isZeroAt(double amount, int decimals)
+{
+    return std::fabs(amount) < 0.5 * std::pow(10.0, -std::max(decimals, 0));
+}
 
 QString numberText(double value, int decimals)
 {

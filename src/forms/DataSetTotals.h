@@ -20,6 +20,8 @@ namespace DataSetTotals {
 // --- number texts, Turkish whatever the machine's locale
 // "1.234,50"
 QString numberText(double value, int decimals);
+// Whether an amount is zero when written with the given decimals (a float rest is).
+bool isZeroAt(double amount, int decimals);
 // "1.234,50 TL"
 QString currencyText(double value, int decimals);
 // The absolute value in the number format followed by " (B)" when positive, " (A)" when

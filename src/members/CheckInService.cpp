@@ -65,11 +65,6 @@ bool openVisitWhere(TDDSet &visit, TMorvaniDB &db, const QString &condition)
     return !visit.isEmpty();
 }
 
-// A number as text without forced decimals or grouping, with the decimal comma: "1234,5".
-QString plainNumber(double value)
-{
-    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-}
 
 } // namespace
 
@@ -108,10 +103,8 @@ CheckInService::ReadResult CheckInService::readCard(const QString &card, const K
     if (member.found) {
         // an open visit of the card: this read is the check-out. When another desk closed the
         // visit a moment ago, the exit it wrote stands and the member has left all the same.
-        TDDSet visit(nullptr, QStringLiteral("tGelis"));
-        if (openVisitWhere(visit, m_sdm.DB, QStringLiteral("KARTNO=") + SqlDialect::quote(card))) {
-            ClosedVisit closed;
-            closeVisit(visit, &closed);
+        ClosedVisit closed;
+        if (checkOutCard(card, &closed)) {
             result.outcome = Outcome::CheckedOut;
             result.visitId = closed.id;
             result.name = closed.name;
@@ -304,7 +297,7 @@ bool CheckInService::paymentQuestionDue(const Member &m) const
 
 QString CheckInService::paymentQuestion(double amount)
 {
-    return QStringLiteral("Uyenin ") + plainNumber(amount)
+    return QStringLiteral("Uyenin ") + TField::textOf(amount, FieldKind::Float)
            + QStringLiteral(" Borcu Var Şimdi Ödeme Alınacak mı ?");
 }
 
@@ -376,12 +369,13 @@ bool CheckInService::checkOut(qint64 visitId, ClosedVisit *closed)
     return closeVisit(visit, closed);
 }
 
-qint64 CheckInService::checkOutCard(const QString &card, ClosedVisit *closed)
+bool CheckInService::checkOutCard(const QString &card, ClosedVisit *closed)
 {
     TDDSet visit(nullptr, QStringLiteral("tGelis"));
     if (!openVisitWhere(visit, m_sdm.DB, QStringLiteral("KARTNO=") + SqlDialect::quote(card)))
-        return 0;
-    return closeVisit(visit, closed) ? visit.value(QStringLiteral("UYEGELISID")).toLongLong() : 0;
+        return false;
+    closeVisit(visit, closed); // false only when another desk closed it first: it is closed all the same
+    return true;
 }
 
 bool CheckInService::closeVisit(TDDSet &visit, ClosedVisit *closed)
@@ -400,20 +394,14 @@ bool CheckInService::closeVisit(TDDSet &visit, ClosedVisit *closed)
     visit.setValue(QStringLiteral("TIP"), QStringLiteral("CIKTI"));
     try {
         visit.post();
-    } catch (const EDatabaseError &) {
+    } catch (const EDatabaseError &e) {
         // no row updated (nothing written, no change-log row): closed or deleted meanwhile by
         // another desk; any other failure goes on to the caller
-        visit.cancel();
-        if (isOpenVisit(id))
+        if (e.errorClass() != SqlErrorClass::RowGone)
             throw;
+        visit.cancel();
         return false;
     }
     return true;
 }
 
-bool CheckInService::isOpenVisit(qint64 visitId)
-{
-    const QVariant open = m_sdm.DB.scalar(QStringLiteral("SELECT UYEGELISID FROM UYEGELIS WHERE CIKISSAAT IS NULL AND UYEGELISID=")
-                                          + QString::number(visitId));
-    return open.isValid() && !open.isNull();
-}

@@ -113,9 +113,9 @@ public:
     // `closed` receives the visit's name and key.
     bool checkOut(qint64 visitId, ClosedVisit *closed = nullptr);
 
-    // Closes the newest open visit of a card; its id, or 0 when there is none (or another desk
-    // closed it meanwhile).
-    qint64 checkOutCard(const QString &card, ClosedVisit *closed = nullptr);
+    // Closes the newest open visit of a card; false when the card had none. A visit another desk
+    // closed between the look and the write counts as closed (its exit time stays).
+    bool checkOutCard(const QString &card, ClosedVisit *closed = nullptr);
 
 private:
     Member readMember(const QString &sql);
@@ -126,7 +126,6 @@ private:
     bool readHotelGuest(const QString &card, ReadResult &result);
     // Closes the open visit the data set holds; false when it is no longer open.
     bool closeVisit(TDDSet &visit, ClosedVisit *closed);
-    bool isOpenVisit(qint64 visitId);
 
     TFSDM &m_sdm;
     TMorvaniDB *m_hotel;

@@ -61,7 +61,7 @@ QString balanceText(const std::optional<double> &value)
     if (!value)
         return {};
     // a settled account may keep a float rest: written as 0
-    return DataSetTotals::numberText(std::fabs(*value) < 0.005 ? 0.0 : *value, 2);
+    return DataSetTotals::numberText(DataSetTotals::isZeroAt(*value, 2) ? 0.0 : *value, 2);
 }
 
 } // namespace Balances

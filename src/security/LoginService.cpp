@@ -536,10 +536,12 @@ bool LoginService::passwordChangeDone(const QString &userCode)
     if (!PasswordHash::isHash(stored.toString()) && PasswordProtector::isProtectedFlag(flag)
         && !PasswordProtector(passphrase).unprotect(stored.toString()))
         return false;
-    return !PasswordHash::checkUser(QString(), stored, flag, passphrase).matches
-           && !PasswordHash::checkUser(PasswordPrompts::temporaryPassword(m_sdm.settings()), stored, flag,
-                                       passphrase)
-                   .matches;
+    // each check of a hash costs a whole key derivation: the temporary password is checked only
+    // when it is not the empty one already checked
+    if (PasswordHash::checkUser(QString(), stored, flag, passphrase).matches)
+        return false;
+    const QString temporary = PasswordPrompts::temporaryPassword(m_sdm.settings());
+    return temporary.isEmpty() || !PasswordHash::checkUser(temporary, stored, flag, passphrase).matches;
 }
 
 QString LoginService::defaultPassphraseMessage()

@@ -50,11 +50,6 @@ bool PasswordPrompts::isDefaultPassphrase(const QString &passphrase)
     return passphrase == QLatin1String(DefaultPassphrase);
 }
 
-bool PasswordPrompts::storedValueMatches(const QString &typed, const QString &stored) const
-{
-    return PasswordHash::checkSetting(typed, stored, m_passphrase).matches;
-}
-
 void PasswordPrompts::setPassword(const QString &key, const QString &plain)
 {
     m_settings.ConfigWrite(QStringLiteral("Sistem"), key,

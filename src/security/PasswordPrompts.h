@@ -34,8 +34,6 @@ public:
     // (an empty setting matches an empty entry).
     bool askSystemPassword();
 
-    // Does a typed password match a stored setting value (hash, protected form or clear text)?
-    bool storedValueMatches(const QString &typed, const QString &stored) const;
     // Sets an operation password (key = the operation's name) or, with SystemPasswordKey, the
     // system password: stored as a hash; an empty password clears the setting (not guarded).
     void setPassword(const QString &key, const QString &plain);

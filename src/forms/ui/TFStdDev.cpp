@@ -870,11 +870,7 @@ bool TFStdDev::may(bool granted) const
 void TFStdDev::formShow()
 {
     ReportFolder = QStringLiteral("RPRTSR/") + formName() + QLatin1Char('/');
-    const bool turkish = !m_sdm.context().foreignLanguage;
-    for (TStdGrid *g : {cxStdGrid, cxStdRGrid.ifMade(), cxStdDGrid.ifMade()}) {
-        if (g)
-            g->setTexts(turkish);
-    }
+    applyGridTexts(!m_sdm.context().foreignLanguage);
     if (!PSubeler->isHidden())
         BESubeler->setText(LoginService::session().allowedBranches);
     const bool firstShow = !m_shownOnce;
@@ -1707,9 +1703,16 @@ void TFStdDev::setLanguage(const QString &code)
         FormTranslation::translateWindow(this, true);
     else
         restoreDesignTexts();
+    applyGridTexts(!context.foreignLanguage);
+}
+
+// The grids' own texts (filter row, footer) in the session's language; grids not made yet take
+// them when they are made.
+void TFStdDev::applyGridTexts(bool turkish)
+{
     for (TStdGrid *g : {cxStdGrid, cxStdRGrid.ifMade(), cxStdDGrid.ifMade()}) {
         if (g)
-            g->setTexts(!context.foreignLanguage);
+            g->setTexts(turkish);
     }
 }
 

@@ -288,6 +288,7 @@ private:
     void markRequired();
     void loadLookups();
     void setLanguage(const QString &code);
+    void applyGridTexts(bool turkish);
     void restoreDesignTexts();
     QString formName() const { return objectName(); }
     bool may(bool granted) const;
