@@ -10,6 +10,6 @@ export ROVIDUD_HOME=${ROVIDUD_HOME:-$root/build/home}
 mkdir -p "$ROVIDUD_HOME"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Ekran bulunamadı: program sanal ekranda (Xvfb) başlatılıyor."
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$root/build/src/rovidud" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$root/build/src/app/rovidud" "$@"
 fi
-exec "$root/build/src/rovidud" "$@"
+exec "$root/build/src/app/rovidud" "$@"
