@@ -15,6 +15,7 @@
 #include "sales/ui/TFISLEMGIR.h"
 #include "sales/ui/TFISLEMTANIM.h"
 #include "sales/ui/TFTIslem.h"
+#include "reservations/ui/ReservationForms.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
 #include "security/LoginService.h"
@@ -247,6 +248,7 @@ int main(int argc, char **argv)
     TFISLEMGIR::install(sdm);
     TFISLEMTANIM::install(sdm);
     TFTIslem::install(sdm);
+    ReservationForms::install(sdm);
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);
     widgetUi.setMainWindow(&main);
