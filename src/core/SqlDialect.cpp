@@ -1,4 +1,5 @@
 #include "SqlDialect.h"
+#include "DateTexts.h"
 
 #include "PostgresDialect.h"
 #include "SqliteDialect.h"
@@ -58,7 +59,7 @@ void SqlDialect::appendQuoted(QString &out, const QString &text)
 
 QString SqlDialect::dateTimeText(const QDateTime &dt)
 {
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return DateTexts::isoDateTime(dt);
 }
 
 QDateTime SqlDialect::parseDateTime(const QVariant &value)
