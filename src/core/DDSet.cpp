@@ -990,7 +990,7 @@ QString TDDSet::insertLog(TMorvaniDB &db, const LogRow &row) const
     static const QString insert = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,\"USER\",ISLEM,\"TABLE\",KAYITNO,"
                                                  "DEGISIKLIK,ICERIK1) VALUES (?,?,?,?,?,?,?,?)");
     try {
-        if (db.execPrepared(insert, {SqlDialect::dateTimeText(now.date().startOfDay()),
+        if (db.execPrepared(insert, {DateTexts::isoDateTime(now.date(), QTime(0, 0)),
                                      DateTexts::hourMinuteSecond(now.time()), text(db.eUserCode.left(15)),
                                      text(row.islem.left(25)), text(TableNameFind().remove(QLatin1Char('"')).left(15)),
                                      text(row.kayitno.left(25)), text(row.degisiklik), text(row.icerik1)}))

@@ -43,15 +43,22 @@ QChar *putTime(QChar *out, const QTime &time)
     return digits(out, time.second(), 2);
 }
 
+QString dateAndTime(const QDate &date, const QTime &time, bool dayFirst, const QString &pattern)
+{
+    if (!plainYear(date) || !time.isValid())
+        return QDateTime(date, time).toString(pattern);
+    QString text(19, Qt::Uninitialized);
+    QChar *out = putDate(text.data(), date, dayFirst);
+    *out++ = QLatin1Char(' ');
+    putTime(out, time);
+    return text;
+}
+
 QString dateAndTime(const QDateTime &dateTime, bool dayFirst, const QString &pattern)
 {
     if (!plainYear(dateTime.date()) || !dateTime.time().isValid())
         return dateTime.toString(pattern);
-    QString text(19, Qt::Uninitialized);
-    QChar *out = putDate(text.data(), dateTime.date(), dayFirst);
-    *out++ = QLatin1Char(' ');
-    putTime(out, dateTime.time());
-    return text;
+    return dateAndTime(dateTime.date(), dateTime.time(), dayFirst, pattern);
 }
 
 } // namespace
@@ -82,6 +89,11 @@ QString dayMonthYearTime(const QDateTime &dateTime)
 QString isoDateTime(const QDateTime &dateTime)
 {
     return dateAndTime(dateTime, false, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString isoDateTime(const QDate &date, const QTime &time)
+{
+    return dateAndTime(date, time, false, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 } // namespace DateTexts

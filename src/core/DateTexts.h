@@ -13,5 +13,8 @@ QString dayMonthYear(const QDate &date);              // "dd.MM.yyyy"
 QString hourMinuteSecond(const QTime &time);          // "HH:mm:ss"
 QString dayMonthYearTime(const QDateTime &dateTime);  // "dd.MM.yyyy HH:mm:ss"
 QString isoDateTime(const QDateTime &dateTime);       // "yyyy-MM-dd HH:mm:ss"
+// The same from a day and a time of day, without making a local date-time of them (which asks
+// the system's time zone).
+QString isoDateTime(const QDate &date, const QTime &time);
 
 } // namespace DateTexts

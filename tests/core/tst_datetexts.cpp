@@ -28,6 +28,7 @@ private slots:
         QCOMPARE(DateTexts::hourMinuteSecond(value.time()), value.time().toString(QStringLiteral("HH:mm:ss")));
         QCOMPARE(DateTexts::dayMonthYearTime(value), value.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
         QCOMPARE(DateTexts::isoDateTime(value), value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        QCOMPARE(DateTexts::isoDateTime(value.date(), value.time()), DateTexts::isoDateTime(value));
     }
 };
 
