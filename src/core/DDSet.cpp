@@ -336,6 +336,12 @@ void TDDSet::clearDeclaredFields()
 
 TField *TDDSet::findField(const QString &name) const
 {
+    // names are asked as they are stored far more often than not; only the others are compared
+    // one by one without regard to case
+    const auto hit = m_fieldIndex.constFind(name);
+    if (hit != m_fieldIndex.constEnd() && hit.value() < int(m_fields.size())
+        && m_fields[hit.value()]->fieldName == name)
+        return m_fields[hit.value()].get();
     for (const auto &f : m_fields) {
         if (f->fieldName.compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
@@ -495,6 +501,19 @@ void TDDSet::loadFields(const QSqlRecord &record, TMorvaniDB &db)
             if (const ColumnInfo *c = columnOf(f->fieldName, -1))
                 f->identity = c->identity;
             m_fields.push_back(std::move(f));
+        }
+    }
+    bool sameNames = m_fieldIndexNames.size() == int(m_fields.size());
+    for (int i = 0; sameNames && i < int(m_fields.size()); ++i)
+        sameNames = m_fieldIndexNames.at(i) == m_fields[i]->fieldName;
+    if (!sameNames) {
+        m_fieldIndex.clear();
+        m_fieldIndexNames.clear();
+        m_fieldIndex.reserve(int(m_fields.size()));
+        for (int i = 0; i < int(m_fields.size()); ++i) {
+            m_fieldIndexNames << m_fields[i]->fieldName;
+            if (!m_fieldIndex.contains(m_fields[i]->fieldName)) // a name twice: the first one answers
+                m_fieldIndex.insert(m_fields[i]->fieldName, i);
         }
     }
     for (const auto &f : m_fields) {

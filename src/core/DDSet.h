@@ -224,6 +224,10 @@ private:
     QStringList m_keyFields;
 
     std::vector<std::unique_ptr<TField>> m_fields;
+    // field name as stored (upper case) -> its first field; kept while the names stay the same,
+    // so that reopening the same statement does not hash them again
+    QHash<QString, int> m_fieldIndex;
+    QStringList m_fieldIndexNames;
     std::vector<std::unique_ptr<TField>> m_declared;
     QVector<QVector<QVariant>> m_rows;
     QVector<QVariant> m_original;
