@@ -11,11 +11,13 @@
 #include "members/MemberCardService.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 
 namespace DemoClub {
 
@@ -318,6 +320,7 @@ private:
     void openVisits();
     void closedVisits();
     void accounts();
+    void rates();
     void agenda();
     void counters();
     void dropHelpers();
@@ -333,6 +336,7 @@ private:
     Rng m_rng;
     QDateTime m_now;
     QDate m_today;
+    QHash<QDate, double> m_euroRates; // the rate of reservation prices per day
     int m_members;
     int m_history;
     qint64 m_nextDocument = 1; // UYEISLEMENO
@@ -362,6 +366,7 @@ void Builder::run()
         openVisits();
         closedVisits();
         accounts();
+        rates();
         agenda();
         counters();
         dropHelpers();
@@ -735,9 +740,46 @@ struct Service
     int minutes;
     QVector<int> places, staff, devices; // indexes into the lists below
     int prim;
+    QString currency = {}; // list price currency; empty: the local one
 };
 
 // The resources of the spa, their links and off times, and the reservations on them.
+// Currencies and sixty days of rates around today, as the central bank reader stores them: the
+// buying rate three percent under the read one, the selling rate three percent over it.
+void Builder::rates()
+{
+    Rng &r = m_rng;
+    struct Currency { const char *code, *name, *bankCode; double start; };
+    static const Currency currencies[] = {
+        {"USD", "AMERIKAN DOLARI", "USD", 42.35}, {"EURO", "EURO", "EUR", 49.60}, {"GBP", "INGILIZ STERLINI", "GBP", 56.80}};
+    for (const Currency &c : currencies) {
+        if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM DOVIZ WHERE KODU=") + text(QString::fromLatin1(c.code)))
+                .toInt() == 0)
+            m_db.execOrThrow(QStringLiteral("INSERT INTO DOVIZ (KODU,ADI,TCMBKODU) VALUES (")
+                             + text(QString::fromLatin1(c.code)) + QLatin1Char(',') + text(QString::fromLatin1(c.name))
+                             + QLatin1Char(',') + text(QString::fromLatin1(c.bankCode)) + QLatin1Char(')'));
+    }
+    RowWriter w(m_db, QStringLiteral("INSERT INTO DOVIZISL (TARIH,KODU,KUR1,KUR2,KUR3,KUR4)"));
+    const QDate first = m_today.addDays(-44);
+    for (const Currency &c : currencies) {
+        double rate = c.start;
+        for (int day = 0; day < 60; ++day) {
+            const QDate d = first.addDays(day);
+            rate *= 1.0 + (r.below(61) - 28) / 10000.0; // a slow climb with daily noise
+            const double read = std::round(rate * 10000) / 10000;
+            if (qstrcmp(c.code, "EURO") == 0)
+                m_euroRates.insert(d, read);
+            w.add({date(d), text(QString::fromLatin1(c.code)), money(std::round(read / 1.03 * 10000) / 10000),
+                   money(read * 1.03), money(read), money(read)});
+        }
+    }
+    w.flush();
+    // reservations booked beyond the last rate day keep the last known rate
+    const QDate last = first.addDays(59);
+    for (QDate d = last.addDays(1); d <= m_today.addDays(31); d = d.addDays(1))
+        m_euroRates.insert(d, m_euroRates.value(last));
+}
+
 void Builder::agenda()
 {
     Rng &r = m_rng;
@@ -820,8 +862,10 @@ void Builder::agenda()
     const qint64 serviceBase = base("KRHIZMET", "HIZMETID");
     QVector<Service> services = {
         {0, QStringLiteral("MSJ01"), QStringLiteral("Klasik Masaj"), QStringLiteral("MASAJ"), 900, 50, {0, 1, 2}, {0, 1}, {}, 10},
-        {0, QStringLiteral("MSJ02"), QStringLiteral("Aromaterapi Masajı"), QStringLiteral("MASAJ"), 1100, 60, {0, 1, 2}, {0, 1}, {}, 10},
-        {0, QStringLiteral("MSJ03"), QStringLiteral("Sıcak Taş Masajı"), QStringLiteral("MASAJ"), 1300, 60, {2}, {0, 1}, {}, 12},
+        {0, QStringLiteral("MSJ02"), QStringLiteral("Aromaterapi Masajı"), QStringLiteral("MASAJ"), 25, 60, {0, 1, 2}, {0, 1}, {}, 10,
+         QStringLiteral("EURO")},
+        {0, QStringLiteral("MSJ03"), QStringLiteral("Sıcak Taş Masajı"), QStringLiteral("MASAJ"), 30, 60, {2}, {0, 1}, {}, 12,
+         QStringLiteral("EURO")},
         {0, QStringLiteral("HMM01"), QStringLiteral("Türk Hamamı Kese Köpük"), QStringLiteral("HAMAM"), 650, 45, {3}, {5}, {}, 10},
         {0, QStringLiteral("CLT01"), QStringLiteral("Cilt Bakımı"), QStringLiteral("GÜZELLİK"), 1200, 60, {5}, {4}, {}, 15},
         {0, QStringLiteral("LNF01"), QStringLiteral("Lenf Drenaj"), QStringLiteral("GÜZELLİK"), 800, 40, {5}, {4, 7}, {0}, 10},
@@ -836,7 +880,7 @@ void Builder::agenda()
         for (int i = 0; i < services.size(); ++i) {
             Service &s = services[i];
             s.id = serviceBase + i + 1;
-            w.add({num(s.id), text(s.code), text(s.name), money(s.price), text(QString()), money(s.price * 0.3),
+            w.add({num(s.id), text(s.code), text(s.name), money(s.price), textOrNull(s.currency), money(s.price * 0.3),
                    num(s.minutes), text(s.group), time(QTime(9, 0)), time(QTime(21, 0)), QStringLiteral("0"),
                    num(s.prim), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("NULL"),
                    QStringLiteral("1"), i < 2 ? QStringLiteral("1") : QStringLiteral("0")});
@@ -922,13 +966,13 @@ void Builder::agenda()
                      + QLatin1Char(',') + date(m_today.addDays(2)) + QLatin1Char(',') + time(QTime(22, 0))
                      + QStringLiteral(",'Lamba değişimi')"));
 
-    // reservations from three weeks ago to two weeks ahead; no place, staff member or device is
+    // reservations from a month ago to a month ahead; no place, staff member or device is
     // booked twice at one time, nobody works on the day of rest or on leave
     const int total = m_o.reservations >= 0 ? m_o.reservations : std::min(m_members, 400);
     if (total <= 0)
         return;
-    const QDate first = m_today.addDays(-21);
-    const int dayCount = 36;
+    const QDate first = m_today.addDays(-30);
+    const int dayCount = 60;
     static const QVector<QString> notes = words({"Yağsız masaj tercih ediyor", "Sırt ağrısı var", "İlk seansı",
                                                  "Hediye çeki ile", "Randevudan önce aranacak"});
     static const QVector<QString> cancelReasons
@@ -976,14 +1020,18 @@ void Builder::agenda()
             const int kind = past ? (r.percent(6) ? 9 : 0) : (r.percent(15) ? 1 : r.percent(4) ? 9 : 0);
             const bool card = r.percent(40);
             const QDate booked = std::min(m_today, date.addDays(-r.below(8)));
+            // a price in euro is turned into lira at the day's rate of reservation prices
+            const double rate = s.currency.isEmpty() ? 1.0 : m_euroRates.value(date, 1.0);
+            const double lira = std::round(s.price * rate * 100) / 100;
             w.add({QStringLiteral("0"), dateTime(QDateTime(date, QTime(start / 60, start % 60))),
                    dateTime(QDateTime(date, QTime(finish / 60, finish % 60))),
                    text(caption.join(QStringLiteral(" / ")).left(250)), num(staff.at(g).id), textOrNull(note),
                    QStringLiteral("0"), QStringLiteral("65535"), num(places.at(p).id), num(staff.at(g).id), num(s.id),
                    dev >= 0 ? num(devices.at(dev).id) : QStringLiteral("NULL"), num(m.id), text(m.cep), text(name),
-                   money(s.price), num(kind), money(past && kind == 0 ? s.price : 0),
-                   text(card ? QStringLiteral("KK") : QStringLiteral("CASH")), money(s.price * s.prim / 100),
-                   QStringLiteral("0"), QStringLiteral("0"), text(QStringLiteral("TL")), money(s.price),
+                   money(lira), num(kind), money(past && kind == 0 ? lira : 0),
+                   text(card ? QStringLiteral("KK") : QStringLiteral("CASH")), money(lira * s.prim / 100),
+                   QStringLiteral("0"), QStringLiteral("0"),
+                   text(s.currency.isEmpty() ? QStringLiteral("TL") : s.currency), money(s.price),
                    r.percent(20) ? num(sellerBase + 1 + r.below(2)) : QStringLiteral("NULL"),
                    kind == 9 ? text(r.pick(cancelReasons)) : QStringLiteral("NULL"), this->date(booked),
                    time(QTime(r.between(9, 20), r.below(60))), QStringLiteral("0"), QStringLiteral("0")});
