@@ -520,6 +520,9 @@ void TDDSet::loadFields(const QSqlRecord &record, TMorvaniDB &db)
         const auto label = m_labels.constFind(f->fieldName);
         if (label != m_labels.constEnd())
             f->displayLabel = label.value();
+        const auto format = m_formats.constFind(f->fieldName);
+        if (format != m_formats.constEnd())
+            f->displayFormat = format.value();
         const auto decimals = m_decimals.constFind(f->fieldName);
         if (decimals != m_decimals.constEnd())
             f->displayDecimals = decimals.value();
@@ -1335,6 +1338,18 @@ void TDDSet::setDisplayDecimals(const QString &fieldName, int decimals)
     for (const auto &d : m_declared) {
         if (d->fieldName == name)
             d->displayDecimals = decimals;
+    }
+}
+
+void TDDSet::setDisplayFormat(const QString &fieldName, const QString &format)
+{
+    const QString name = fieldName.toUpper();
+    m_formats.insert(name, format);
+    if (TField *f = findField(name))
+        f->displayFormat = format;
+    for (const auto &d : m_declared) {
+        if (d->fieldName == name)
+            d->displayFormat = format;
     }
 }
 

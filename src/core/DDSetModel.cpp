@@ -4,6 +4,7 @@
 
 #include "DDSet.h"
 #include "EException.h"
+#include "SqlDialect.h"
 
 DDSetModel::DDSetModel(TDDSet *dataSet, QObject *parent)
     : QAbstractTableModel(parent)
@@ -84,6 +85,11 @@ QVariant DDSetModel::data(const QModelIndex &index, int role) const
             const double d = v.toDouble(&ok);
             if (ok)
                 return TurkishText::formatNumber(d, field->displayDecimals);
+        }
+        if (!field->displayFormat.isEmpty() && !v.isNull() && FieldKinds::isDateTime(field->kind)) {
+            const QDateTime dt = SqlDialect::parseDateTime(v);
+            if (dt.isValid())
+                return dt.toString(field->displayFormat);
         }
         return TField::textOf(v, field->kind);
     case Qt::EditRole:

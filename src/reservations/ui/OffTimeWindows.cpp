@@ -32,9 +32,9 @@ TFResourceOff::TFResourceOff(TFSDM &sdm, ResourceKind kind, QWidget *parent)
     tDBG->eOrder = QStringLiteral("BTARIH DESC,") + offKey;
     field(*this, offKey, FieldKind::Integer);
     field(*this, key, FieldKind::Integer);
-    field(*this, QStringLiteral("BTARIH"), FieldKind::Date, 0, QStringLiteral("Başlangıç Tarihi"));
+    dateField(*this, QStringLiteral("BTARIH"), QStringLiteral("Başlangıç Tarihi"));
     timeField(*this, QStringLiteral("BSAAT"), QStringLiteral("Başlangıç Saati"));
-    field(*this, QStringLiteral("STARIH"), FieldKind::Date, 0, QStringLiteral("Bitiş Tarihi"));
+    dateField(*this, QStringLiteral("STARIH"), QStringLiteral("Bitiş Tarihi"));
     timeField(*this, QStringLiteral("SSAAT"), QStringLiteral("Bitiş Saati"));
     field(*this, QStringLiteral("ACIKLAMA"), FieldKind::String, 100, QStringLiteral("Açıklama"));
     addLookupField(name, {key, ResourceKinds::table(kind), key, ResourceKinds::nameColumn(kind)});

@@ -15,6 +15,13 @@ void field(TFStdDev &w, const QString &name, FieldKind kind, int size, const QSt
 void timeField(TFStdDev &w, const QString &name, const QString &label)
 {
     field(w, name, FieldKind::Time, 0, label);
+    w.tDBG->setDisplayFormat(name, QStringLiteral("HH:mm")); // only the time of day counts
+}
+
+void dateField(TFStdDev &w, const QString &name, const QString &label)
+{
+    field(w, name, FieldKind::Date, 0, label);
+    w.tDBG->setDisplayFormat(name, QStringLiteral("dd/MM/yyyy"));
 }
 
 void restDayLookup(TFStdDev &w, const QString &label)

@@ -15,6 +15,8 @@ namespace ResourceLists {
 void field(TFStdDev &w, const QString &name, FieldKind kind, int size = 0, const QString &label = {});
 // A time-of-day field: shown and filtered as "HH:MM".
 void timeField(TFStdDev &w, const QString &name, const QString &label);
+// A day field shown "dd/MM/yyyy".
+void dateField(TFStdDev &w, const QString &name, const QString &label);
 // The look-up "LTGUNU" of TGUNU on KRGUN (GUN), labelled as given.
 void restDayLookup(TFStdDev &w, const QString &label);
 // The look-up "LGMEKAN" of GMEKANID on KRGMEKAN (GMEKAN), labelled as given.
