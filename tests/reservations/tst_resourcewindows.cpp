@@ -42,14 +42,14 @@ QStringList rows(const QTableWidget *t)
 {
     QStringList out;
     for (int r = 0; r < t->rowCount(); ++r)
-        out << t->item(r, 1)->text();
+        out << t->item(r, t->columnCount() - 1)->text(); // the names sit in the last column
     return out;
 }
 
 int rowOf(const QTableWidget *t, const QString &name)
 {
     for (int r = 0; r < t->rowCount(); ++r) {
-        if (t->item(r, 1)->text() == name)
+        if (t->item(r, t->columnCount() - 1)->text() == name)
             return r;
     }
     return -1;
@@ -228,6 +228,10 @@ private slots:
         dialog.btnOlustur->click();
         QCOMPARE(rowOf(dialog.grdUygun, QStringLiteral("Kese")), -1);
         QCOMPARE(rows(dialog.grdEslesen), QStringList{"Kese"});
+        // a link shows both names under the two words
+        QCOMPARE(dialog.grdEslesen->item(0, 1)->text(), QStringLiteral("Hamam"));
+        QCOMPARE(dialog.grdEslesen->horizontalHeaderItem(1)->text(), QStringLiteral("MEKAN"));
+        QCOMPARE(dialog.grdEslesen->horizontalHeaderItem(2)->text(), QStringLiteral("HIZMET"));
         QCOMPARE(fx().scalar(QStringLiteral("SELECT HIZMETID FROM KRMEKANHIZMET WHERE MEKANID=1")).toInt(), 15);
         dialog.grdEslesen->setCurrentCell(0, 1);
         dialog.btnGeriAl->click();

@@ -31,16 +31,25 @@ QTableWidget *list(const char *name, const QStringList &titles)
     return t;
 }
 
-void fill(QTableWidget *t, const QList<ResourceLinks::Item> &items)
+// The names go into the last column; a list of links shows the left row's name before them.
+void fill(QTableWidget *t, const QList<ResourceLinks::Item> &items, const QString &leftName = {})
 {
+    const int nameColumn = t->columnCount() - 1;
     t->setRowCount(0);
     t->setRowCount(int(items.size()));
     for (int r = 0; r < items.size(); ++r) {
         t->setItem(r, IdColumn, new QTableWidgetItem(QString::number(items.at(r).id)));
-        t->setItem(r, 1, new QTableWidgetItem(items.at(r).name));
+        if (nameColumn > 1)
+            t->setItem(r, 1, new QTableWidgetItem(leftName));
+        t->setItem(r, nameColumn, new QTableWidgetItem(items.at(r).name));
     }
     if (!items.isEmpty())
-        t->setCurrentCell(0, 1);
+        t->setCurrentCell(0, nameColumn);
+}
+
+void setTitles(QTableWidget *t, const QStringList &words)
+{
+    t->setHorizontalHeaderLabels(QStringList{QStringLiteral("ID")} + words);
 }
 
 QVariant currentId(const QTableWidget *t)
@@ -70,7 +79,7 @@ TFEsleme::TFEsleme(TFSDM &sdm, QWidget *parent)
     cbTablo2->setObjectName(QStringLiteral("cbTablo2"));
     grdTablo1 = list("grdTablo1", {QStringLiteral("ID"), QStringLiteral("Adı")});
     grdUygun = list("grdUygun", {QStringLiteral("ID"), QStringLiteral("Adı")});
-    grdEslesen = list("grdEslesen", {QStringLiteral("ID"), QStringLiteral("Adı")});
+    grdEslesen = list("grdEslesen", {QStringLiteral("ID"), QStringLiteral("Adı"), QStringLiteral("Adı")});
     btnOlustur = new QPushButton(QStringLiteral("Oluştur"));
     btnOlustur->setObjectName(QStringLiteral("btnOlustur"));
     btnGeriAl = new QPushButton(QStringLiteral("Geri Al"));
@@ -127,6 +136,7 @@ void TFEsleme::chooseFirst(const QString &word)
 {
     if (cbTablo1->currentText() != word)
         cbTablo1->setCurrentText(word);
+    setTitles(grdTablo1, {word});
     fill(grdTablo1, m_links.left(word));
     // only the words that make a link table with the first one
     cbTablo2->clear();
@@ -150,6 +160,12 @@ QVariant TFEsleme::leftId() const
     return currentId(grdTablo1);
 }
 
+QString TFEsleme::leftName() const
+{
+    const int row = grdTablo1->currentRow();
+    return row >= 0 && grdTablo1->item(row, 1) ? grdTablo1->item(row, 1)->text() : QString();
+}
+
 void TFEsleme::fillLinks()
 {
     if (cbTablo2->currentText().isEmpty()) {
@@ -159,8 +175,10 @@ void TFEsleme::fillLinks()
     }
     const QString t1 = cbTablo1->currentText();
     const QString t2 = cbTablo2->currentText();
+    setTitles(grdUygun, {t2});
+    setTitles(grdEslesen, {t1, t2});
     fill(grdUygun, m_links.available(t1, t2, leftId()));
-    fill(grdEslesen, m_links.links(t1, t2, leftId()));
+    fill(grdEslesen, m_links.links(t1, t2, leftId()), leftName());
     btnOlustur->setEnabled(true);
     btnGeriAl->setEnabled(true);
 }
@@ -173,7 +191,7 @@ void TFEsleme::createLink()
     if (!m_links.create(cbTablo1->currentText(), cbTablo2->currentText(), leftId(), id2))
         return;
     grdUygun->removeRow(grdUygun->currentRow());
-    fill(grdEslesen, m_links.links(cbTablo1->currentText(), cbTablo2->currentText(), leftId()));
+    fill(grdEslesen, m_links.links(cbTablo1->currentText(), cbTablo2->currentText(), leftId()), leftName());
 }
 
 void TFEsleme::removeLink()

@@ -41,6 +41,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QString leftName() const;
     QVariant leftId() const;
     ResourceLinks m_links;
 };
