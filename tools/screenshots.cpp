@@ -75,6 +75,8 @@ bool shootCheckIn(const QString &docsDir, TFSDM &sdm);
 bool shootMemberCard(const QString &docsDir, TFSDM &sdm);
 // The transaction entry and the bulk transaction list (sales_shot.cpp).
 bool shootSales(const QString &docsDir, TFSDM &sdm);
+// The central bank reader on a local rate page (rates_shot.cpp).
+bool shootRates(const QString &docsDir, TFSDM &sdm);
 
 int main(int argc, char **argv)
 {
@@ -231,5 +233,6 @@ int main(int argc, char **argv)
     ok = shootCheckIn(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootMemberCard(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootSales(QFileInfo(out).absoluteFilePath(), sdm) && ok;
+    ok = shootRates(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     return ok ? 0 : 1;
 }
