@@ -28,9 +28,8 @@ bool shootRates(const QString &docsDir, TFSDM &sdm)
     for (const Rate &r : rates) {
         page += RatePage::line(QString::fromLatin1(r.code),
                                {QString::fromLatin1(r.r[0]), QString::fromLatin1(r.r[1]), QString::fromLatin1(r.r[2]),
-                                QString::fromLatin1(r.r[3])})
-                    .replace(QStringLiteral("1 ") + QString::fromLatin1(r.code),
-                             QStringLiteral("1 ") + QString::fromLatin1(r.name))
+                                QString::fromLatin1(r.r[3])},
+                               QString::fromLatin1(r.name))
                 + QLatin1Char('\n');
     }
     page += QStringLiteral("</pre></body></html>\n");

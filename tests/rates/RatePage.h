@@ -7,9 +7,11 @@
 // rates at the default positions (1-based 39, 52, 68, 81, eleven characters each).
 namespace RatePage {
 
-inline QString line(const QString &code, const QStringList &rates)
+inline QString line(const QString &code, const QStringList &rates, const QString &name = {})
 {
-    QString text = (code + QStringLiteral("/TRY 1 ") + code).leftJustified(100, QLatin1Char(' '));
+    QString text = (code + QStringLiteral("/TRY 1 ") + (name.isEmpty() ? code : name))
+                       .leftJustified(36, QLatin1Char(' '), true)
+                       .leftJustified(100, QLatin1Char(' '));
     const int starts[4] = {39, 52, 68, 81};
     for (int i = 0; i < 4 && i < rates.size(); ++i)
         text.replace(starts[i] - 1, 11, rates.at(i).rightJustified(11, QLatin1Char(' ')));

@@ -72,6 +72,9 @@ TFTCMBKur::TFTCMBKur(TFSDM &sdm, QWidget *parent)
     split->addWidget(Grid);
     split->addWidget(WB);
     split->setStretchFactor(1, 1);
+    // the seven currencies without scrolling
+    Grid->setMinimumHeight(Grid->horizontalHeader()->sizeHint().height()
+                           + Grid->verticalHeader()->defaultSectionSize() * rows.size() + 2 * Grid->frameWidth());
     auto *root = new QVBoxLayout(this);
     root->addLayout(bar);
     root->addWidget(split, 1);
