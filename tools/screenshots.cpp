@@ -77,6 +77,8 @@ bool shootMemberCard(const QString &docsDir, TFSDM &sdm);
 bool shootSales(const QString &docsDir, TFSDM &sdm);
 // The services window on a package (reservations_shot.cpp).
 bool shootReservations(const QString &docsDir, TFSDM &sdm);
+// The central bank reader on a local rate page (rates_shot.cpp).
+bool shootRates(const QString &docsDir, TFSDM &sdm);
 
 int main(int argc, char **argv)
 {
@@ -234,5 +236,6 @@ int main(int argc, char **argv)
     ok = shootMemberCard(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootSales(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootReservations(QFileInfo(out).absoluteFilePath(), sdm) && ok;
+    ok = shootRates(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     return ok ? 0 : 1;
 }

@@ -9,6 +9,8 @@
 #include "members/FrontDeskStartup.h"
 #include "members/HotelDatabase.h"
 #include "members/MemberCardService.h"
+#include "rates/ExchangeRates.h"
+#include "rates/RateSeed.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -744,40 +746,17 @@ struct Service
 };
 
 // The resources of the spa, their links and off times, and the reservations on them.
-// Currencies and sixty days of rates around today, as the central bank reader stores them: the
-// buying rate three percent under the read one, the selling rate three percent over it.
+// Currencies with a rate for each day the reservations span (sixty days around today); the
+// reservation prices in euro are turned into lira at these rates.
 void Builder::rates()
 {
-    Rng &r = m_rng;
-    struct Currency { const char *code, *name, *bankCode; double start; };
-    static const Currency currencies[] = {
-        {"USD", "AMERIKAN DOLARI", "USD", 42.35}, {"EURO", "EURO", "EUR", 49.60}, {"GBP", "INGILIZ STERLINI", "GBP", 56.80}};
-    for (const Currency &c : currencies) {
-        if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM DOVIZ WHERE KODU=") + text(QString::fromLatin1(c.code)))
-                .toInt() == 0)
-            m_db.execOrThrow(QStringLiteral("INSERT INTO DOVIZ (KODU,ADI,TCMBKODU) VALUES (")
-                             + text(QString::fromLatin1(c.code)) + QLatin1Char(',') + text(QString::fromLatin1(c.name))
-                             + QLatin1Char(',') + text(QString::fromLatin1(c.bankCode)) + QLatin1Char(')'));
-    }
-    RowWriter w(m_db, QStringLiteral("INSERT INTO DOVIZISL (TARIH,KODU,KUR1,KUR2,KUR3,KUR4)"));
-    const QDate first = m_today.addDays(-44);
-    for (const Currency &c : currencies) {
-        double rate = c.start;
-        for (int day = 0; day < 60; ++day) {
-            const QDate d = first.addDays(day);
-            rate *= 1.0 + (r.below(61) - 28) / 10000.0; // a slow climb with daily noise
-            const double read = std::round(rate * 10000) / 10000;
-            if (qstrcmp(c.code, "EURO") == 0)
-                m_euroRates.insert(d, read);
-            w.add({date(d), text(QString::fromLatin1(c.code)), money(std::round(read / 1.03 * 10000) / 10000),
-                   money(read * 1.03), money(read), money(read)});
-        }
-    }
-    w.flush();
-    // reservations booked beyond the last rate day keep the last known rate
-    const QDate last = first.addDays(59);
-    for (QDate d = last.addDays(1); d <= m_today.addDays(31); d = d.addDays(1))
-        m_euroRates.insert(d, m_euroRates.value(last));
+    const QDate first = m_today.addDays(-30);
+    RateSeed::write(m_sdm, first.addDays(59), 60);
+    ExchangeRates rates(m_sdm);
+    const QString type = m_sdm.ConfigRead(QStringLiteral("SPA"), QStringLiteral("Dovizli Fiyatta Kur Tipi"),
+                                          QStringLiteral("KUR3"));
+    for (int day = 0; day < 60; ++day)
+        m_euroRates.insert(first.addDays(day), rates.rate(QStringLiteral("EURO"), type, first.addDays(day)));
 }
 
 void Builder::agenda()
