@@ -414,6 +414,12 @@ QString SqlDialect::counterRaiseByKeySql(const QString &name) const
            + quote(counterKey(name)) + QStringLiteral(" RETURNING SIRANO - 1");
 }
 
+QString SqlDialect::resourceLockSql(const QString &table, int kind, int id) const
+{
+    Q_UNUSED(kind) Q_UNUSED(id)
+    return QStringLiteral("DELETE FROM ") + tableRef(table) + QStringLiteral(" WHERE 1=0");
+}
+
 QString SqlDialect::counterCreateSql(const QString &name, qint64 next) const
 {
     // names are kept upper case, so that desks racing to create "abc" and "ABC" meet on the key
@@ -493,6 +499,7 @@ QVector<SqlDialect::Sample> SqlDialect::samples() const
     q(counterRaiseSql(QStringLiteral("DIALECTTEST")));
     q(counterRaiseByKeySql(QStringLiteral("DIALECTTEST")));
     q(counterCreateSql(QStringLiteral("DIALECTTEST"), 2));
+    q(resourceLockSql(QStringLiteral("SAYACLAR"), 3, 7));
     const QString catchUp = identityCatchUpSql(QStringLiteral("LOG"), QStringLiteral("LOGID"));
     if (!catchUp.isEmpty())
         q(catchUp);
