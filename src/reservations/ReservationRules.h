@@ -21,8 +21,8 @@ public:
     static const QString StaffBusy;    // "Seçilen Bu Saatlerde Görevli Doludur"
     static const QString NoHistory;    // "Üye Geçmişi Yok !"
     static const QString PaymentRoomCredit; // "ODA KREDI"
-    static const int NewRowColour = 0x00ffff;
-    static const int HistoryLines = 15;
+    static constexpr int NewRowColour = 0x00ffff;
+    static constexpr int HistoryLines = 15;
 
     // The editing surface of START and FINISH: a day and two times of day.
     struct TimeBoxes {
