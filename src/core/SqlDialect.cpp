@@ -114,6 +114,13 @@ QString SqlDialect::timeLiteral(const QTime &time, const QString &format) const
         .arg(s, 2, 10, QLatin1Char('0'));
 }
 
+QString SqlDialect::timeOfDayLiteral(const QTime &time) const
+{
+    if (!time.isValid())
+        return QStringLiteral("NULL");
+    return QLatin1Char('\'') + time.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('\'');
+}
+
 QString SqlDialect::numberLiteral(double value)
 {
     if (qIsNaN(value) || qIsInf(value))
@@ -475,6 +482,9 @@ QVector<SqlDialect::Sample> SqlDialect::samples() const
       + QStringLiteral(" FROM ") + when);
     q(QStringLiteral("SELECT ") + instr(quote(QStringLiteral("b")), quote(QStringLiteral("abc"))));
     q(QStringLiteral("SELECT ") + combineDateTime(dateLiteral(QDate(2026, 1, 2)), timeLiteral(QTime(3, 4))));
+    q(QStringLiteral("SELECT 1 FROM ") + when + QStringLiteral(" WHERE ") + timeText(x) + QLatin1Char('<')
+      + timeOfDayLiteral(QTime(6, 0)) + QStringLiteral(" AND ") + combineDateTime(x, x) + QLatin1Char('>')
+      + dateTimeLiteral(QDateTime(QDate(2026, 1, 2), QTime(3, 4))));
     q(QStringLiteral("SELECT ") + castText(quote(QStringLiteral("abc")), 2) + QLatin1Char(',')
       + castFloat(QStringLiteral("1")));
     q(QStringLiteral("SELECT ") + blobLiteral(QByteArray("\x01\x02", 2)));

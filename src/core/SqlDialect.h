@@ -102,6 +102,9 @@ public:
     virtual QString dayOf(const QString &expr) const = 0;               // date-time at 00:00
     virtual QString addDays(const QString &expr, int days) const = 0;
     virtual QString timeText(const QString &expr) const = 0;            // 'HH:MM:SS'
+    // A time of day in the form timeText gives, so that timeText(column) compares with it
+    // (hours of a resource against a reservation's start, whatever day the column holds).
+    QString timeOfDayLiteral(const QTime &time) const;                 // '07:30:00'
     virtual QString monthOf(const QString &expr) const = 0;             // integer
     virtual QString dayOfMonthOf(const QString &expr) const = 0;        // integer
     virtual QString yearOf(const QString &expr) const = 0;              // integer

@@ -101,6 +101,10 @@ private slots:
         QTest::newRow("time text") << "TIME" << "05:06:07";
         QTest::newRow("month") << "MONTH" << "3";
         QTest::newRow("combine") << "COMBINE" << "2026-01-02 03:04:00";
+        // hours on any day compare with a time of day; the zero-date form and a dated one alike
+        QTest::newRow("time of day before") << "TOD<" << "1";
+        QTest::newRow("time of day after") << "TOD>" << "0";
+        QTest::newRow("combined off time after a start") << "COMBINE>" << "1";
     }
     void dateFunctions()
     {
@@ -118,6 +122,17 @@ private slots:
             sql = d.timeText(lit);
         else if (expression == QLatin1String("MONTH"))
             sql = d.monthOf(lit);
+        else if (expression.startsWith(QLatin1String("TOD")))
+            sql = QStringLiteral("CASE WHEN ") + d.timeText(lit) + expression.mid(3)
+                  + d.timeOfDayLiteral(QTime(5, 6, 8)) + QStringLiteral(" AND ")
+                  + d.timeText(d.timeLiteral(QTime(5, 6, 7))) + expression.mid(3)
+                  + d.timeOfDayLiteral(QTime(5, 6, 8)) + QStringLiteral(" THEN 1 ELSE 0 END");
+        else if (expression == QLatin1String("COMBINE>"))
+            sql = QStringLiteral("CASE WHEN ")
+                  + d.combineDateTime(d.dateLiteral(QDate(2026, 3, 4)), d.timeLiteral(QTime(5, 6, 8)))
+                  + QStringLiteral(">") + lit + QStringLiteral(" AND ")
+                  + d.combineDateTime(d.dateLiteral(QDate(2026, 3, 4)), d.timeLiteral(QTime(5, 6, 7)))
+                  + QStringLiteral("<=") + lit + QStringLiteral(" THEN 1 ELSE 0 END");
         else
             sql = d.combineDateTime(d.dateLiteral(QDate(2026, 1, 2)), d.timeLiteral(QTime(3, 4)));
         const QVariant v = fx.scalar(QStringLiteral("SELECT ") + sql);
