@@ -1,10 +1,12 @@
 #include "ReservationForms.h"
 
+#include "reservations/ui/TFUyeRez.h"
+
 namespace ReservationForms {
 
 void install(TFSDM &sdm)
 {
-    (void)sdm; // each window of the area adds its install call here
+    TFUyeRez::install(sdm);
 }
 
 } // namespace ReservationForms
