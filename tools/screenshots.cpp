@@ -75,6 +75,8 @@ bool shootCheckIn(const QString &docsDir, TFSDM &sdm);
 bool shootMemberCard(const QString &docsDir, TFSDM &sdm);
 // The transaction entry and the bulk transaction list (sales_shot.cpp).
 bool shootSales(const QString &docsDir, TFSDM &sdm);
+// The member reservation window (reservation_shot.cpp).
+bool shootReservation(const QString &docsDir, TFSDM &sdm);
 
 int main(int argc, char **argv)
 {
@@ -231,5 +233,6 @@ int main(int argc, char **argv)
     ok = shootCheckIn(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootMemberCard(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootSales(QFileInfo(out).absoluteFilePath(), sdm) && ok;
+    ok = shootReservation(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     return ok ? 0 : 1;
 }
