@@ -9,13 +9,17 @@
 #include "members/FrontDeskStartup.h"
 #include "members/HotelDatabase.h"
 #include "members/MemberCardService.h"
+#include "rates/ExchangeRates.h"
+#include "rates/RateSeed.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 
 namespace DemoClub {
 
@@ -318,6 +322,7 @@ private:
     void openVisits();
     void closedVisits();
     void accounts();
+    void rates();
     void agenda();
     void counters();
     void dropHelpers();
@@ -333,6 +338,7 @@ private:
     Rng m_rng;
     QDateTime m_now;
     QDate m_today;
+    QHash<QDate, double> m_euroRates; // the rate of reservation prices per day
     int m_members;
     int m_history;
     qint64 m_nextDocument = 1; // UYEISLEMENO
@@ -362,6 +368,7 @@ void Builder::run()
         openVisits();
         closedVisits();
         accounts();
+        rates();
         agenda();
         counters();
         dropHelpers();
@@ -735,9 +742,23 @@ struct Service
     int minutes;
     QVector<int> places, staff, devices; // indexes into the lists below
     int prim;
+    QString currency = {}; // list price currency; empty: the local one
 };
 
 // The resources of the spa, their links and off times, and the reservations on them.
+// Currencies with a rate for each day the reservations span (sixty days around today); the
+// reservation prices in euro are turned into lira at these rates.
+void Builder::rates()
+{
+    const QDate first = m_today.addDays(-30);
+    RateSeed::write(m_sdm, first.addDays(59), 60);
+    ExchangeRates rates(m_sdm);
+    const QString type = m_sdm.ConfigRead(QStringLiteral("SPA"), QStringLiteral("Dovizli Fiyatta Kur Tipi"),
+                                          QStringLiteral("KUR3"));
+    for (int day = 0; day < 60; ++day)
+        m_euroRates.insert(first.addDays(day), rates.rate(QStringLiteral("EURO"), type, first.addDays(day)));
+}
+
 void Builder::agenda()
 {
     Rng &r = m_rng;
@@ -820,8 +841,10 @@ void Builder::agenda()
     const qint64 serviceBase = base("KRHIZMET", "HIZMETID");
     QVector<Service> services = {
         {0, QStringLiteral("MSJ01"), QStringLiteral("Klasik Masaj"), QStringLiteral("MASAJ"), 900, 50, {0, 1, 2}, {0, 1}, {}, 10},
-        {0, QStringLiteral("MSJ02"), QStringLiteral("Aromaterapi Masajı"), QStringLiteral("MASAJ"), 1100, 60, {0, 1, 2}, {0, 1}, {}, 10},
-        {0, QStringLiteral("MSJ03"), QStringLiteral("Sıcak Taş Masajı"), QStringLiteral("MASAJ"), 1300, 60, {2}, {0, 1}, {}, 12},
+        {0, QStringLiteral("MSJ02"), QStringLiteral("Aromaterapi Masajı"), QStringLiteral("MASAJ"), 25, 60, {0, 1, 2}, {0, 1}, {}, 10,
+         QStringLiteral("EURO")},
+        {0, QStringLiteral("MSJ03"), QStringLiteral("Sıcak Taş Masajı"), QStringLiteral("MASAJ"), 30, 60, {2}, {0, 1}, {}, 12,
+         QStringLiteral("EURO")},
         {0, QStringLiteral("HMM01"), QStringLiteral("Türk Hamamı Kese Köpük"), QStringLiteral("HAMAM"), 650, 45, {3}, {5}, {}, 10},
         {0, QStringLiteral("CLT01"), QStringLiteral("Cilt Bakımı"), QStringLiteral("GÜZELLİK"), 1200, 60, {5}, {4}, {}, 15},
         {0, QStringLiteral("LNF01"), QStringLiteral("Lenf Drenaj"), QStringLiteral("GÜZELLİK"), 800, 40, {5}, {4, 7}, {0}, 10},
@@ -836,7 +859,7 @@ void Builder::agenda()
         for (int i = 0; i < services.size(); ++i) {
             Service &s = services[i];
             s.id = serviceBase + i + 1;
-            w.add({num(s.id), text(s.code), text(s.name), money(s.price), text(QString()), money(s.price * 0.3),
+            w.add({num(s.id), text(s.code), text(s.name), money(s.price), textOrNull(s.currency), money(s.price * 0.3),
                    num(s.minutes), text(s.group), time(QTime(9, 0)), time(QTime(21, 0)), QStringLiteral("0"),
                    num(s.prim), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("NULL"),
                    QStringLiteral("1"), i < 2 ? QStringLiteral("1") : QStringLiteral("0")});
@@ -922,13 +945,13 @@ void Builder::agenda()
                      + QLatin1Char(',') + date(m_today.addDays(2)) + QLatin1Char(',') + time(QTime(22, 0))
                      + QStringLiteral(",'Lamba değişimi')"));
 
-    // reservations from three weeks ago to two weeks ahead; no place, staff member or device is
+    // reservations from a month ago to a month ahead; no place, staff member or device is
     // booked twice at one time, nobody works on the day of rest or on leave
     const int total = m_o.reservations >= 0 ? m_o.reservations : std::min(m_members, 400);
     if (total <= 0)
         return;
-    const QDate first = m_today.addDays(-21);
-    const int dayCount = 36;
+    const QDate first = m_today.addDays(-30);
+    const int dayCount = 60;
     static const QVector<QString> notes = words({"Yağsız masaj tercih ediyor", "Sırt ağrısı var", "İlk seansı",
                                                  "Hediye çeki ile", "Randevudan önce aranacak"});
     static const QVector<QString> cancelReasons
@@ -976,14 +999,18 @@ void Builder::agenda()
             const int kind = past ? (r.percent(6) ? 9 : 0) : (r.percent(15) ? 1 : r.percent(4) ? 9 : 0);
             const bool card = r.percent(40);
             const QDate booked = std::min(m_today, date.addDays(-r.below(8)));
+            // a price in euro is turned into lira at the day's rate of reservation prices
+            const double rate = s.currency.isEmpty() ? 1.0 : m_euroRates.value(date, 1.0);
+            const double lira = std::round(s.price * rate * 100) / 100;
             w.add({QStringLiteral("0"), dateTime(QDateTime(date, QTime(start / 60, start % 60))),
                    dateTime(QDateTime(date, QTime(finish / 60, finish % 60))),
                    text(caption.join(QStringLiteral(" / ")).left(250)), num(staff.at(g).id), textOrNull(note),
                    QStringLiteral("0"), QStringLiteral("65535"), num(places.at(p).id), num(staff.at(g).id), num(s.id),
                    dev >= 0 ? num(devices.at(dev).id) : QStringLiteral("NULL"), num(m.id), text(m.cep), text(name),
-                   money(s.price), num(kind), money(past && kind == 0 ? s.price : 0),
-                   text(card ? QStringLiteral("KK") : QStringLiteral("CASH")), money(s.price * s.prim / 100),
-                   QStringLiteral("0"), QStringLiteral("0"), text(QStringLiteral("TL")), money(s.price),
+                   money(lira), num(kind), money(past && kind == 0 ? lira : 0),
+                   text(card ? QStringLiteral("KK") : QStringLiteral("CASH")), money(lira * s.prim / 100),
+                   QStringLiteral("0"), QStringLiteral("0"),
+                   text(s.currency.isEmpty() ? QStringLiteral("TL") : s.currency), money(s.price),
                    r.percent(20) ? num(sellerBase + 1 + r.below(2)) : QStringLiteral("NULL"),
                    kind == 9 ? text(r.pick(cancelReasons)) : QStringLiteral("NULL"), this->date(booked),
                    time(QTime(r.between(9, 20), r.below(60))), QStringLiteral("0"), QStringLiteral("0")});

@@ -10,8 +10,9 @@ class TFSDM;
 // names, phones, birth and wedding dates, card numbers and membership periods; their visits of
 // the last months (closed ones, and a few members inside right now, each with a locker key of
 // their own); membership fees, sales of services and products and their payments, leaving some
-// members in debt and some in credit; the resources of the spa with their links and off times;
-// and reservations around today. The desk asks for the locker key at check-in
+// members in debt and some in credit; the currencies with sixty days of rates around today; the
+// resources of the spa with their links and off times, two services priced in euro; and two
+// months of reservations around today. The desk asks for the locker key at check-in
 // ("Giris"/"Giriste Anahtar Nosu Sor" on), so that a card read opens the check-in window.
 //
 // Everything is drawn from a seeded generator, so the same options give the same club on both

@@ -15,6 +15,8 @@
 #include "sales/ui/TFISLEMGIR.h"
 #include "sales/ui/TFISLEMTANIM.h"
 #include "sales/ui/TFTIslem.h"
+#include "rates/RateStartup.h"
+#include "rates/ui/RateForms.h"
 #include "reservations/ui/ReservationForms.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
@@ -240,6 +242,8 @@ int main(int argc, char **argv)
                 QMessageBox::warning(nullptr, QStringLiteral("Rovidud"), e.message());
         }
     }
+    // one rate row per day and currency, the main currency's rate of today held
+    RateStartup::run(sdm);
     // the windows of each area, opened by name from the menus and from each other
     TFGiris::install(sdm); // "Giris": the check-in window
     TFUyeKart::install(sdm, &dm);
@@ -248,6 +252,7 @@ int main(int argc, char **argv)
     TFISLEMGIR::install(sdm);
     TFISLEMTANIM::install(sdm);
     TFTIslem::install(sdm);
+    RateForms::install(sdm);
     ReservationForms::install(sdm);
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);

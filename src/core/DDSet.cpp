@@ -2,6 +2,7 @@
 
 #include "CoreServices.h"
 #include "Counters.h"
+#include "DateTexts.h"
 #include "MorvaniDB.h"
 #include "ProgramContext.h"
 #include "SqlDialect.h"
@@ -82,10 +83,10 @@ QString TField::textOf(const QVariant &value, FieldKind kind)
         if (!dt.isValid())
             return value.toString();
         if (dt.date() == QDate(1899, 12, 30))
-            return dt.toString(QStringLiteral("HH:mm:ss"));
+            return DateTexts::hourMinuteSecond(dt.time());
         if (dt.time() == QTime(0, 0))
-            return dt.toString(QStringLiteral("dd.MM.yyyy"));
-        return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+            return DateTexts::dayMonthYear(dt.date());
+        return DateTexts::dayMonthYearTime(dt);
     }
     case FieldKind::Float:
     case FieldKind::Currency:
@@ -335,6 +336,12 @@ void TDDSet::clearDeclaredFields()
 
 TField *TDDSet::findField(const QString &name) const
 {
+    // names are asked as they are stored far more often than not; only the others are compared
+    // one by one without regard to case
+    const auto hit = m_fieldIndex.constFind(name);
+    if (hit != m_fieldIndex.constEnd() && hit.value() < int(m_fields.size())
+        && m_fields[hit.value()]->fieldName == name)
+        return m_fields[hit.value()].get();
     for (const auto &f : m_fields) {
         if (f->fieldName.compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
@@ -496,10 +503,26 @@ void TDDSet::loadFields(const QSqlRecord &record, TMorvaniDB &db)
             m_fields.push_back(std::move(f));
         }
     }
+    bool sameNames = m_fieldIndexNames.size() == int(m_fields.size());
+    for (int i = 0; sameNames && i < int(m_fields.size()); ++i)
+        sameNames = m_fieldIndexNames.at(i) == m_fields[i]->fieldName;
+    if (!sameNames) {
+        m_fieldIndex.clear();
+        m_fieldIndexNames.clear();
+        m_fieldIndex.reserve(int(m_fields.size()));
+        for (int i = 0; i < int(m_fields.size()); ++i) {
+            m_fieldIndexNames << m_fields[i]->fieldName;
+            if (!m_fieldIndex.contains(m_fields[i]->fieldName)) // a name twice: the first one answers
+                m_fieldIndex.insert(m_fields[i]->fieldName, i);
+        }
+    }
     for (const auto &f : m_fields) {
         const auto label = m_labels.constFind(f->fieldName);
         if (label != m_labels.constEnd())
             f->displayLabel = label.value();
+        const auto format = m_formats.constFind(f->fieldName);
+        if (format != m_formats.constEnd())
+            f->displayFormat = format.value();
         const auto decimals = m_decimals.constFind(f->fieldName);
         if (decimals != m_decimals.constEnd())
             f->displayDecimals = decimals.value();
@@ -896,40 +919,64 @@ TDDSet::LogRow TDDSet::buildPostLog() const
     }
     log.islem = editing ? QStringLiteral("YENILE") : QStringLiteral("EKLE");
     log.degisiklik = QStringLiteral("BP : ");
-    log.icerik1.reserve(int(m_fields.size()) * 24);
+    // "NAME        : old\t--> now\r" per field: the texts are made first, then the whole
+    // content is written once into a text of its final size
+    struct Line {
+        const TField *field;
+        QString now;
+        QString old;
+        bool changed;
+    };
     static const QString arrow = QStringLiteral("\t-->");
+    constexpr int nameWidth = 12;
+    std::vector<Line> lines;
+    lines.reserve(m_fields.size());
+    qsizetype size = 0;
     for (const auto &f : m_fields) {
         if (!f->isData() || FieldKinds::isBlob(f->kind) || f->fieldName == QLatin1String("SIFRESI"))
             continue;
-        const QString now = TField::textOf(row.at(f->index()), f->kind);
-        bool changed = false;
-        const QString old = editing ? oldText(f.get(), now, &changed) : QString();
-        if (changed && log.degisiklik.size() < 100) {
+        Line line{f.get(), TField::textOf(row.at(f->index()), f->kind), QString(), false};
+        if (editing)
+            line.old = oldText(f.get(), line.now, &line.changed);
+        if (line.changed && log.degisiklik.size() < 100) {
             log.degisiklik += f->fieldName;
             log.degisiklik += QLatin1Char(':');
-            appendLogText(log.degisiklik, old);
+            appendLogText(log.degisiklik, line.old);
             log.degisiklik += QStringLiteral("->");
-            appendLogText(log.degisiklik, now);
+            appendLogText(log.degisiklik, line.now);
             log.degisiklik += QStringLiteral(" / ");
         }
-        // "NAME        : old\t--> now": a line of a thousand characters or more is left out
-        const int nameWidth = qMax(12, int(f->fieldName.size()));
-        const int lineSize = nameWidth + 1 + (changed ? 1 + int(old.size()) + arrow.size() : 0) + 1 + int(now.size());
+        // a line of a thousand characters or more is left out
+        const qsizetype lineSize = qMax<qsizetype>(nameWidth, f->fieldName.size()) + 1
+                                   + (line.changed ? 1 + line.old.size() + arrow.size() : 0) + 1 + line.now.size();
         if (lineSize >= 1000)
             continue;
-        static const QLatin1String blanks("            ");
-        log.icerik1 += f->fieldName;
-        if (f->fieldName.size() < 12)
-            log.icerik1 += blanks.left(12 - f->fieldName.size());
-        log.icerik1 += QLatin1Char(':');
-        if (changed) {
-            log.icerik1 += QLatin1Char(' ');
-            appendLogText(log.icerik1, old);
-            log.icerik1 += arrow;
+        size += lineSize + 1;
+        lines.push_back(std::move(line));
+    }
+    log.icerik1.resize(size);
+    QChar *out = log.icerik1.data();
+    auto put = [&out](const QString &text) {
+        std::copy(text.cbegin(), text.cend(), out);
+        out += text.size();
+    };
+    auto putValue = [&out](const QString &text) { // quotes become blanks, as in appendLogText
+        for (const QChar c : text)
+            *out++ = (c == QLatin1Char('\'') || c == QLatin1Char('"')) ? QChar(QLatin1Char(' ')) : c;
+    };
+    for (const Line &line : lines) {
+        put(line.field->fieldName);
+        for (qsizetype i = line.field->fieldName.size(); i < nameWidth; ++i)
+            *out++ = QLatin1Char(' ');
+        *out++ = QLatin1Char(':');
+        if (line.changed) {
+            *out++ = QLatin1Char(' ');
+            putValue(line.old);
+            put(arrow);
         }
-        log.icerik1 += QLatin1Char(' ');
-        appendLogText(log.icerik1, now);
-        log.icerik1 += QLatin1Char('\r');
+        *out++ = QLatin1Char(' ');
+        putValue(line.now);
+        *out++ = QLatin1Char('\r');
     }
     log.degisiklik.truncate(100);
     if (!m_fields.empty())
@@ -965,8 +1012,8 @@ QString TDDSet::insertLog(TMorvaniDB &db, const LogRow &row) const
     static const QString insert = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,\"USER\",ISLEM,\"TABLE\",KAYITNO,"
                                                  "DEGISIKLIK,ICERIK1) VALUES (?,?,?,?,?,?,?,?)");
     try {
-        if (db.execPrepared(insert, {SqlDialect::dateTimeText(now.date().startOfDay()),
-                                     now.time().toString(QStringLiteral("HH:mm:ss")), text(db.eUserCode.left(15)),
+        if (db.execPrepared(insert, {DateTexts::isoDateTime(now.date(), QTime(0, 0)),
+                                     DateTexts::hourMinuteSecond(now.time()), text(db.eUserCode.left(15)),
                                      text(row.islem.left(25)), text(TableNameFind().remove(QLatin1Char('"')).left(15)),
                                      text(row.kayitno.left(25)), text(row.degisiklik), text(row.icerik1)}))
             return {};
@@ -1294,6 +1341,18 @@ void TDDSet::setDisplayDecimals(const QString &fieldName, int decimals)
     for (const auto &d : m_declared) {
         if (d->fieldName == name)
             d->displayDecimals = decimals;
+    }
+}
+
+void TDDSet::setDisplayFormat(const QString &fieldName, const QString &format)
+{
+    const QString name = fieldName.toUpper();
+    m_formats.insert(name, format);
+    if (TField *f = findField(name))
+        f->displayFormat = format;
+    for (const auto &d : m_declared) {
+        if (d->fieldName == name)
+            d->displayFormat = format;
     }
 }
 

@@ -33,6 +33,7 @@ public:
     QString displayLabel;
     int displayWidth = 0;
     int displayDecimals = -1; // numbers shown grouped with this many decimals ("1.234,50"); -1 as stored
+    QString displayFormat;    // dates and times shown with this pattern ("HH:mm", "dd/MM/yyyy"); empty as stored
 
     int index() const { return m_index; }
     TDDSet *dataSet() const { return m_dataSet; }
@@ -119,6 +120,8 @@ public:
     void setDisplayLabel(const QString &fieldName, const QString &label);
     // Numbers of a field shown grouped with fixed decimals (amounts: 2); stays across reopenings.
     void setDisplayDecimals(const QString &fieldName, int decimals);
+    // Dates and times of a field shown with a QDateTime pattern; stays across reopenings.
+    void setDisplayFormat(const QString &fieldName, const QString &format);
     // Declared data fields that the table (eTableName) lacks.
     QVector<const TField *> missingColumns() const;
 
@@ -228,6 +231,10 @@ private:
     QStringList m_keyFields;
 
     std::vector<std::unique_ptr<TField>> m_fields;
+    // field name as stored (upper case) -> its first field; kept while the names stay the same,
+    // so that reopening the same statement does not hash them again
+    QHash<QString, int> m_fieldIndex;
+    QStringList m_fieldIndexNames;
     std::vector<std::unique_ptr<TField>> m_declared;
     QVector<QVector<QVariant>> m_rows;
     QVector<QVariant> m_original;
@@ -241,6 +248,7 @@ private:
     QVector<int> m_writeSizes; // per field: -1 not in the write table, else text length (0 unbounded)
     QHash<QString, QString> m_labels; // display labels by field name
     QHash<QString, int> m_decimals;   // display decimals by field name
+    QHash<QString, QString> m_formats; // display formats of dates and times by field name
 
 public:
     // Opens the data set without a statement: every column of eTableName as the connection

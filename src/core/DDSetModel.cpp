@@ -4,6 +4,7 @@
 
 #include "DDSet.h"
 #include "EException.h"
+#include "SqlDialect.h"
 
 DDSetModel::DDSetModel(TDDSet *dataSet, QObject *parent)
     : QAbstractTableModel(parent)
@@ -34,11 +35,15 @@ DDSetModel::DDSetModel(TDDSet *dataSet, QObject *parent)
 void DDSetModel::rebuildColumns()
 {
     m_columns.clear();
+    m_columnOf.clear();
     if (!m_ds)
         return;
+    m_columnOf.fill(-1, m_ds->fieldCount());
     for (int i = 0; i < m_ds->fieldCount(); ++i) {
-        if (m_ds->field(i)->visible)
+        if (m_ds->field(i)->visible) {
+            m_columnOf[i] = int(m_columns.size());
             m_columns << i;
+        }
     }
 }
 
@@ -51,11 +56,9 @@ int DDSetModel::columnOfField(const QString &fieldName) const
 {
     if (!m_ds)
         return -1;
-    for (int c = 0; c < m_columns.size(); ++c) {
-        if (m_ds->field(m_columns[c])->fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
-            return c;
-    }
-    return -1;
+    // the data set's field of that name (the first, when a name comes twice)
+    const TField *f = m_ds->findField(fieldName);
+    return f ? m_columnOf.value(f->index(), -1) : -1;
 }
 
 int DDSetModel::rowCount(const QModelIndex &parent) const
@@ -82,6 +85,11 @@ QVariant DDSetModel::data(const QModelIndex &index, int role) const
             const double d = v.toDouble(&ok);
             if (ok)
                 return TurkishText::formatNumber(d, field->displayDecimals);
+        }
+        if (!field->displayFormat.isEmpty() && !v.isNull() && FieldKinds::isDateTime(field->kind)) {
+            const QDateTime dt = SqlDialect::parseDateTime(v);
+            if (dt.isValid())
+                return dt.toString(field->displayFormat);
         }
         return TField::textOf(v, field->kind);
     case Qt::EditRole:

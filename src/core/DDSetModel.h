@@ -34,5 +34,6 @@ private:
 
     QPointer<TDDSet> m_ds;
     QVector<int> m_columns; // field index per column
+    QVector<int> m_columnOf; // column per field index, -1 when not shown
     bool m_resetting = false;
 };

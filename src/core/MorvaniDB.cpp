@@ -153,8 +153,14 @@ bool TMorvaniDB::execPrepared(const QString &sql, const QVariantList &values)
             it = m_prepared.insert(sql, q);
         }
         QSqlQuery &q = it.value();
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values.at(i));
+        // values stay bound from the last run; binding names every position anew, so only the
+        // values that changed are bound again (the day, the user and the table seldom do)
+        const QVariantList bound = q.boundValues();
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant &v = values.at(i);
+            if (i >= bound.size() || bound.at(i).typeId() != v.typeId() || bound.at(i) != v)
+                q.bindValue(i, v);
+        }
         const QSqlError error = q.exec() ? QSqlError() : q.lastError();
         q.finish(); // the statement is reset at once, so that it holds no lock until its next use
         return error;

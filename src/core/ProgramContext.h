@@ -62,6 +62,8 @@ public:
     QString userMenuFile;
     QString localCurrency;
     QString mainCurrency;
+    // The main currency's rate of the start-up day, looked up once (1 until then).
+    double mainCurrencyRate = 1.0;
     QString formNameExpression;
     QString perUserFolder;
     QString reportTitle2;

@@ -1,4 +1,5 @@
 #include "SqlDialect.h"
+#include "DateTexts.h"
 
 #include "PostgresDialect.h"
 #include "SqliteDialect.h"
@@ -58,7 +59,7 @@ void SqlDialect::appendQuoted(QString &out, const QString &text)
 
 QString SqlDialect::dateTimeText(const QDateTime &dt)
 {
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return DateTexts::isoDateTime(dt);
 }
 
 QDateTime SqlDialect::parseDateTime(const QVariant &value)
@@ -434,6 +435,13 @@ QString SqlDialect::counterCreateSql(const QString &name, qint64 next) const
            + QLatin1Char(',') + QString::number(next) + QStringLiteral(") ON CONFLICT (TABLENAME) DO NOTHING");
 }
 
+QString SqlDialect::insertIgnoringConflicts(const QString &insert) const
+{
+    // both engines take the standard clause (SQLite since 3.24); OR IGNORE would also drop
+    // rows that break NOT NULL or CHECK rules
+    return insert + QStringLiteral(" ON CONFLICT DO NOTHING");
+}
+
 // ---------------------------------------------------------------- query plans
 
 QStringList SqlDialect::queryPlan(QSqlDatabase db, const QString &sql, bool preferIndexes) const
@@ -509,6 +517,9 @@ QVector<SqlDialect::Sample> SqlDialect::samples() const
     q(counterRaiseSql(QStringLiteral("DIALECTTEST")));
     q(counterRaiseByKeySql(QStringLiteral("DIALECTTEST")));
     q(counterCreateSql(QStringLiteral("DIALECTTEST"), 2));
+    q(insertIgnoringConflicts(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES ('DIALECTTEST',3)")));
+    q(insertIgnoringConflicts(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) SELECT TABLENAME,SIRANO "
+                                             "FROM SAYACLAR WHERE TABLENAME='DIALECTTEST'")));
     q(resourceLockSql(QStringLiteral("SAYACLAR"), 3, 7));
     const QString catchUp = identityCatchUpSql(QStringLiteral("LOG"), QStringLiteral("LOGID"));
     if (!catchUp.isEmpty())

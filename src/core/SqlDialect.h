@@ -143,6 +143,12 @@ public:
     // Creates a missing counter with its next free number; does nothing when it exists.
     virtual QString counterCreateSql(const QString &name, qint64 next) const;
 
+    // --- rows that desks may both write
+    // The INSERT made to do nothing for a row that a unique index already holds (another desk
+    // was first). An INSERT ... SELECT must end in its WHERE clause: SQLite would read the
+    // conflict clause after a bare FROM as part of a join.
+    QString insertIgnoringConflicts(const QString &insert) const;
+
     // --- writers that must not pass each other
     // Takes a lock, held until the open transaction ends, that serialises every writer of the
     // same (kind, id) (a staff member, a place...). PostgreSQL takes an advisory lock on the

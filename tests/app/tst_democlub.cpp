@@ -8,8 +8,10 @@
 #include "core/EException.h"
 #include "core/SqlDialect.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -157,6 +159,32 @@ private slots:
                                             "AND L.HIZMETID=A.HIZMETID)")),
                  qint64(0));
         QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA WHERE FINISH<=START")), qint64(0));
+    }
+
+    // Sixty days of rates for each foreign currency; a price in euro is in lira at its day's rate.
+    void ratesAndEuroPrices()
+    {
+        DemoClub::fill(fx().sdm(), small());
+        for (const char *code : {"USD", "EURO", "GBP"})
+            QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(DISTINCT TARIH) FROM DOVIZISL WHERE KODU='%1'")
+                                     .arg(QString::fromLatin1(code))),
+                     qint64(60));
+        TMorvaniDB &db = fx().sdm().DB;
+        QHash<QDate, double> rates;
+        QSqlQuery q = db.query();
+        QVERIFY(db.exec(q, QStringLiteral("SELECT TARIH,KUR3 FROM DOVIZISL WHERE KODU='EURO'")));
+        while (q.next())
+            rates.insert(SqlDialect::parseDateTime(q.value(0)).date(), q.value(1).toDouble());
+        QVERIFY(db.exec(q, QStringLiteral("SELECT START,UCRET,DOVIZTUTAR FROM AJANDA WHERE DOVIZKODU='EURO'")));
+        int checked = 0;
+        while (q.next()) {
+            const QDate day = SqlDialect::parseDateTime(q.value(0)).date();
+            if (!rates.contains(day))
+                continue; // booked beyond the last rate day: at the last known rate
+            QCOMPARE(q.value(1).toDouble(), std::round(q.value(2).toDouble() * rates.value(day) * 100) / 100);
+            ++checked;
+        }
+        QVERIFY2(checked > 0, "no reservation priced in euro on a day with a rate");
     }
 
     // A newcomer's first card read opens the check-in window with its key question.

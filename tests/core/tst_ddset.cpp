@@ -1511,6 +1511,36 @@ private slots:
         }
     }
 
+    // Times of day and days are shown with the field's pattern once asked, across reopenings.
+    void modelShowsDatesWithTheirPattern()
+    {
+        TestFixture fx;
+        fx.exec(QStringLiteral("INSERT INTO KRMEKANOFF (MEKANOFFID,MEKANID,BTARIH,BSAAT,STARIH,SSAAT) VALUES "
+                               "(1,1,'2026-03-10 00:00:00','1899-12-30 09:30:00','2026-03-11 00:00:00',NULL)"));
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("KRMEKANOFF");
+        ds.addField(QStringLiteral("MEKANOFFID"), FieldKind::Integer);
+        ds.addField(QStringLiteral("BTARIH"), FieldKind::Date);
+        ds.addField(QStringLiteral("BSAAT"), FieldKind::Time);
+        ds.addField(QStringLiteral("STARIH"), FieldKind::Date);
+        ds.addField(QStringLiteral("SSAAT"), FieldKind::Time);
+        ds.setDisplayFormat(QStringLiteral("BTARIH"), QStringLiteral("dd/MM/yyyy"));
+        ds.setDisplayFormat(QStringLiteral("bsaat"), QStringLiteral("HH:mm"));
+        ds.setDisplayFormat(QStringLiteral("SSAAT"), QStringLiteral("HH:mm"));
+        DDSetModel model(&ds);
+        for (int round = 0; round < 2; ++round) {
+            ds.close();
+            ds.open();
+            auto shown = [&](const char *field) {
+                return model.data(model.index(0, model.columnOfField(QString::fromLatin1(field)))).toString();
+            };
+            QCOMPARE(shown("BTARIH"), QStringLiteral("10/03/2026"));
+            QCOMPARE(shown("BSAAT"), QStringLiteral("09:30"));
+            QCOMPARE(shown("SSAAT"), QString()); // empty stays empty
+            QCOMPARE(shown("STARIH"), QStringLiteral("11.03.2026")); // no pattern: as stored
+        }
+    }
+
     void modelFollowsDataSet()
     {
         TestFixture fx;

@@ -227,6 +227,7 @@ private slots:
         TFStdAdo::reportDesigner() = nullptr;
         TFStdAdo::phoneBook() = nullptr;
         TFStdAdo::calculator() = nullptr;
+        TFStdAdo::oldLiraConverter() = nullptr;
         m_fx.reset();
     }
 
@@ -1307,7 +1308,7 @@ private slots:
                                       without.mnuKayitYazDizayn, without.mnuDetayRaporDizayn,
                                       without.mnuDetayKayitYaz,  without.mnuFormDosyasiAc,
                                       without.mnuTelefonRehberi, without.mnuHesapMakinesi,
-                                      without.mnuRaporTasarimi};
+                                      without.mnuTLYTL,          without.mnuRaporTasarimi};
         for (QAction *a : hooked)
             QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
         QVERIFY(without.mnuAlanSec->isEnabled());
@@ -1321,6 +1322,7 @@ private slots:
         };
         TFStdAdo::phoneBook() = [&calls] { calls << QStringLiteral("phone"); };
         TFStdAdo::calculator() = [&calls] { calls << QStringLiteral("calculator"); };
+        TFStdAdo::oldLiraConverter() = [&calls] { calls << QStringLiteral("old lira"); };
         TFStdAdo::reportDesigner() = [&calls](TFStdAdo &) { calls << QStringLiteral("report"); };
         TFTestIslem form(fx().sdm());
         form.show();
@@ -1339,17 +1341,18 @@ private slots:
                               "Formda Gözükecek Alanları Seç", "Form Tasarım Dosyasını Aç",
                               "Form Tasarımını Kaydet", "Language Design",
                               "Tüm Kayıtları Seçili Yap", "Aktif Parametreler", "Telefon Rehberi",
-                              "Hesap Makinesi", "Yetki Tanımları", "Rapor Tasarımı"}));
+                              "Hesap Makinesi", "TL-YTL Dönüsüm", "Yetki Tanımları", "Rapor Tasarımı"}));
         PasswordPrompts::installedPrompt()
             = [](const QString &) { return std::optional<QString>(QString()); };
         fx().ui.confirmAnswers.enqueue(true);
         for (QAction *a : {form.mnuListeDizayn, form.mnuKayitYazDizayn, form.mnuDetayRaporDizayn,
                            form.mnuDetayKayitYaz, form.mnuListeOtoDizayn, form.mnuFormDosyasiAc,
-                           form.mnuTelefonRehberi, form.mnuHesapMakinesi, form.mnuRaporTasarimi})
+                           form.mnuTelefonRehberi, form.mnuHesapMakinesi, form.mnuTLYTL,
+                           form.mnuRaporTasarimi})
             a->trigger();
         QCOMPARE(calls, (QStringList{"FTestIsl.Lst", "FTestIsl.Rpf", "FTestIslD.Lst",
                                      "FTestIslD.Rpf", "design FTestIsl.Lst", "FTestIslem.Tnm",
-                                     "phone", "calculator", "report"}));
+                                     "phone", "calculator", "old lira", "report"}));
         QCOMPARE(fx().ui.questions.last(),
                  QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yeniden Yapılacak"));
         QVERIFY(fx().ui.texts().contains(

@@ -416,16 +416,33 @@ StdFilterHeader::StdFilterHeader(TStdGridView *view)
 QSize StdFilterHeader::sizeHint() const
 {
     // the titles are one line each: one of them gives the height (the base measures up to 200
-    // titles after every reset of the model)
-    int title = -1;
-    for (int v = 0; v < count() && title < 0; ++v) {
-        if (!isSectionHidden(logicalIndex(v)))
-            title = logicalIndex(v);
+    // titles after every reset of the model), and it stays until the font or style changes
+    QSize s;
+    if (m_titleHeight >= 0) {
+        s = QSize(defaultSectionSize(), m_titleHeight);
+    } else {
+        int title = -1;
+        for (int v = 0; v < count() && title < 0; ++v) {
+            if (!isSectionHidden(logicalIndex(v)))
+                title = logicalIndex(v);
+        }
+        if (title < 0) {
+            s = QHeaderView::sizeHint();
+        } else {
+            m_titleHeight = sectionSizeFromContents(title).height();
+            s = QSize(defaultSectionSize(), m_titleHeight);
+        }
     }
-    QSize s = title < 0 ? QHeaderView::sizeHint() : QSize(defaultSectionSize(), sectionSizeFromContents(title).height());
     if (m_filterVisible)
         s.setHeight(s.height() + m_cellHeight);
     return s;
+}
+
+void StdFilterHeader::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_titleHeight = -1;
+    QHeaderView::changeEvent(event);
 }
 
 void StdFilterHeader::updateGeometries()

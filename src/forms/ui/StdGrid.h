@@ -125,6 +125,7 @@ signals:
 protected:
     void updateGeometries() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // Tab and Shift+Tab move between the columns' editors in their visual order.
@@ -135,6 +136,7 @@ private:
     QHash<QString, StdFilterCell *> m_cells;
     bool m_filterVisible = true;
     int m_cellHeight = 24;
+    mutable int m_titleHeight = -1; // of a one-line title, measured once per font and style
 };
 
 // The list grid: a table view over a data set (through DDSetModel and GridGroupModel) with the

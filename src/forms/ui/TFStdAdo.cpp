@@ -1267,6 +1267,7 @@ void TFStdAdo::buildPopupMenu()
     mnuAktifParametreler = item("mnuAktifParametreler", QStringLiteral("Aktif Parametreler"));
     mnuTelefonRehberi = item("mnuTelefonRehberi", QStringLiteral("Telefon Rehberi"));
     mnuHesapMakinesi = item("mnuHesapMakinesi", QStringLiteral("Hesap Makinesi"));
+    mnuTLYTL = item("mnuTLYTL", QStringLiteral("TL-YTL Dönüsüm"));
     mnuYetkiTanimlari = item("mnuYetkiTanimlari", QStringLiteral("Yetki Tanımları"));
     mnuRaporTasarimi = item("mnuRaporTasarimi", QStringLiteral("Rapor Tasarımı"));
     DBG->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -1324,6 +1325,10 @@ void TFStdAdo::buildPopupMenu()
         if (phoneBook())
             phoneBook()();
     });
+    connect(mnuTLYTL, &QAction::triggered, this, [] {
+        if (oldLiraConverter())
+            oldLiraConverter()();
+    });
     connect(mnuHesapMakinesi, &QAction::triggered, this, [] {
         if (calculator())
             calculator()();
@@ -1369,6 +1374,7 @@ void TFStdAdo::refreshCommands()
     mnuAktifParametreler->setEnabled(bool(TFStdDev::tableList()));
     mnuTelefonRehberi->setEnabled(bool(phoneBook()));
     mnuHesapMakinesi->setEnabled(bool(calculator()));
+    mnuTLYTL->setEnabled(bool(oldLiraConverter()));
     mnuYetkiTanimlari->setEnabled(bool(TFormML::rightsEditor()));
     mnuRaporTasarimi->setEnabled(bool(reportDesigner()));
     PrintRec->setEnabled(may(r.print) && bool(textTemplate()));
@@ -1422,6 +1428,12 @@ std::function<void()> &TFStdAdo::phoneBook()
 }
 
 std::function<void()> &TFStdAdo::calculator()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<void()> &TFStdAdo::oldLiraConverter()
 {
     static std::function<void()> hook;
     return hook;

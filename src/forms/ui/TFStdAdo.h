@@ -66,7 +66,7 @@ class TFSDM;
 //     AutoOpenColumn (defaults of "Record Form Detay Parametreleri").
 //
 // Commands of later services (list output, text templates, the text editor, report design, the
-// phone book, the calculator) stay visible and disabled until their service installs its hook.
+// phone book, the calculator, the old-lira converter) stay visible and disabled until their service installs its hook.
 class TFStdAdo : public TFormML
 {
     Q_OBJECT
@@ -184,6 +184,8 @@ public:
     static std::function<void(TFStdAdo &)> &reportDesigner();
     static std::function<void()> &phoneBook();
     static std::function<void()> &calculator();
+    // "TL-YTL Dönüsüm", the old-lira converter.
+    static std::function<void()> &oldLiraConverter();
 
     // --- components (names are the contract)
     TDDSet *tDBG = nullptr;
@@ -228,6 +230,7 @@ public:
     QAction *mnuFormDosyasiAc = nullptr, *mnuLanguageDesign = nullptr;
     QAction *mnuAktifParametreler = nullptr, *mnuTelefonRehberi = nullptr;
     QAction *mnuHesapMakinesi = nullptr, *mnuYetkiTanimlari = nullptr, *mnuRaporTasarimi = nullptr;
+    QAction *mnuTLYTL = nullptr;
 
     QLineEdit *filterBox(const QString &field) const;
     QWidget *recordEditor(const QString &field) const;

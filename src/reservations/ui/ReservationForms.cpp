@@ -1,11 +1,13 @@
 #include "ReservationForms.h"
 
+#include "reservations/ui/ResourceWindows.h"
 #include "reservations/ui/TFUyeRez.h"
 
 namespace ReservationForms {
 
 void install(TFSDM &sdm)
 {
+    ResourceWindows::install(sdm);
     TFUyeRez::install(sdm);
 }
 

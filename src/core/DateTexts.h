@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The program's fixed date and time texts, written digit by digit: formatting through
+// QDateTime::toString parses its pattern and asks the calendar on every call, which the change
+// log and the statement texts pay for each date of each row. Same texts as toString with the
+// pattern named; years outside 1..9999 go through toString.
+namespace DateTexts {
+
+QString dayMonthYear(const QDate &date);              // "dd.MM.yyyy"
+QString hourMinuteSecond(const QTime &time);          // "HH:mm:ss"
+QString dayMonthYearTime(const QDateTime &dateTime);  // "dd.MM.yyyy HH:mm:ss"
+QString isoDateTime(const QDateTime &dateTime);       // "yyyy-MM-dd HH:mm:ss"
+// The same from a day and a time of day, without making a local date-time of them (which asks
+// the system's time zone).
+QString isoDateTime(const QDate &date, const QTime &time);
+
+} // namespace DateTexts
