@@ -79,6 +79,8 @@ bool shootSales(const QString &docsDir, TFSDM &sdm);
 bool shootReservations(const QString &docsDir, TFSDM &sdm);
 // The central bank reader on a local rate page (rates_shot.cpp).
 bool shootRates(const QString &docsDir, TFSDM &sdm);
+// The member reservation window (member_reservation_shot.cpp).
+bool shootReservation(const QString &docsDir, TFSDM &sdm);
 
 int main(int argc, char **argv)
 {
@@ -237,5 +239,6 @@ int main(int argc, char **argv)
     ok = shootSales(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootReservations(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootRates(QFileInfo(out).absoluteFilePath(), sdm) && ok;
+    ok = shootReservation(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     return ok ? 0 : 1;
 }

@@ -1030,7 +1030,8 @@ QString TDDSet::insertLog(TMorvaniDB &db, const LogRow &row) const
 // The row is written by one statement.
 void TDDSet::writeWithLog(TMorvaniDB &db, const std::function<void()> &writeRow, const std::function<LogRow()> &makeLog)
 {
-    if (db.eUserCode.isEmpty()) {
+    const bool logged = !db.eUserCode.isEmpty();
+    if (!logged && !BeforeWrite) {
         // nobody to log for (start-up steps, tools): the row is one statement, whole by itself
         writeRow();
         if (afterRowWritten)
@@ -1040,10 +1041,12 @@ void TDDSet::writeWithLog(TMorvaniDB &db, const std::function<void()> &writeRow,
     QString logError;
     for (int pass = 0; pass < 2; ++pass) {
         DbStep step(db);
+        if (BeforeWrite)
+            BeforeWrite(*this);
         writeRow();
         if (afterRowWritten)
             afterRowWritten(*this);
-        if (pass == 0) {
+        if (logged && pass == 0) {
             logError = insertLog(db, makeLog());
             if (!logError.isEmpty() && db.dialect().failedStatementSpoilsTransaction()) {
                 step.rollback();

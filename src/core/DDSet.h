@@ -174,6 +174,10 @@ public:
     std::function<void(TDDSet &)> BeforePost, AfterPost, BeforeCancel, AfterCancel;
     std::function<void(TDDSet &)> BeforeDelete, AfterDelete, OnNewRecord, AfterScroll;
     std::function<void(TDDSet &)> OnCalcFields;
+    // Runs inside the transaction that writes the row (insert, edit or delete), before the
+    // row's statement: locks and checks that must see what the write sees. Throwing undoes
+    // the write. With it set, a row is written in a transaction even without a change log.
+    std::function<void(TDDSet &)> BeforeWrite;
 
     // Runs after a row's statement and before its change-log row, inside the transaction
     // that holds both (a test stops a desk there).

@@ -255,3 +255,9 @@ QStringList PostgresDialect::compatFunctionStatements() const
                        "AS 'SELECT length(rtrim($1))' LANGUAGE SQL IMMUTABLE"),
     };
 }
+
+QString PostgresDialect::resourceLockSql(const QString &table, int kind, int id) const
+{
+    Q_UNUSED(table)
+    return QStringLiteral("SELECT pg_advisory_xact_lock(%1,%2)").arg(kind).arg(id);
+}

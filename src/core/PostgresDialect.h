@@ -45,6 +45,7 @@ public:
         return on ? QStringLiteral("SET enable_seqscan TO off") : QStringLiteral("RESET enable_seqscan");
     }
     SqlErrorClass classify(const QSqlError &error) const override;
+    QString resourceLockSql(const QString &table, int kind, int id) const override;
     QString backendIdSql() const override { return QStringLiteral("SELECT pg_backend_pid()"); }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
     bool prepareConnection(QSqlDatabase &db, QString *error) const override;

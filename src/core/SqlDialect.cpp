@@ -422,6 +422,12 @@ QString SqlDialect::counterRaiseByKeySql(const QString &name) const
            + quote(counterKey(name)) + QStringLiteral(" RETURNING SIRANO - 1");
 }
 
+QString SqlDialect::resourceLockSql(const QString &table, int kind, int id) const
+{
+    Q_UNUSED(kind) Q_UNUSED(id)
+    return QStringLiteral("DELETE FROM ") + tableRef(table) + QStringLiteral(" WHERE 1=0");
+}
+
 QString SqlDialect::counterCreateSql(const QString &name, qint64 next) const
 {
     // names are kept upper case, so that desks racing to create "abc" and "ABC" meet on the key
@@ -514,6 +520,7 @@ QVector<SqlDialect::Sample> SqlDialect::samples() const
     q(insertIgnoringConflicts(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES ('DIALECTTEST',3)")));
     q(insertIgnoringConflicts(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) SELECT TABLENAME,SIRANO "
                                              "FROM SAYACLAR WHERE TABLENAME='DIALECTTEST'")));
+    q(resourceLockSql(QStringLiteral("SAYACLAR"), 3, 7));
     const QString catchUp = identityCatchUpSql(QStringLiteral("LOG"), QStringLiteral("LOGID"));
     if (!catchUp.isEmpty())
         q(catchUp);

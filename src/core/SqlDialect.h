@@ -149,6 +149,15 @@ public:
     // conflict clause after a bare FROM as part of a join.
     QString insertIgnoringConflicts(const QString &insert) const;
 
+    // --- writers that must not pass each other
+    // Takes a lock, held until the open transaction ends, that serialises every writer of the
+    // same (kind, id) (a staff member, a place...). PostgreSQL takes an advisory lock on the
+    // pair; the standard form takes the database's write lock through a write to `table` that
+    // changes nothing (SQLite: one writer at a time anyway, so the pair needs no lock of its
+    // own). Run it as the transaction's first statement: SQLite upgrades a transaction that
+    // has read to a writer only when nobody wrote since.
+    virtual QString resourceLockSql(const QString &table, int kind, int id) const;
+
     // --- query plans
     // The statement that shows how the engine would run sql.
     virtual QString explainSql(const QString &sql) const { return QStringLiteral("EXPLAIN ") + sql; }

@@ -304,6 +304,47 @@ private slots:
 
     // A NULL of any column kind leaves the data set as an empty variant, whichever way it is
     // read: the current value, a row's value, the value when editing began.
+    // BeforeWrite runs inside the write's transaction, before the row's statement, with or
+    // without a change log; throwing there undoes what it wrote and keeps the row in edit.
+    void beforeWriteSharesTheWritesTransaction_data()
+    {
+        QTest::addColumn<bool>("logged");
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("no log, written") << false << false;
+        QTest::newRow("no log, refused") << false << true;
+        QTest::newRow("logged, refused") << true << true;
+    }
+    void beforeWriteSharesTheWritesTransaction()
+    {
+        QFETCH(bool, logged);
+        QFETCH(bool, refuse);
+        TestFixture fx;
+        fx.db().eUserCode = logged ? QStringLiteral("U1") : QString();
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("KRHIZMET");
+        ds.eFilter = QStringLiteral("HIZMETID=9");
+        ds.open();
+        bool inTransaction = false;
+        ds.BeforeWrite = [&](TDDSet &) {
+            inTransaction = fx.db().inTransaction();
+            // a write of its own, undone with the row when refused
+            fx.exec(QStringLiteral("INSERT INTO KRGOREVLI (GOREVLIID,GOREVLIADI) VALUES (4,'Kilit')"));
+            if (refuse)
+                throw EAbort();
+        };
+        ds.append();
+        ds.setValue(QStringLiteral("HIZMETID"), 9);
+        ds.setValue(QStringLiteral("HKODU"), QStringLiteral("H9"));
+        if (refuse)
+            QVERIFY_THROWS_EXCEPTION(EAbort, ds.post());
+        else
+            ds.post();
+        QVERIFY(inTransaction);
+        QCOMPARE(count(fx, QStringLiteral("KRHIZMET")), refuse ? 0 : 1);
+        QCOMPARE(count(fx, QStringLiteral("KRGOREVLI")), refuse ? 0 : 1);
+        QCOMPARE(ds.state(), refuse ? TDDSet::State::Insert : TDDSet::State::Browse);
+    }
+
     void nullsLeaveAsEmptyVariants()
     {
         TestFixture fx;

@@ -76,6 +76,39 @@ private slots:
     }
 
     // Server mode shows the id of the connection's server process; file mode has none.
+    // A resource lock holds until the transaction that took it ends: another connection
+    // cannot take the same one meanwhile (PostgreSQL: another resource it can; SQLite: one
+    // writer at a time, so not even that).
+    void resourceLockHoldsUntilTheTransactionEnds()
+    {
+        TestFixture fx(false);
+        TMorvaniDB &first = fx.db();
+        const SqlDialect &d = first.dialect();
+        TMorvaniDB other(QStringLiteral("other"));
+        other.setConnectionString(fx.connectionString());
+        other.open();
+        // the second connection waits only briefly
+        other.execOrThrow(d.kind() == DbKind::PostgreSQL ? QStringLiteral("SET lock_timeout = 200")
+                                                         : QStringLiteral("PRAGMA busy_timeout = 200"));
+        const QString table = QStringLiteral("SAYACLAR");
+        const auto take = [&](TMorvaniDB &db, int id) {
+            QSqlQuery q = db.query();
+            return db.exec(q, d.resourceLockSql(table, 2, id));
+        };
+        QVERIFY(first.transaction());
+        QVERIFY(take(first, 5));
+        QVERIFY(other.transaction());
+        QVERIFY(!take(other, 5));
+        other.rollback();
+        QVERIFY(other.transaction());
+        QCOMPARE(take(other, 6), d.kind() == DbKind::PostgreSQL);
+        other.rollback();
+        QVERIFY(first.commit());
+        QVERIFY(other.transaction());
+        QVERIFY(take(other, 5));
+        QVERIFY(other.commit());
+    }
+
     void backendIdIsTheConnectionsOwn()
     {
         TestFixture fx(false);

@@ -11,6 +11,7 @@
 #include "sales/ui/TFISLEMGIR.h"
 #include "sales/ui/TFISLEMTANIM.h"
 #include "sales/ui/TFTIslem.h"
+#include "reservations/ui/TFUyeRez.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -240,6 +241,28 @@ private slots:
         fits(card);
         allShown(card, card.TSG);
         card.hide();
+    }
+
+    // The member reservations: the list with its period bar, and both record tabs.
+    void memberReservations_data()
+    {
+        QTest::addColumn<int>("tab"); // -1: the list
+        QTest::newRow("list") << -1;
+        QTest::newRow("Üye") << 0;
+        QTest::newRow("Ek Bilgiler") << 1;
+    }
+    void memberReservations()
+    {
+        QFETCH(int, tab);
+        TFUyeRez form(fx().sdm());
+        form.show();
+        if (tab >= 0) {
+            form.AEkle->trigger();
+            form.PCRez->setCurrentIndex(tab);
+        }
+        fits(form);
+        allShown(form, tab < 0 ? form.TSG : form.PCRez->currentWidget());
+        form.hide();
     }
 
     void otherWindows_data()

@@ -1,13 +1,14 @@
 #include "ReservationForms.h"
 
 #include "reservations/ui/ResourceWindows.h"
+#include "reservations/ui/TFUyeRez.h"
 
 namespace ReservationForms {
 
 void install(TFSDM &sdm)
 {
-    (void)sdm; // each window of the area adds its install call here
     ResourceWindows::install(sdm);
+    TFUyeRez::install(sdm);
 }
 
 } // namespace ReservationForms
