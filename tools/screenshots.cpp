@@ -75,8 +75,8 @@ bool shootCheckIn(const QString &docsDir, TFSDM &sdm);
 bool shootMemberCard(const QString &docsDir, TFSDM &sdm);
 // The transaction entry and the bulk transaction list (sales_shot.cpp).
 bool shootSales(const QString &docsDir, TFSDM &sdm);
-// The services window on a package (reservations_shot.cpp).
-bool shootReservations(const QString &docsDir, TFSDM &sdm);
+// The services window on a package (service_package_shot.cpp).
+bool shootServicePackage(const QString &docsDir, TFSDM &sdm);
 // The central bank reader on a local rate page (rates_shot.cpp).
 bool shootRates(const QString &docsDir, TFSDM &sdm);
 // The member reservation window (member_reservation_shot.cpp).
@@ -237,7 +237,7 @@ int main(int argc, char **argv)
     ok = shootCheckIn(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootMemberCard(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootSales(QFileInfo(out).absoluteFilePath(), sdm) && ok;
-    ok = shootReservations(QFileInfo(out).absoluteFilePath(), sdm) && ok;
+    ok = shootServicePackage(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootRates(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootReservation(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     return ok ? 0 : 1;

@@ -11,7 +11,7 @@
 
 // Writes service-package.png into `docsDir`. Adds a package (service 90, "Spa Keyif Paketi") of
 // two services it adds when missing (91 and 92) to the database of `sdm`.
-bool shootReservations(const QString &docsDir, TFSDM &sdm)
+bool shootServicePackage(const QString &docsDir, TFSDM &sdm)
 {
     TMorvaniDB &db = sdm.DB;
     const SqlDialect &d = db.dialect();
