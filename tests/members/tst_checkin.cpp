@@ -8,7 +8,7 @@
 #include "members/HotelDatabase.h"
 #include "StatementRecorder.h"
 
-#include <QProcess>
+#include "DeskRace.h"
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -435,7 +435,7 @@ private slots:
         QStringList refusals;
         int tries = 0;
         const CheckInService::KeyPrompt prompt = [&](const QString &, const CheckInService::RecordEntry &record) {
-            for (const QString key : {QStringLiteral("K7"), QStringLiteral("K9")}) {
+            for (const QString &key : {QStringLiteral("K7"), QStringLiteral("K9")}) {
                 ++tries;
                 try {
                     record(key);
@@ -653,38 +653,17 @@ private slots:
         addMember(fx, 21, QStringLiteral("2021"));
         addMember(fx, 22, QStringLiteral("2022"));
         const int rounds = 25;
-        std::vector<std::unique_ptr<QProcess>> desks;
-        for (const QString card : {QStringLiteral("2021"), QStringLiteral("2022")}) {
-            auto p = std::make_unique<QProcess>();
-            p->start(QStringLiteral(CHECKIN_WORKER), {fx.folder(), card, QString::number(rounds)});
-            QVERIFY2(p->waitForStarted(10000), qPrintable(p->errorString()));
-            desks.push_back(std::move(p));
-        }
-        auto readLine = [](QProcess &p) {
-            while (!p.canReadLine() && p.state() == QProcess::Running)
-                p.waitForReadyRead(30000);
-            return p.readLine().trimmed();
-        };
-        for (auto &p : desks)
-            QCOMPARE(readLine(*p), QByteArray("ready"));
+        DeskRace race(QStringLiteral(CHECKIN_WORKER), {{fx.folder(), QStringLiteral("2021"), QString::number(rounds)},
+                                                       {fx.folder(), QStringLiteral("2022"), QString::number(rounds)}});
+        QVERIFY2(race.ready(), qPrintable(race.error()));
         for (int round = 0; round < rounds; ++round) {
-            const QByteArray line = "go R" + QByteArray::number(round) + '\n';
-            for (auto &p : desks)
-                p->write(line);
-            for (auto &p : desks)
-                QVERIFY(p->waitForBytesWritten(10000));
-            QList<QByteArray> answers;
-            for (auto &p : desks)
-                answers << readLine(*p);
+            const QList<QByteArray> answers = race.round("R" + QByteArray::number(round));
             QVERIFY2(answers.count("ok") == 1 && answers.count("inuse") == 1, answers.join(' ').constData());
             QCOMPARE(count(fx, QStringLiteral("CIKISSAAT IS NULL AND ANAHTARNO='R") + QString::number(round)
                                    + QLatin1Char('\'')),
                      1);
         }
-        for (auto &p : desks) {
-            QVERIFY(p->waitForFinished(30000));
-            QCOMPARE(p->exitCode(), 0);
-        }
+        QVERIFY(race.finished());
         QCOMPARE(count(fx, QStringLiteral("1=1")), rounds);
     }
 };

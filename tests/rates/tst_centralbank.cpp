@@ -6,7 +6,7 @@
 #include "rates/ExchangeRates.h"
 #include "core/SqlDialect.h"
 
-#include <QProcess>
+#include "DeskRace.h"
 #include <QSqlQuery>
 #include <QTest>
 
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(t.message, QStringLiteral("14.12.2026 Tarihli Kurlar Aktarıldı."));
         const QHash<QString, StoredRate> rows = stored(fx, Day);
         QCOMPARE(rows.size(), 7);
-        for (const QString &code : {"USD", "EURO", "GBP", "CHF", "DKK", "NOK", "SEK"}) {
+        for (const char *code : {"USD", "EURO", "GBP", "CHF", "DKK", "NOK", "SEK"}) {
             QVERIFY2(rows.contains(code), qPrintable(code));
             const StoredRate r = rows.value(code);
             QVERIFY2(std::fabs(r.k1 - expected.at(0)) < 1e-9, qPrintable(QString::number(r.k1, 'g', 17)));
@@ -312,29 +312,13 @@ private slots:
         reader.roundingDecimals();
         reader.storedKind();
         const int rounds = 8;
-        std::vector<std::unique_ptr<QProcess>> desks;
-        for (int i = 0; i < 2; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->start(QStringLiteral(RATETRANSFER_WORKER), {fx.folder(), Day.toString(Qt::ISODate), QString::number(rounds)});
-            QVERIFY2(p->waitForStarted(10000), qPrintable(p->errorString()));
-            desks.push_back(std::move(p));
-        }
-        auto readLine = [](QProcess &p) {
-            while (!p.canReadLine() && p.state() == QProcess::Running)
-                p.waitForReadyRead(30000);
-            return p.readLine().trimmed();
-        };
-        for (auto &p : desks)
-            QCOMPARE(readLine(*p), QByteArray("ready"));
+        const QStringList args{fx.folder(), Day.toString(Qt::ISODate), QString::number(rounds)};
+        DeskRace race(QStringLiteral(RATETRANSFER_WORKER), {args, args});
+        QVERIFY2(race.ready(), qPrintable(race.error()));
         for (int round = 0; round < rounds; ++round) {
-            const QByteArray line = "go " + QByteArray::number(round) + '\n';
-            for (auto &p : desks)
-                p->write(line);
-            for (auto &p : desks)
-                QVERIFY(p->waitForBytesWritten(10000));
+            const QList<QByteArray> answers = race.round(QByteArray::number(round));
             int written = 0;
-            for (auto &p : desks) {
-                const QByteArray answer = readLine(*p);
+            for (const QByteArray &answer : answers) {
                 QVERIFY2(answer.startsWith("ok "), answer.constData());
                 written += answer.mid(3).toInt();
             }
@@ -344,10 +328,7 @@ private slots:
             QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(DISTINCT KODU) FROM DOVIZISL WHERE TARIH=")
                                + fx.db().dialect().dateLiteral(day)).toInt(), 7);
         }
-        for (auto &p : desks) {
-            QVERIFY(p->waitForFinished(30000));
-            QCOMPARE(p->exitCode(), 0);
-        }
+        QVERIFY(race.finished());
         QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM DOVIZ WHERE KODU IN ('USD','GBP','CHF','DKK','NOK','SEK')")).toInt(), 6);
     }
 };

@@ -1,9 +1,6 @@
 #include "ReservationTestData.h"
 
-#include <QProcess>
-
-#include <memory>
-#include <vector>
+#include "DeskRace.h"
 
 using namespace ReservationTestData;
 
@@ -21,21 +18,9 @@ private slots:
         TestFixture fx;
         addStaff(fx, 1, QStringLiteral("Elif"));
         const int rounds = 20;
-        std::vector<std::unique_ptr<QProcess>> desks;
-        for (int i = 0; i < 2; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p->start(QStringLiteral(RESERVATION_WORKER), {fx.folder(), QStringLiteral("1"), QString::number(rounds)});
-            QVERIFY2(p->waitForStarted(10000), qPrintable(p->errorString()));
-            desks.push_back(std::move(p));
-        }
-        auto readLine = [](QProcess &p) {
-            while (!p.canReadLine() && p.state() == QProcess::Running)
-                p.waitForReadyRead(30000);
-            return p.readLine().trimmed();
-        };
-        for (auto &p : desks)
-            QCOMPARE(readLine(*p), QByteArray("ready"));
+        const QStringList args{fx.folder(), QStringLiteral("1"), QString::number(rounds)};
+        DeskRace race(QStringLiteral(RESERVATION_WORKER), {args, args});
+        QVERIFY2(race.ready(), qPrintable(race.error()));
         const QDate first = QDate::currentDate().addDays(1);
         for (int round = 0; round < rounds; ++round) {
             const QDate day = first.addDays(round);
@@ -44,13 +29,7 @@ private slots:
                     + QDateTime(day, QTime(11, 0)).toString(Qt::ISODate).toLatin1(),
                 QDateTime(day, QTime(10, 30)).toString(Qt::ISODate).toLatin1() + ' '
                     + QDateTime(day, QTime(11, 30)).toString(Qt::ISODate).toLatin1()};
-            for (int i = 0; i < 2; ++i)
-                desks[i]->write("go " + times[(i + round) % 2] + '\n');
-            for (auto &p : desks)
-                QVERIFY(p->waitForBytesWritten(10000));
-            QList<QByteArray> answers;
-            for (auto &p : desks)
-                answers << readLine(*p);
+            const QList<QByteArray> answers = race.round(QList<QByteArray>{times[round % 2], times[(round + 1) % 2]});
             QVERIFY2(answers.count("ok") == 1 && answers.count("refused") == 1, answers.join(' ').constData());
             const SqlDialect &d = fx.db().dialect();
             QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM AJANDA WHERE START>=%1 AND START<%2")
@@ -58,10 +37,7 @@ private slots:
                          .toInt(),
                      1);
         }
-        for (auto &p : desks) {
-            QVERIFY(p->waitForFinished(30000));
-            QCOMPARE(p->exitCode(), 0);
-        }
+        QVERIFY(race.finished());
         QCOMPARE(fx.scalar(QStringLiteral("SELECT COUNT(*) FROM AJANDA")).toInt(), rounds);
     }
 };
