@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -91,7 +93,25 @@ private slots:
         // the grid shows them as times of day
         const int row = form.tDBG->recNo();
         const QModelIndex cell = form.DBG->model()->index(row, form.DBG->columnOfField(QStringLiteral("ASAAT")));
-        QVERIFY(form.DBG->model()->data(cell).toString().startsWith(QStringLiteral("07:00")));
+        QCOMPARE(form.DBG->model()->data(cell).toString(), QStringLiteral("07:00"));
+        // and edits them without their day
+        std::unique_ptr<QWidget> editor(
+            form.DBG->itemDelegate()->createEditor(form.DBG->viewport(), QStyleOptionViewItem(), cell));
+        auto *time = qobject_cast<QDateTimeEdit *>(editor.get());
+        QVERIFY(time);
+        QCOMPARE(time->displayFormat(), QStringLiteral("HH:mm"));
+    }
+
+    // A click on the choice dialog's heading shows the statement that gave its names.
+    void choiceHeadingShowsItsStatement()
+    {
+        TFItemSec dialog;
+        dialog.setItems({{1, QStringLiteral("Elif")}});
+        dialog.setQueryText(QStringLiteral("SELECT GOREVLIID AS ID,GOREVLIADI AS AD FROM KRGOREVLI"));
+        dialog.show();
+        QTest::mouseClick(dialog.Panel2, Qt::LeftButton);
+        QCOMPARE(fx().ui.messages.size(), 1);
+        QCOMPARE(fx().ui.messages.first().text, dialog.queryText());
     }
 
     void newServiceCountsOneRound()

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionToolButton>
+#include <QDateTimeEdit>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,6 +69,20 @@ public:
         : QStyledItemDelegate(view)
         , m_view(view)
     {
+    }
+
+    // A date or time field with a display pattern is edited in that pattern (a time of day
+    // without its day).
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto *dateTime = qobject_cast<QDateTimeEdit *>(editor);
+        const TDDSet *ds = m_view->dataSet();
+        const TField *f = dateTime && ds ? ds->findField(m_view->fieldOfColumn(index.column())) : nullptr;
+        if (f && !f->displayFormat.isEmpty())
+            dateTime->setDisplayFormat(f->displayFormat);
+        return editor;
     }
 
 protected:

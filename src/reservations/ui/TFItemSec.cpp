@@ -1,7 +1,9 @@
 #include "reservations/ui/TFItemSec.h"
 
+#include "core/Messages.h"
 #include "core/TurkishText.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,11 +48,19 @@ TFItemSec::TFItemSec(QWidget *parent)
     layout->addWidget(edAra);
     layout->addWidget(grdItems, 1);
 
+    Panel2->installEventFilter(this); // the heading shows the statement when clicked
     connect(edAra, &QLineEdit::textEdited, this, [this](const QString &text) { search(text); });
     connect(grdItems, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (grdItems->item(row, column))
             accept();
     });
+}
+
+bool TFItemSec::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Panel2 && event->type() == QEvent::MouseButtonRelease && !m_query.isEmpty())
+        Messages::ShowMessage(m_query);
+    return TFSimple::eventFilter(watched, event);
 }
 
 std::function<void(TFItemSec &)> &TFItemSec::onCreated()
@@ -59,10 +69,12 @@ std::function<void(TFItemSec &)> &TFItemSec::onCreated()
     return hook;
 }
 
-std::optional<int> TFItemSec::choose(QWidget *parent, const QList<ResourcePicker::Item> &items)
+std::optional<int> TFItemSec::choose(QWidget *parent, const QList<ResourcePicker::Item> &items,
+                                     const QString &query)
 {
     TFItemSec dialog(parent);
     dialog.setItems(items);
+    dialog.setQueryText(query);
     if (onCreated())
         onCreated()(dialog);
     if (dialog.exec() != QDialog::Accepted)

@@ -27,12 +27,16 @@ public:
     explicit TFItemSec(QWidget *parent = nullptr);
 
     // Shows the dialog modally on the items; the chosen id, or none when it was cancelled or
-    // nothing was current.
-    static std::optional<int> choose(QWidget *parent, const QList<ResourcePicker::Item> &items);
+    // nothing was current. `query` is the statement that gave the items: a click on the heading
+    // shows it (a diagnostic for the desk's support).
+    static std::optional<int> choose(QWidget *parent, const QList<ResourcePicker::Item> &items,
+                                     const QString &query = {});
     // Runs with every dialog choose() makes, before it is shown (tests drive it through it).
     static std::function<void(TFItemSec &)> &onCreated();
 
     void setItems(const QList<ResourcePicker::Item> &items);
+    void setQueryText(const QString &query) { m_query = query; }
+    QString queryText() const { return m_query; }
     // Moves to the first name beginning with text; false when none does.
     bool search(const QString &text);
     // The id of the current name.
@@ -45,8 +49,10 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void accept() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QList<ResourcePicker::Item> m_items;
     std::optional<int> m_chosen;
+    QString m_query;
 };

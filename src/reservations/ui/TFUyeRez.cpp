@@ -749,13 +749,15 @@ bool TFUyeRez::pickResource(ResourceKind kind)
         r[k] = tDBG->value(ResourceKinds::keyColumn(k)).toInt();
     r[kind] = 0;
     QList<ResourcePicker::Item> items;
+    QString sql;
     try {
-        items = ResourcePicker(m_sdm).items(kind, r);
+        sql = ResourcePicker(m_sdm).selectSql(kind, r);
+        items = ResourcePicker::run(m_sdm.DB, sql);
     } catch (const EException &e) {
         Messages::Warning(e.message());
         return false;
     }
-    const std::optional<int> chosen = TFItemSec::choose(this, items);
+    const std::optional<int> chosen = TFItemSec::choose(this, items, sql);
     if (!chosen)
         return false;
     if (tDBG->state() == TDDSet::State::Browse)
