@@ -82,7 +82,7 @@ QString TField::textOf(const QVariant &value, FieldKind kind)
         const QDateTime dt = SqlDialect::parseDateTime(value);
         if (!dt.isValid())
             return value.toString();
-        if (dt.date() == QDate(1899, 12, 30))
+        if (dt.date() == SqlDialect::timeOfDayDate())
             return DateTexts::hourMinuteSecond(dt.time());
         if (dt.time() == QTime(0, 0))
             return DateTexts::dayMonthYear(dt.date());

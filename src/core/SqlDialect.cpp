@@ -71,7 +71,7 @@ QDateTime SqlDialect::parseDateTime(const QVariant &value)
     if (value.typeId() == QMetaType::QDate)
         return value.toDate().startOfDay();
     if (value.typeId() == QMetaType::QTime)
-        return QDateTime(QDate(1899, 12, 30), value.toTime());
+        return timeOfDay(value.toTime());
     const QString text = value.toString();
     const QStringView s(text);
     if (s.size() >= 10 && s.at(4) == QLatin1Char('-')) {

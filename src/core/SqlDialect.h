@@ -47,6 +47,9 @@ public:
     // Text form of stored date-times, and its parse (both engines store this form).
     static QString dateTimeText(const QDateTime &dt);
     static QDateTime parseDateTime(const QVariant &value);
+    // A time of day is stored on the zero date of the old providers (30.12.1899).
+    static QDate timeOfDayDate() { return QDate(1899, 12, 30); }
+    static QDateTime timeOfDay(const QTime &time) { return QDateTime(timeOfDayDate(), time); }
 
     // --- schema script tokens and column types
     virtual QString identityColumnType() const = 0;

@@ -19,7 +19,6 @@ const QString CheckInService::CardNotFound = QStringLiteral(" Nolu  Kart Bulunam
 namespace {
 
 const QDate NoDate(2000, 1, 1); // the period of a member without dates
-const QDate ZeroDate(1899, 12, 30); // the date part of a time of day
 
 // The member columns a visit copies at entry (recordEntry), with the id and the period.
 const QStringList EntryColumns {QStringLiteral("UYEID"), QStringLiteral("ADI"), QStringLiteral("SOYADI"),
@@ -162,7 +161,7 @@ bool CheckInService::readHotelGuest(const QString &card, ReadResult &result)
         visit.setValue(QStringLiteral("KNO"), g.value(QStringLiteral("KNO")));
         visit.setValue(QStringLiteral("ODANO"), g.value(QStringLiteral("ODANO")).toString().left(10));
         visit.setValue(QStringLiteral("TARIH"), QDateTime(now.date(), QTime(0, 0)));
-        visit.setValue(QStringLiteral("SAAT"), QDateTime(ZeroDate, now.time()));
+        visit.setValue(QStringLiteral("SAAT"), SqlDialect::timeOfDay(now.time()));
         visit.setValue(QStringLiteral("BASLAMA"), g.value(QStringLiteral("CITARIHI")));
         visit.setValue(QStringLiteral("BITIS"), g.value(QStringLiteral("COUTTARIHI")));
         visit.setValue(QStringLiteral("KARTNO"), g.value(QStringLiteral("MKARTNO")).toString().left(50));
@@ -336,7 +335,7 @@ qint64 CheckInService::recordEntry(const Member &m, const QString &key)
     visit.append();
     visit.setValue(QStringLiteral("UYEID"), r.value(QStringLiteral("UYEID")));
     visit.setValue(QStringLiteral("TARIH"), QDateTime(now.date(), QTime(0, 0)));
-    visit.setValue(QStringLiteral("SAAT"), QDateTime(ZeroDate, now.time()));
+    visit.setValue(QStringLiteral("SAAT"), SqlDialect::timeOfDay(now.time()));
     visit.setValue(QStringLiteral("ANAHTARNO"), keyOf(key));
     visit.setValue(QStringLiteral("BASLAMA"), r.value(QStringLiteral("UYEBAS")));
     visit.setValue(QStringLiteral("BITIS"), r.value(QStringLiteral("UYEBITIS")));
@@ -390,7 +389,7 @@ bool CheckInService::closeVisit(TDDSet &visit, ClosedVisit *closed)
     // row as read): of two desks closing it at once, only the first writes its exit time
     visit.setKeyFields(QStringLiteral("UYEGELISID;CIKISSAAT"));
     visit.edit();
-    visit.setValue(QStringLiteral("CIKISSAAT"), QDateTime(ZeroDate, m_sdm.context().now().time()));
+    visit.setValue(QStringLiteral("CIKISSAAT"), SqlDialect::timeOfDay(m_sdm.context().now().time()));
     visit.setValue(QStringLiteral("TIP"), QStringLiteral("CIKTI"));
     try {
         visit.post();

@@ -23,7 +23,6 @@ const QString MemberCardService::Child = QStringLiteral("Çocuk");
 
 namespace {
 
-const QDate ZeroDate(1899, 12, 30); // the date part of a time of day
 const int MembershipDays = 30;
 const int DescriptionLength = 100; // UYEISLEM.ACIKLAMA
 const int NameLength = 25;         // UYEKART.ADI, SOYADI
@@ -91,7 +90,7 @@ void MemberCardService::applyNewMemberDefaults(TDDSet &member) const
     member.setValue(QStringLiteral("AKTIF"), d.active);
     member.setValue(QStringLiteral("UYEBAS"), QDateTime(d.start, QTime(0, 0)));
     member.setValue(QStringLiteral("UYEBITIS"), QDateTime(d.end, QTime(0, 0)));
-    auto timeOfDay = [](const QTime &t) { return t.isValid() ? QVariant(QDateTime(ZeroDate, t)) : QVariant(); };
+    auto timeOfDay = [](const QTime &t) { return t.isValid() ? QVariant(SqlDialect::timeOfDay(t)) : QVariant(); };
     member.setValue(QStringLiteral("BASSAAT"), timeOfDay(d.dayStart));
     member.setValue(QStringLiteral("BITISSAAT"), timeOfDay(d.dayEnd));
     // a person type marks the row as a member (spa guests have none): see the card number rule

@@ -2,6 +2,7 @@
 
 #include "core/DDSet.h"
 #include "core/EException.h"
+#include "core/SqlDialect.h"
 #include "core/TurkishText.h"
 
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QDate ZeroDate(1899, 12, 30);
 
 QVariant textToValue(const QString &text, FieldKind kind)
 {
@@ -32,7 +32,7 @@ QVariant textToValue(const QString &text, FieldKind kind)
         for (const char *f : {"HH:mm:ss", "HH:mm", "H:mm"}) {
             const QTime tm = QTime::fromString(t, QString::fromLatin1(f));
             if (tm.isValid())
-                return QDateTime(ZeroDate, tm);
+                return SqlDialect::timeOfDay(tm);
         }
         return text; // the data set keeps what it cannot read; posting reports it
     }
@@ -247,7 +247,7 @@ void FieldBinder::write(QWidget *editor)
         if (isEmptyDateEdit(e))
             value = QVariant();
         else if (qobject_cast<QTimeEdit *>(e))
-            value = QDateTime(ZeroDate, e->time());
+            value = SqlDialect::timeOfDay(e->time());
         else if (qobject_cast<QDateEdit *>(e))
             value = e->date().startOfDay();
         else

@@ -1,6 +1,7 @@
 #include "reservations/ui/ResourceWindows.h"
 
 #include "core/DDSet.h"
+#include "core/SqlDialect.h"
 #include "forms/ui/FormOpener.h"
 #include "forms/ui/FormRegistry.h"
 #include "reservations/ui/OffTimeWindows.h"
@@ -57,9 +58,8 @@ TFGorevli::TFGorevli(TFSDM &sdm, QWidget *parent)
 
 void TFGorevli::onNewRecord(TDDSet &ds)
 {
-    const QDate zero(1899, 12, 30);
-    ds.setValue(QStringLiteral("ASAAT"), QDateTime(zero, QTime(7, 0)));
-    ds.setValue(QStringLiteral("KSAAT"), QDateTime(zero, QTime(23, 0)));
+    ds.setValue(QStringLiteral("ASAAT"), SqlDialect::timeOfDay(QTime(7, 0)));
+    ds.setValue(QStringLiteral("KSAAT"), SqlDialect::timeOfDay(QTime(23, 0)));
 }
 
 TFAlet::TFAlet(TFSDM &sdm, QWidget *parent)

@@ -3,6 +3,7 @@
 #include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/Messages.h"
+#include "core/SqlDialect.h"
 #include "members/MemberCardService.h"
 #include "members/ui/TFUyeKart.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QDate ZeroDate(1899, 12, 30); // the date part of a time of day
 
 // Visit rows on light red (entries) or light yellow (others), black text; the selected row
 // keeps the selection colours.
@@ -130,7 +130,7 @@ GelisPage::GelisPage(TFUyeKart &card)
 void GelisPage::newRow(TDDSet &row)
 {
     row.setValue(QStringLiteral("TARIH"), QDateTime(sdm().context().today(), QTime(0, 0)));
-    row.setValue(QStringLiteral("SAAT"), QDateTime(ZeroDate, sdm().context().now().time()));
+    row.setValue(QStringLiteral("SAAT"), SqlDialect::timeOfDay(sdm().context().now().time()));
     row.setValue(QStringLiteral("TIP"), QStringLiteral("GIRIS"));
     row.setValue(QStringLiteral("MESAJ"), card().tDBG->value(QStringLiteral("GIRISMESAJ")));
 }
