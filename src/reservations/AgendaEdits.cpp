@@ -1,5 +1,6 @@
 #include "AgendaEdits.h"
 
+#include "ReservationSave.h"
 #include "core/DDSet.h"
 #include "core/EException.h"
 #include "core/MorvaniDB.h"
@@ -186,9 +187,13 @@ AgendaEdits::Result AgendaEdits::assign(qint64 lineId, AgendaQuery::Mode mode, q
                                           + QStringLiteral(",FINISH=")
                                           + d.dateTimeLiteral(finishOf(start, minutes)) + QLatin1Char(',')
                                           + AgendaQuery::resourceColumn(mode) + QLatin1Char('=')
-                                          + idValue(resource) + open);
-    if (rows == 1)
+                                          + idValue(resource)
+                                          + QStringLiteral(",LABELCOLOR=COALESCE(LABELCOLOR,")
+                                          + QString::number(LineColour) + QLatin1Char(')') + open);
+    if (rows == 1) {
+        applyLineCaption(lineId);
         return {true, {}};
+    }
     QSqlQuery q = m_sdm.DB.query();
     if (!m_sdm.DB.exec(q, QStringLiteral("SELECT FOLYOCOUNTER,START FROM AJANDA WHERE ID=") + id))
         throw EDatabaseError(m_sdm.DB.lastError().text(), m_sdm.DB.lastErrorClass());
@@ -200,6 +205,25 @@ AgendaEdits::Result AgendaEdits::assign(qint64 lineId, AgendaQuery::Mode mode, q
     if (was.isValid() && was.date() < today)
         return {false, PastLineRefused};
     return {false, Changed};
+}
+
+void AgendaEdits::applyLineCaption(qint64 lineId)
+{
+    TDDSet row(nullptr, QStringLiteral("tAjandaSatir"));
+    row.setConnection(&m_sdm.DB);
+    row.eTableName = QStringLiteral("AJANDA");
+    row.eFilter = QStringLiteral("ID=") + QString::number(lineId);
+    row.open();
+    if (row.isEmpty())
+        return;
+    const QString before = row.value(QStringLiteral("CAPTION")).toString();
+    row.edit();
+    ReservationSave(m_sdm).applyCaption(row);
+    const QString caption = row.value(QStringLiteral("CAPTION")).toString().left(LineCaptionLength);
+    row.cancel();
+    if (caption != before)
+        m_sdm.DB.execOrThrow(QStringLiteral("UPDATE AJANDA SET CAPTION=") + SqlDialect::quote(caption)
+                             + QStringLiteral(" WHERE ID=") + QString::number(lineId));
 }
 
 QString AgendaEdits::dayReportCondition(const SqlDialect &d, const QDate &day, const QStringList &columns,

@@ -33,6 +33,8 @@ public:
     static const QString BlockCaption; // "O F F   Z A M A N"
     static constexpr int BlockColour = 0x808080;
     static constexpr int BlockState = 2; // DURUM of a blocked time
+    static constexpr int LineColour = 0x00ffff; // a treatment line's colour when it has none
+    static constexpr int LineCaptionLength = 50; // a treatment line's caption is cut here
     // "Ajanda"/"Silme Yerine İptal Yapılsın", default "1": the calendar deletes nothing.
     static const QString CancelInsteadSection;
     static const QString CancelInsteadKey;
@@ -74,8 +76,9 @@ public:
     qint64 block(AgendaQuery::Mode mode, qint64 resource, const QDateTime &start, const QDateTime &finish);
 
     // "Seçili Tarih ve Kişiye Ata": the treatment line gets the start, the finish of its
-    // service's duration and the mode's resource column. Refused for a past start, a line
-    // that has passed (started before today) or is posted.
+    // service's duration and the mode's resource column, a colour when it has none, and then
+    // its caption rebuilt as a saved reservation's (cut to 50 characters). Refused for a past
+    // start, a line that has passed (started before today), is posted or cancelled.
     static QString assignQuestion(const QString &serviceName);
     static QDateTime finishOf(const QDateTime &start, int serviceMinutes);
     Result assign(qint64 lineId, AgendaQuery::Mode mode, qint64 resource, const QDateTime &start,
@@ -96,6 +99,7 @@ private:
     QString columnOf(const Event &e);
     QString shownCondition(const Event &e, const QString &column) const;
     Result notWritten(const Event &e, const QString &postedMessage);
+    void applyLineCaption(qint64 lineId);
 
     TFSDM &m_sdm;
 };

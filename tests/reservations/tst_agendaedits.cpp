@@ -254,10 +254,19 @@ private slots:
         QTest::addColumn<int>("dayOffset");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("finishMinutes");
-        QTest::newRow("45 minutes, staff") << 45 << 1 << 1 << QString() << 45;
-        QTest::newRow("no duration: one hour") << 0 << 1 << 1 << QString() << 60;
-        QTest::newRow("by place: MEKANID") << 30 << 0 << 0 << QString() << 30;
-        QTest::newRow("past day refused") << 30 << 1 << -1 << AgendaEdits::PastRefused << 0;
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("caption");
+        const QString longName = QStringLiteral("Uzun İsimli Bakım Uygulaması Sıcak Taş ile");
+        QTest::newRow("45 minutes, staff") << 45 << 1 << 1 << QString() << 45 << QStringLiteral("Masaj")
+                                           << QStringLiteral("Masaj / Elif");
+        QTest::newRow("no duration: one hour") << 0 << 1 << 1 << QString() << 60 << QStringLiteral("Masaj")
+                                               << QStringLiteral("Masaj / Elif");
+        QTest::newRow("by place: MEKANID") << 30 << 0 << 0 << QString() << 30 << QStringLiteral("Masaj")
+                                           << QStringLiteral("Masaj / Oda 4");
+        QTest::newRow("caption cut at 50") << 30 << 1 << 0 << QString() << 30 << longName
+                                           << (longName + QStringLiteral(" / Elif")).left(50);
+        QTest::newRow("past day refused") << 30 << 1 << -1 << AgendaEdits::PastRefused << 0
+                                          << QStringLiteral("Masaj") << QString();
     }
     void assign()
     {
@@ -267,8 +276,12 @@ private slots:
         QFETCH(int, dayOffset);
         QFETCH(QString, message);
         QFETCH(int, finishMinutes);
+        QFETCH(QString, service);
+        QFETCH(QString, caption);
         TestFixture fx;
-        addService(fx, 3, QStringLiteral("Masaj"), 100, {}, minutes);
+        addService(fx, 3, service, 100, {}, minutes);
+        addStaff(fx, 4, QStringLiteral("Elif"));
+        addPlace(fx, 4, QStringLiteral("Oda 4"));
         fx.exec(QStringLiteral("INSERT INTO AJANDA (TYPE,HIZMETID,UYEID,DURUM) VALUES (0,3,9,0)"));
         const qint64 line = fx.scalar(QStringLiteral("SELECT MAX(ID) FROM AJANDA")).toLongLong();
         const QDateTime at(QDate::currentDate().addDays(dayOffset), QTime(23, 0));
@@ -286,6 +299,38 @@ private slots:
         QCOMPARE(s.finish, at.addSecs(60 * finishMinutes));
         QCOMPARE(mode == 0 ? s.place : s.staff, 4);
         QCOMPARE(mode == 0 ? s.staff : s.place, 0);
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT CAPTION FROM AJANDA WHERE ID=") + QString::number(line)).toString(),
+                 caption);
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT LABELCOLOR FROM AJANDA WHERE ID=") + QString::number(line)).toInt(),
+                 0x00ffff);
+    }
+
+    // a move, a resize and a delete of a shown event are one statement each
+    void oneStatementEach()
+    {
+        ROVIDUD_REQUIRE_ENGINE();
+        TestFixture fx;
+        fx.sdm().ConfigWrite(AgendaEdits::CancelInsteadSection, AgendaEdits::CancelInsteadKey, QStringLiteral("0"));
+        const qint64 id = addReservation(fx, Start, Finish, 1);
+        AgendaEdits edits(fx.sdm());
+        QStringList statements;
+        // (the setting of deleting is read as well; only the writes of the row count here)
+        fx.db().onStatementBegin = [&statements](TMorvaniDB &, const QString &sql) {
+            if (sql.contains(QStringLiteral("AJANDA")))
+                statements << sql;
+        };
+        AgendaEdits::Event e = shown(id);
+        QVERIFY(edits.move(e, Start.addSecs(600), Finish.addSecs(600), 1).done);
+        e.start = Start.addSecs(600);
+        e.finish = Finish.addSecs(600);
+        QVERIFY(edits.resize(e, e.start, Finish).done);
+        e.finish = Finish;
+        QVERIFY(edits.remove(e).done);
+        fx.db().onStatementBegin = nullptr;
+        QCOMPARE(statements.size(), 3);
+        QVERIFY(statements.at(0).startsWith(QStringLiteral("UPDATE AJANDA SET START=")));
+        QVERIFY(statements.at(2).startsWith(QStringLiteral("DELETE FROM AJANDA WHERE ID=")));
+        QVERIFY(!stored(fx, id).exists);
     }
 
     void assignRefusesPostedAndPastLines()
