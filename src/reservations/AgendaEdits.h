@@ -22,11 +22,12 @@ class TFSDM;
 class AgendaEdits
 {
 public:
-    static const QString MovePosted;   // "Odaya Aktarılmış Değiştirilemez !"
+    static const QString MovePosted; // "Odaya Aktarılmış Değiştirilemez !"
     static const QString ResizePosted; // "Folyoya İşlendiği İçin Değiştirilemez"
-    static const QString DeleteRefused; // "Adisyon Silinemez Folyoya İşlemediyseniz İptal Yapabilirsiniz!"
-    static const QString Changed;      // another desk changed or removed the row since the load
-    static const QString PastRefused;  // "Eski tarihli İşlemler Değişitirilemez !"
+    static const QString
+        DeleteRefused; // "Adisyon Silinemez Folyoya İşlemediyseniz İptal Yapabilirsiniz!"
+    static const QString Changed; // another desk changed or removed the row since the load
+    static const QString PastRefused; // "Eski tarihli İşlemler Değişitirilemez !"
     static const QString PastLineRefused; // "Geçmiş tarihli kayıtlar değiştirilemez !"
     static const QString NoEventChosen; // "Lütfen Önce Bir Rezervasyonu Kaydı Seçiniz"
     static const QString AssignQuestionTail; // " İçin Tarih ve Kaynak Ataması Yapılacaktır "
@@ -46,8 +47,8 @@ public:
         QDateTime start;
         QDateTime finish;
         AgendaQuery::Mode mode = AgendaQuery::Mode::Staff;
-        qint64 resource = 0;      // the column it is shown in
-        QVariant folioCounter;    // FOLYOCOUNTER as loaded
+        qint64 resource = 0; // the column it is shown in
+        QVariant folioCounter; // FOLYOCOUNTER as loaded
         // Read from QAJANDA: in the staff mode the shown staff member may be GOREVLIID2.
         bool twoStaffView = false;
     };
@@ -73,7 +74,8 @@ public:
     Result remove(const Event &e);
 
     // "İzinli Zamanı Bloke Et": a blocked time of the resource; returns the new row's id.
-    qint64 block(AgendaQuery::Mode mode, qint64 resource, const QDateTime &start, const QDateTime &finish);
+    qint64 block(AgendaQuery::Mode mode, qint64 resource, const QDateTime &start,
+                 const QDateTime &finish);
 
     // "Seçili Tarih ve Kişiye Ata": the treatment line gets the start, the finish of its
     // service's duration and the mode's resource column, a colour when it has none, and then
@@ -87,8 +89,9 @@ public:
     // "Yetkili Günlük Raporu": the day of the event's resource over VWAJANDA3, the rows that
     // hold it in any of the columns (the mode's; with second staff members shown, both staff
     // columns). Rows marked special (OPS 1) only when includeOptional.
-    static QString dayReportCondition(const SqlDialect &d, const QDate &day, const QStringList &columns,
-                                      qint64 resource, bool includeOptional);
+    static QString dayReportCondition(const SqlDialect &d, const QDate &day,
+                                      const QStringList &columns, qint64 resource,
+                                      bool includeOptional);
     // The statement for a chosen event; throws EException with NoEventChosen when id is 0 or
     // the row is gone.
     QString dayReportSql(const Event &e, bool includeOptional);

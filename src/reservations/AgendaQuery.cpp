@@ -10,14 +10,20 @@ namespace AgendaQuery {
 ResourceKind kindOf(Mode mode)
 {
     switch (mode) {
-    case Mode::Place: return ResourceKind::Place;
-    case Mode::Device: return ResourceKind::Device;
-    case Mode::Staff: break;
+    case Mode::Place:
+        return ResourceKind::Place;
+    case Mode::Device:
+        return ResourceKind::Device;
+    case Mode::Staff:
+        break;
     }
     return ResourceKind::Staff;
 }
 
-QString resourceColumn(Mode mode) { return ResourceKinds::keyColumn(kindOf(mode)); }
+QString resourceColumn(Mode mode)
+{
+    return ResourceKinds::keyColumn(kindOf(mode));
+}
 
 QString source(const Load &load)
 {
@@ -35,7 +41,8 @@ QString loadCondition(const SqlDialect &d, const Load &load, const QDate &today)
             states << QString::number(i);
     }
     if (!states.isEmpty() && states.size() < 4)
-        parts << QStringLiteral(" STATE IN (") + states.join(QLatin1Char(',')) + QStringLiteral(") ");
+        parts << QStringLiteral(" STATE IN (") + states.join(QLatin1Char(','))
+                + QStringLiteral(") ");
     if (!load.includeOptional)
         parts << QStringLiteral(" (OPS=0 or OPS IS NULL)");
     parts << QStringLiteral(" (DURUM<9)");
@@ -45,7 +52,7 @@ QString loadCondition(const SqlDialect &d, const Load &load, const QDate &today)
 QString loadSql(const SqlDialect &d, const Load &load, const QDate &today)
 {
     return QStringLiteral("SELECT * FROM ") + source(load) + QStringLiteral(" WHERE ")
-           + loadCondition(d, load, today);
+        + loadCondition(d, load, today);
 }
 
 QString linkCondition(ResourceKind kind, const Selectors &selectors)
@@ -62,16 +69,17 @@ QString resourceSql(Mode mode, int siteId, const Selectors &selectors)
 {
     const ResourceKind kind = kindOf(mode);
     return QStringLiteral("SELECT ") + ResourceKinds::keyColumn(kind) + QStringLiteral(" AS RESID,")
-           + ResourceKinds::nameColumn(kind) + QStringLiteral(" AS RESOURCE FROM ") + ResourceKinds::table(kind)
-           + QStringLiteral(" WHERE AKTIF<>0 AND (GMEKANID IS NULL OR GMEKANID=0 OR GMEKANID=")
-           + QString::number(siteId) + QStringLiteral(") AND ") + linkCondition(kind, selectors);
+        + ResourceKinds::nameColumn(kind) + QStringLiteral(" AS RESOURCE FROM ")
+        + ResourceKinds::table(kind)
+        + QStringLiteral(" WHERE AKTIF<>0 AND (GMEKANID IS NULL OR GMEKANID=0 OR GMEKANID=")
+        + QString::number(siteId) + QStringLiteral(") AND ") + linkCondition(kind, selectors);
 }
 
 QString servicePickerSql(const Selectors &selectors)
 {
     return QStringLiteral("SELECT HIZMETID AS ID,HIZMETADI AS AD FROM KRHIZMET WHERE ")
-           + linkCondition(ResourceKind::Service, selectors)
-           + QStringLiteral(" AND AKTIF<>0 ORDER BY HIZMETADI");
+        + linkCondition(ResourceKind::Service, selectors)
+        + QStringLiteral(" AND AKTIF<>0 ORDER BY HIZMETADI");
 }
 
 } // namespace AgendaQuery

@@ -25,10 +25,10 @@ QString resourceColumn(Mode mode); // "MEKANID", "GOREVLIID", "ALETID"
 
 struct Load
 {
-    bool onlyFuture = false;              // "Sadece Gelecek"
+    bool onlyFuture = false; // "Sadece Gelecek"
     bool states[4] = {true, true, true, true}; // the progress state boxes 0 .. 3
-    bool includeOptional = true;          // "Opsiyonlular Dahil"
-    bool twoStaffView = false;            // read QAJANDA: a second staff member's own copy
+    bool includeOptional = true; // "Opsiyonlular Dahil"
+    bool twoStaffView = false; // read QAJANDA: a second staff member's own copy
 };
 
 // "AJANDA", or "QAJANDA" when the second staff member is shown in a column of its own.

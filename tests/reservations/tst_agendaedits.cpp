@@ -40,14 +40,20 @@ struct Stored
 Stored stored(TestFixture &fx, qint64 id)
 {
     QSqlQuery q = fx.db().query();
-    if (!fx.db().exec(q, QStringLiteral("SELECT START,FINISH,GOREVLIID,GOREVLIID2,MEKANID FROM AJANDA WHERE ID=")
-                             + QString::number(id)))
+    if (!fx.db().exec(
+            q,
+            QStringLiteral("SELECT START,FINISH,GOREVLIID,GOREVLIID2,MEKANID FROM AJANDA WHERE ID=")
+                + QString::number(id)))
         qFatal("%s", qPrintable(fx.db().lastError().text()));
     Stored s;
     if (!q.next())
         return s;
-    s = {SqlDialect::parseDateTime(q.value(0)), SqlDialect::parseDateTime(q.value(1)), q.value(2).toLongLong(),
-         q.value(3).toLongLong(), q.value(4).toLongLong(), true};
+    s = {SqlDialect::parseDateTime(q.value(0)),
+         SqlDialect::parseDateTime(q.value(1)),
+         q.value(2).toLongLong(),
+         q.value(3).toLongLong(),
+         q.value(4).toLongLong(),
+         true};
     return s;
 }
 
@@ -83,9 +89,11 @@ private slots:
         const qint64 id = edits.block(Mode::Staff, 4, from, from.addSecs(3600));
         QVERIFY(id > 0);
         QSqlQuery q = fx.db().query();
-        QVERIFY(fx.db().exec(q, QStringLiteral("SELECT PARENTID,TYPE,DURUM,START,FINISH,OPTIONS,CAPTION,MESSAGE,"
-                                               "LABELCOLOR,GOREVLIID,MEKANID FROM AJANDA WHERE ID=")
-                                    + QString::number(id)));
+        QVERIFY(fx.db().exec(
+            q,
+            QStringLiteral("SELECT PARENTID,TYPE,DURUM,START,FINISH,OPTIONS,CAPTION,MESSAGE,"
+                           "LABELCOLOR,GOREVLIID,MEKANID FROM AJANDA WHERE ID=")
+                + QString::number(id)));
         QVERIFY(q.next());
         QVERIFY(q.value(0).isNull());
         QCOMPARE(q.value(1).toInt(), 0);
@@ -118,9 +126,11 @@ private slots:
         QFETCH(bool, deleted);
         TestFixture fx;
         if (!setting.isEmpty())
-            fx.sdm().ConfigWrite(AgendaEdits::CancelInsteadSection, AgendaEdits::CancelInsteadKey, setting);
+            fx.sdm().ConfigWrite(AgendaEdits::CancelInsteadSection, AgendaEdits::CancelInsteadKey,
+                                 setting);
         const qint64 id = addReservation(fx, Start, Finish, 1);
-        fx.exec(QStringLiteral("UPDATE AJANDA SET FOLYOCOUNTER=%1 WHERE ID=%2").arg(counter).arg(id));
+        fx.exec(
+            QStringLiteral("UPDATE AJANDA SET FOLYOCOUNTER=%1 WHERE ID=%2").arg(counter).arg(id));
         AgendaEdits edits(fx.sdm());
         const AgendaEdits::Result r = edits.remove(shown(id, 1, counter));
         QCOMPARE(r.done, deleted);
@@ -138,7 +148,8 @@ private slots:
         QTest::newRow("move, posted") << false << false << AgendaEdits::MovePosted;
         QTest::newRow("resize, posted") << true << false << AgendaEdits::ResizePosted;
         QTest::newRow("move, posted by another desk") << false << true << AgendaEdits::MovePosted;
-        QTest::newRow("resize, posted by another desk") << true << true << AgendaEdits::ResizePosted;
+        QTest::newRow("resize, posted by another desk")
+            << true << true << AgendaEdits::ResizePosted;
     }
     void postedRefused()
     {
@@ -149,11 +160,13 @@ private slots:
         TestFixture fx;
         const qint64 id = addReservation(fx, Start, Finish, 1);
         OtherDesk other(fx);
-        other.run(QStringLiteral("UPDATE AJANDA SET FOLYOCOUNTER=5,KNO=301 WHERE ID=") + QString::number(id));
+        other.run(QStringLiteral("UPDATE AJANDA SET FOLYOCOUNTER=5,KNO=301 WHERE ID=")
+                  + QString::number(id));
         AgendaEdits edits(fx.sdm());
         const AgendaEdits::Event e = shown(id, 1, postedAfterLoad ? QVariant(0) : QVariant(5));
-        const AgendaEdits::Result r = resize ? edits.resize(e, Start, Finish.addSecs(1800))
-                                             : edits.move(e, Start.addSecs(7200), Finish.addSecs(7200), 2);
+        const AgendaEdits::Result r = resize
+            ? edits.resize(e, Start, Finish.addSecs(1800))
+            : edits.move(e, Start.addSecs(7200), Finish.addSecs(7200), 2);
         QVERIFY(!r.done);
         QCOMPARE(r.message, message);
         const Stored s = stored(fx, id);
@@ -177,9 +190,10 @@ private slots:
         TestFixture fx;
         const qint64 id = addReservation(fx, Start, Finish, 1);
         OtherDesk other(fx);
-        other.run(change.isEmpty() ? QStringLiteral("DELETE FROM AJANDA WHERE ID=") + QString::number(id)
-                                   : QStringLiteral("UPDATE AJANDA SET ") + change + QStringLiteral(" WHERE ID=")
-                                         + QString::number(id));
+        other.run(change.isEmpty()
+                      ? QStringLiteral("DELETE FROM AJANDA WHERE ID=") + QString::number(id)
+                      : QStringLiteral("UPDATE AJANDA SET ") + change + QStringLiteral(" WHERE ID=")
+                          + QString::number(id));
         const Stored before = stored(fx, id);
         AgendaEdits edits(fx.sdm());
         const AgendaEdits::Result r = edits.move(shown(id), Start.addDays(1), Finish.addDays(1), 2);
@@ -195,7 +209,8 @@ private slots:
         ROVIDUD_REQUIRE_ENGINE();
         TestFixture fx;
         const qint64 id = addReservation(fx, Start, Finish, 1, 6);
-        fx.exec(QStringLiteral("UPDATE AJANDA SET FOLYOCOUNTER=NULL WHERE ID=") + QString::number(id));
+        fx.exec(QStringLiteral("UPDATE AJANDA SET FOLYOCOUNTER=NULL WHERE ID=")
+                + QString::number(id));
         AgendaEdits edits(fx.sdm());
         AgendaEdits::Event e = shown(id, 1, QVariant());
         QVERIFY(edits.move(e, Start.addSecs(3600), Finish.addSecs(3600), 2).done);
@@ -257,12 +272,15 @@ private slots:
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("caption");
         const QString longName = QStringLiteral("Uzun İsimli Bakım Uygulaması Sıcak Taş ile");
-        QTest::newRow("45 minutes, staff") << 45 << 1 << 1 << QString() << 45 << QStringLiteral("Masaj")
-                                           << QStringLiteral("Masaj / Elif");
-        QTest::newRow("no duration: one hour") << 0 << 1 << 1 << QString() << 60 << QStringLiteral("Masaj")
-                                               << QStringLiteral("Masaj / Elif");
-        QTest::newRow("by place: MEKANID") << 30 << 0 << 0 << QString() << 30 << QStringLiteral("Masaj")
-                                           << QStringLiteral("Masaj / Oda 4");
+        QTest::newRow("45 minutes, staff")
+            << 45 << 1 << 1 << QString() << 45 << QStringLiteral("Masaj")
+            << QStringLiteral("Masaj / Elif");
+        QTest::newRow("no duration: one hour")
+            << 0 << 1 << 1 << QString() << 60 << QStringLiteral("Masaj")
+            << QStringLiteral("Masaj / Elif");
+        QTest::newRow("by place: MEKANID")
+            << 30 << 0 << 0 << QString() << 30 << QStringLiteral("Masaj")
+            << QStringLiteral("Masaj / Oda 4");
         QTest::newRow("caption cut at 50") << 30 << 1 << 0 << QString() << 30 << longName
                                            << (longName + QStringLiteral(" / Elif")).left(50);
         QTest::newRow("past day refused") << 30 << 1 << -1 << AgendaEdits::PastRefused << 0
@@ -299,9 +317,13 @@ private slots:
         QCOMPARE(s.finish, at.addSecs(60 * finishMinutes));
         QCOMPARE(mode == 0 ? s.place : s.staff, 4);
         QCOMPARE(mode == 0 ? s.staff : s.place, 0);
-        QCOMPARE(fx.scalar(QStringLiteral("SELECT CAPTION FROM AJANDA WHERE ID=") + QString::number(line)).toString(),
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT CAPTION FROM AJANDA WHERE ID=")
+                           + QString::number(line))
+                     .toString(),
                  caption);
-        QCOMPARE(fx.scalar(QStringLiteral("SELECT LABELCOLOR FROM AJANDA WHERE ID=") + QString::number(line)).toInt(),
+        QCOMPARE(fx.scalar(QStringLiteral("SELECT LABELCOLOR FROM AJANDA WHERE ID=")
+                           + QString::number(line))
+                     .toInt(),
                  0x00ffff);
     }
 
@@ -310,7 +332,8 @@ private slots:
     {
         ROVIDUD_REQUIRE_ENGINE();
         TestFixture fx;
-        fx.sdm().ConfigWrite(AgendaEdits::CancelInsteadSection, AgendaEdits::CancelInsteadKey, QStringLiteral("0"));
+        fx.sdm().ConfigWrite(AgendaEdits::CancelInsteadSection, AgendaEdits::CancelInsteadKey,
+                             QStringLiteral("0"));
         const qint64 id = addReservation(fx, Start, Finish, 1);
         AgendaEdits edits(fx.sdm());
         QStringList statements;
@@ -338,11 +361,13 @@ private slots:
         ROVIDUD_REQUIRE_ENGINE();
         TestFixture fx;
         const qint64 posted = addReservation(fx, Start, Finish, 1);
-        fx.exec(QStringLiteral("UPDATE AJANDA SET FOLYOCOUNTER=4 WHERE ID=") + QString::number(posted));
+        fx.exec(QStringLiteral("UPDATE AJANDA SET FOLYOCOUNTER=4 WHERE ID=")
+                + QString::number(posted));
         const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(10, 0));
         const qint64 past = addReservation(fx, yesterday, yesterday.addSecs(3600), 1);
         AgendaEdits edits(fx.sdm());
-        QCOMPARE(edits.assign(posted, Mode::Staff, 2, Start.addDays(1)).message, AgendaEdits::MovePosted);
+        QCOMPARE(edits.assign(posted, Mode::Staff, 2, Start.addDays(1)).message,
+                 AgendaEdits::MovePosted);
         QCOMPARE(edits.assign(past, Mode::Staff, 2, Start).message, AgendaEdits::PastLineRefused);
         QCOMPARE(stored(fx, past).start, yesterday);
         QCOMPARE(stored(fx, posted).start, Start);
@@ -356,10 +381,13 @@ private slots:
         QTest::addColumn<bool>("twoStaffView");
         QTest::addColumn<bool>("optional");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("staff 1") << 1 << qint64(1) << false << true << QStringList{"a", "b", "ops"};
-        QTest::newRow("staff 1 without optional") << 1 << qint64(1) << false << false << QStringList{"a", "b"};
-        QTest::newRow("place 6") << 0 << qint64(6) << false << true << QStringList{"a", "c"};
-        QTest::newRow("second staff copy") << 1 << qint64(2) << true << true << QStringList{"a", "c"};
+        QTest::newRow("staff 1") << 1 << qint64(1) << false << true
+                                 << QStringList {"a", "b", "ops"};
+        QTest::newRow("staff 1 without optional")
+            << 1 << qint64(1) << false << false << QStringList {"a", "b"};
+        QTest::newRow("place 6") << 0 << qint64(6) << false << true << QStringList {"a", "c"};
+        QTest::newRow("second staff copy")
+            << 1 << qint64(2) << true << true << QStringList {"a", "c"};
     }
     void dayReport()
     {
@@ -374,7 +402,8 @@ private slots:
         QHash<qint64, QString> names;
         const qint64 a = addReservation(fx, Start, Finish, 1, 6);
         names[a] = "a";
-        fx.exec(QStringLiteral("UPDATE AJANDA SET GOREVLIID2=2,RESID=99 WHERE ID=") + QString::number(a));
+        fx.exec(QStringLiteral("UPDATE AJANDA SET GOREVLIID2=2,RESID=99 WHERE ID=")
+                + QString::number(a));
         names[addReservation(fx, Start.addSecs(7200), Finish.addSecs(7200), 1, 7)] = "b";
         names[addReservation(fx, Start.addSecs(7200), Finish.addSecs(7200), 2, 6)] = "c";
         const qint64 ops = addReservation(fx, Start.addSecs(3600), Finish.addSecs(3600), 1, 8);

@@ -26,12 +26,14 @@ QList<qint64> idsOf(TestFixture &fx, const QString &sql)
 }
 
 // a reservation with a progress state, OPS and DURUM, n days from today at 10:00
-qint64 row(TestFixture &fx, int days, int state, const QString &ops, int durum, int staff = 1, int staff2 = 0)
+qint64 row(TestFixture &fx, int days, int state, const QString &ops, int durum, int staff = 1,
+           int staff2 = 0)
 {
     const SqlDialect &d = fx.db().dialect();
     const QDateTime start(QDate::currentDate().addDays(days), QTime(10, 0));
-    fx.exec(QStringLiteral("INSERT INTO AJANDA (TYPE,START,FINISH,STATE,OPS,DURUM,GOREVLIID,GOREVLIID2) "
-                           "VALUES (0,%1,%2,%3,%4,%5,%6,%7)")
+    fx.exec(QStringLiteral(
+                "INSERT INTO AJANDA (TYPE,START,FINISH,STATE,OPS,DURUM,GOREVLIID,GOREVLIID2) "
+                "VALUES (0,%1,%2,%3,%4,%5,%6,%7)")
                 .arg(d.dateTimeLiteral(start), d.dateTimeLiteral(start.addSecs(3600)))
                 .arg(state)
                 .arg(ops)
@@ -81,10 +83,12 @@ private slots:
         const SqlDialect &d = SqlDialect::postgres();
         QCOMPARE(AgendaQuery::loadCondition(d, load, QDate(2026, 3, 10)),
                  QStringLiteral("START>=") + d.dateLiteral(QDate(2026, 3, 9))
-                     + QStringLiteral(" AND  STATE IN (0,2,3)  AND  (OPS=0 or OPS IS NULL) AND  (DURUM<9)"));
+                     + QStringLiteral(
+                         " AND  STATE IN (0,2,3)  AND  (OPS=0 or OPS IS NULL) AND  (DURUM<9)"));
         QCOMPARE(AgendaQuery::source(load), QStringLiteral("AJANDA"));
         load.twoStaffView = true;
-        QVERIFY(AgendaQuery::loadSql(d, load, QDate(2026, 3, 10)).startsWith(QStringLiteral("SELECT * FROM QAJANDA ")));
+        QVERIFY(AgendaQuery::loadSql(d, load, QDate(2026, 3, 10))
+                    .startsWith(QStringLiteral("SELECT * FROM QAJANDA ")));
     }
 
     // the loaded rows on the engine: names of the rows expected among
@@ -95,14 +99,15 @@ private slots:
         QTest::addColumn<bool>("onlyFuture");
         QTest::addColumn<bool>("optional");
         QTest::addColumn<QStringList>("expected");
-        const QStringList all{"past", "s0", "s1", "s2", "s3", "ops", "blocked"};
+        const QStringList all {"past", "s0", "s1", "s2", "s3", "ops", "blocked"};
         QTest::newRow("everything but cancelled") << 0xF << false << true << all;
         QTest::newRow("no box checked") << 0x0 << false << true << all;
-        QTest::newRow("states 0 and 2") << 0x5 << false << true
-                                        << QStringList{"past", "s0", "s2", "ops", "blocked"};
-        QTest::newRow("only future") << 0xF << true << true << QStringList{"s0", "s1", "s2", "s3", "ops", "blocked"};
-        QTest::newRow("no optional") << 0xF << false << false
-                                     << QStringList{"past", "s0", "s1", "s2", "s3", "blocked"};
+        QTest::newRow("states 0 and 2")
+            << 0x5 << false << true << QStringList {"past", "s0", "s2", "ops", "blocked"};
+        QTest::newRow("only future")
+            << 0xF << true << true << QStringList {"s0", "s1", "s2", "s3", "ops", "blocked"};
+        QTest::newRow("no optional")
+            << 0xF << false << false << QStringList {"past", "s0", "s1", "s2", "s3", "blocked"};
     }
     void loadedRows()
     {
@@ -125,7 +130,8 @@ private slots:
         load.onlyFuture = onlyFuture;
         load.includeOptional = optional;
         QStringList got;
-        for (qint64 id : idsOf(fx, AgendaQuery::loadSql(fx.db().dialect(), load, QDate::currentDate())))
+        for (qint64 id :
+             idsOf(fx, AgendaQuery::loadSql(fx.db().dialect(), load, QDate::currentDate())))
             got << names.value(id);
         got.sort();
         expected.sort();
@@ -141,19 +147,21 @@ private slots:
         row(fx, 1, 0, "0", 0, 3);
         AgendaQuery::Load load;
         QCOMPARE(idsOf(fx, QStringLiteral("SELECT GOREVLIID FROM ") + AgendaQuery::source(load)),
-                 (QList<qint64>{1, 3}));
+                 (QList<qint64> {1, 3}));
         load.twoStaffView = true;
         QSqlQuery q = fx.db().query();
-        QVERIFY(fx.db().exec(q, QStringLiteral("SELECT GOREVLIID FROM QAJANDA WHERE ID=") + QString::number(both)
-                                    + QStringLiteral(" ORDER BY GOREVLIID")));
+        QVERIFY(fx.db().exec(q,
+                             QStringLiteral("SELECT GOREVLIID FROM QAJANDA WHERE ID=")
+                                 + QString::number(both) + QStringLiteral(" ORDER BY GOREVLIID")));
         QList<qint64> staff;
         while (q.next())
             staff << q.value(0).toLongLong();
-        QCOMPARE(staff, (QList<qint64>{1, 2}));
-        QCOMPARE(idsOf(fx, QStringLiteral("SELECT GOREVLIID FROM ")
-                               + AgendaQuery::loadSql(fx.db().dialect(), load, QDate::currentDate())
-                                     .mid(QStringLiteral("SELECT * FROM ").size())),
-                 (QList<qint64>{1, 2, 3}));
+        QCOMPARE(staff, (QList<qint64> {1, 2}));
+        QCOMPARE(idsOf(fx,
+                       QStringLiteral("SELECT GOREVLIID FROM ")
+                           + AgendaQuery::loadSql(fx.db().dialect(), load, QDate::currentDate())
+                                 .mid(QStringLiteral("SELECT * FROM ").size())),
+                 (QList<qint64> {1, 2, 3}));
     }
 
     // resources: site 5 chosen; 1..3 of each kind: 1 of no site, 2 of site 5, 3 of site 6,
@@ -167,18 +175,28 @@ private slots:
         QTest::addColumn<QList<int>>("selectors"); // service, place, staff, device
         QTest::addColumn<QList<qint64>>("expected");
         for (int m = 0; m < 3; ++m) {
-            const QByteArray name = QByteArrayList{"place", "staff", "device"}[m];
-            QTest::newRow(name + ": site 5") << m << 5 << false << QList<int>{7, 1, 2, 1} << QList<qint64>{1, 2};
-            QTest::newRow(name + ": no site") << m << 0 << false << QList<int>{0, 0, 0, 0} << QList<qint64>{1};
+            const QByteArray name = QByteArrayList {"place", "staff", "device"}[m];
+            QTest::newRow(name + ": site 5")
+                << m << 5 << false << QList<int> {7, 1, 2, 1} << QList<qint64> {1, 2};
+            QTest::newRow(name + ": no site")
+                << m << 0 << false << QList<int> {0, 0, 0, 0} << QList<qint64> {1};
         }
-        QTest::newRow("place by service") << 0 << 5 << true << QList<int>{7, 0, 0, 0} << QList<qint64>{1, 2};
-        QTest::newRow("place by service and staff") << 0 << 5 << true << QList<int>{7, 0, 2, 0} << QList<qint64>{1};
-        QTest::newRow("place: own selector ignored") << 0 << 5 << true << QList<int>{0, 2, 0, 0} << QList<qint64>{1, 2};
-        QTest::newRow("staff by service") << 1 << 5 << true << QList<int>{7, 0, 0, 0} << QList<qint64>{2};
-        QTest::newRow("staff by place") << 1 << 5 << true << QList<int>{0, 2, 0, 0} << QList<qint64>{};
-        QTest::newRow("staff by device") << 1 << 5 << true << QList<int>{0, 0, 0, 1} << QList<qint64>{2};
-        QTest::newRow("device by staff") << 2 << 5 << true << QList<int>{0, 0, 2, 0} << QList<qint64>{1};
-        QTest::newRow("device by service: no link") << 2 << 5 << true << QList<int>{7, 0, 0, 0} << QList<qint64>{};
+        QTest::newRow("place by service")
+            << 0 << 5 << true << QList<int> {7, 0, 0, 0} << QList<qint64> {1, 2};
+        QTest::newRow("place by service and staff")
+            << 0 << 5 << true << QList<int> {7, 0, 2, 0} << QList<qint64> {1};
+        QTest::newRow("place: own selector ignored")
+            << 0 << 5 << true << QList<int> {0, 2, 0, 0} << QList<qint64> {1, 2};
+        QTest::newRow("staff by service")
+            << 1 << 5 << true << QList<int> {7, 0, 0, 0} << QList<qint64> {2};
+        QTest::newRow("staff by place")
+            << 1 << 5 << true << QList<int> {0, 2, 0, 0} << QList<qint64> {};
+        QTest::newRow("staff by device")
+            << 1 << 5 << true << QList<int> {0, 0, 0, 1} << QList<qint64> {2};
+        QTest::newRow("device by staff")
+            << 2 << 5 << true << QList<int> {0, 0, 2, 0} << QList<qint64> {1};
+        QTest::newRow("device by service: no link")
+            << 2 << 5 << true << QList<int> {7, 0, 0, 0} << QList<qint64> {};
     }
     void resources()
     {
@@ -191,13 +209,15 @@ private slots:
         TestFixture fx;
         for (const char *t : {"MEKAN", "GOREVLI", "ALET"}) {
             const QString w = QString::fromLatin1(t);
-            for (const auto &[id, gm, active] : {std::tuple{1, "NULL", 1}, std::tuple{2, "5", 1},
-                                                 std::tuple{3, "6", 1}, std::tuple{4, "0", 0}})
-                fx.exec(QStringLiteral("INSERT INTO KR%1 (%1ID,%1ADI,GMEKANID,AKTIF) VALUES (%2,'%1 %2',%3,%4)")
-                            .arg(w)
-                            .arg(id)
-                            .arg(QLatin1String(gm))
-                            .arg(active));
+            for (const auto &[id, gm, active] : {std::tuple {1, "NULL", 1}, std::tuple {2, "5", 1},
+                                                 std::tuple {3, "6", 1}, std::tuple {4, "0", 0}})
+                fx.exec(
+                    QStringLiteral(
+                        "INSERT INTO KR%1 (%1ID,%1ADI,GMEKANID,AKTIF) VALUES (%2,'%1 %2',%3,%4)")
+                        .arg(w)
+                        .arg(id)
+                        .arg(QLatin1String(gm))
+                        .arg(active));
         }
         fx.exec(QStringLiteral("INSERT INTO KRMEKANHIZMET (MEKANID,HIZMETID) VALUES (1,7)"));
         fx.exec(QStringLiteral("INSERT INTO KRMEKANHIZMET (MEKANID,HIZMETID) VALUES (2,7)"));
@@ -219,17 +239,19 @@ private slots:
         QCOMPARE(AgendaQuery::resourceColumn(Mode::Staff), QStringLiteral("GOREVLIID"));
         QCOMPARE(AgendaQuery::resourceColumn(Mode::Device), QStringLiteral("ALETID"));
         AgendaQuery::Selectors none;
-        QCOMPARE(AgendaQuery::resourceSql(Mode::Staff, 3, none),
-                 QStringLiteral("SELECT GOREVLIID AS RESID,GOREVLIADI AS RESOURCE FROM KRGOREVLI WHERE AKTIF<>0 "
-                                "AND (GMEKANID IS NULL OR GMEKANID=0 OR GMEKANID=3) AND  1=1 "));
+        QCOMPARE(
+            AgendaQuery::resourceSql(Mode::Staff, 3, none),
+            QStringLiteral(
+                "SELECT GOREVLIID AS RESID,GOREVLIADI AS RESOURCE FROM KRGOREVLI WHERE AKTIF<>0 "
+                "AND (GMEKANID IS NULL OR GMEKANID=0 OR GMEKANID=3) AND  1=1 "));
     }
 
     void servicePicker_data()
     {
         QTest::addColumn<bool>("byLinks");
         QTest::addColumn<QList<qint64>>("expected");
-        QTest::newRow("links off: every active service") << false << QList<qint64>{7, 8};
-        QTest::newRow("links on: the staff member's") << true << QList<qint64>{7};
+        QTest::newRow("links off: every active service") << false << QList<qint64> {7, 8};
+        QTest::newRow("links on: the staff member's") << true << QList<qint64> {7};
     }
     void servicePicker()
     {

@@ -21,8 +21,10 @@ struct Row
 Row rowOf(TestFixture &fx, qint64 id)
 {
     QSqlQuery q = fx.db().query();
-    if (!fx.db().exec(q, QStringLiteral("SELECT START,GOREVLIID,COALESCE(FOLYOCOUNTER,0) FROM AJANDA WHERE ID=")
-                             + QString::number(id))
+    if (!fx.db().exec(
+            q,
+            QStringLiteral("SELECT START,GOREVLIID,COALESCE(FOLYOCOUNTER,0) FROM AJANDA WHERE ID=")
+                + QString::number(id))
         || !q.next())
         qFatal("row %lld: %s", id, qPrintable(fx.db().lastError().text()));
     return {SqlDialect::parseDateTime(q.value(0)), q.value(1).toLongLong(), q.value(2).toInt()};
@@ -31,7 +33,7 @@ Row rowOf(TestFixture &fx, qint64 id)
 QByteArray shown(qint64 id, const QDateTime &start)
 {
     return QByteArray::number(id) + ' ' + start.toString(Qt::ISODate).toLatin1() + ' '
-           + start.addSecs(3600).toString(Qt::ISODate).toLatin1() + " 1";
+        + start.addSecs(3600).toString(Qt::ISODate).toLatin1() + " 1";
 }
 
 } // namespace
