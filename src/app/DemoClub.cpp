@@ -960,8 +960,76 @@ void Builder::agenda()
         "INSERT INTO AJANDA (TYPE,START,FINISH,CAPTION,RESID,MESSAGE,STATE,LABELCOLOR,MEKANID,GOREVLIID,HIZMETID,"
         "ALETID,UYEID,IRTTEL,ADSOYAD,UCRET,DURUM,ODEME,ODEMES,PRIM,ODENMEZ,OPS,DOVIZKODU,DOVIZTUTAR,SATANID,"
         "IPTALACIKLAMA,ISLEMTARIH,ISLEMSAAT,INDTUTAR,INDORAN)"), 200);
+    // the week around today shows what the agenda meets: bookings side by side, blocked times,
+    // two staff members on one booking and a booking posted to a hotel folio; written after the
+    // day's own bookings, in the time each resource is free
+    RowWriter week(m_db, QStringLiteral(
+        "INSERT INTO AJANDA (TYPE,START,FINISH,CAPTION,MESSAGE,STATE,LABELCOLOR,MEKANID,GOREVLIID,GOREVLIID2,"
+        "HIZMETID,UYEID,ADSOYAD,UCRET,DURUM,ODEME,ODEMES,OPS,DOVIZKODU,DOVIZTUTAR,KNO,FOLYOCOUNTER,OPTIONS)"));
+    auto weekRows = [&](const QDate &date, int weekday, QVector<int> &staffFree, QVector<int> &placeFree) {
+        auto works = [&](int g) {
+            return restDays.at(g) != weekday && !(g == onLeave && date >= leaveFrom && date <= leaveTo);
+        };
+        auto at = [&](int minute) { return dateTime(QDateTime(date, QTime(minute / 60, minute % 60))); };
+        const int offset = int(std::abs(m_today.daysTo(date)));
+        // a booking of service si by staff g (and g2), in place p; false when the day is full
+        auto book = [&](int si, int g, int g2, int p, bool posted) {
+            const Service &s = services.at(si);
+            int start = std::max(staffFree.at(g), placeFree.at(p));
+            if (g2 >= 0)
+                start = std::max(start, staffFree.at(g2));
+            start = (start + 14) / 15 * 15;
+            const int finish = start + s.minutes;
+            if (finish > 21 * 60)
+                return false;
+            staffFree[g] = placeFree[p] = finish + 10;
+            if (g2 >= 0)
+                staffFree[g2] = finish + 10;
+            const Member &m = m_people.at((offset * 7 + si) % m_people.size());
+            const QString name = m.first + QLatin1Char(' ') + m.last;
+            QStringList caption{name, s.name, places.at(p).name, staff.at(g).name};
+            if (g2 >= 0)
+                caption << staff.at(g2).name;
+            week.add({QStringLiteral("0"), at(start), at(finish), text(caption.join(QStringLiteral(" / "))),
+                      QStringLiteral("NULL"), QStringLiteral("0"), QStringLiteral("65535"), num(places.at(p).id),
+                      num(staff.at(g).id), g2 >= 0 ? num(staff.at(g2).id) : QStringLiteral("NULL"), num(s.id),
+                      num(m.id), text(name), money(s.price), QStringLiteral("0"), money(posted ? s.price : 0),
+                      text(posted ? QStringLiteral("ODA KREDI") : QStringLiteral("CASH")), QStringLiteral("0"),
+                      text(QStringLiteral("TL")), money(s.price), posted ? num(5101 + offset) : QStringLiteral("NULL"),
+                      posted ? num(700 + offset) : QStringLiteral("0"), QStringLiteral("0")});
+            return true;
+        };
+        // side by side: the Turkish bath and a skin care at one time, by different staff
+        if (works(5) && works(4)) {
+            const int start = std::max({staffFree.at(5), placeFree.at(3), staffFree.at(4), placeFree.at(5)});
+            staffFree[5] = placeFree[3] = staffFree[4] = placeFree[5] = start;
+            book(3, 5, -1, 3, date == m_today);
+            book(4, 4, -1, 5, false);
+        }
+        // a massage by two staff members
+        if (works(0) && works(1))
+            book(0, 0, 1, offset % 3, false);
+        // a blocked hour of a staff member who works that day
+        for (int i = 0; i < staff.size(); ++i) {
+            const int g = (offset + i) % staff.size();
+            if (!works(g))
+                continue;
+            const int start = (staffFree.at(g) + 14) / 15 * 15;
+            if (start + 60 > 21 * 60)
+                continue;
+            staffFree[g] = start + 70;
+            const QString off = text(QStringLiteral("O F F   Z A M A N"));
+            week.add({QStringLiteral("0"), at(start), at(start + 60), off, off, QStringLiteral("0"),
+                      num(0x808080), QStringLiteral("NULL"), num(staff.at(g).id), QStringLiteral("NULL"),
+                      QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("NULL"),
+                      QStringLiteral("2"), QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("0"),
+                      QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("0"),
+                      QStringLiteral("0")});
+            break;
+        }
+    };
     int written = 0;
-    for (int day = 0; day < dayCount && written < total; ++day) {
+    for (int day = 0; day < dayCount; ++day) {
         const QDate date = first.addDays(day);
         const int weekday = date.dayOfWeek() % 7 + 1; // 1 Sunday .. 7 Saturday
         const int wanted = (total - written) / (dayCount - day) + ((total - written) % (dayCount - day) > 0 ? 1 : 0);
@@ -1017,8 +1085,11 @@ void Builder::agenda()
             ++madeToday;
             ++written;
         }
+        if (std::abs(m_today.daysTo(date)) <= 3)
+            weekRows(date, weekday, staffFree, placeFree);
     }
     w.flush();
+    week.flush();
 }
 
 // Numbers handed out from here on must not meet the rows written above.

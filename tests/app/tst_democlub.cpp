@@ -72,10 +72,12 @@ private slots:
         QVERIFY(s.reservations > 0);
 
         // every visit, account row and reservation names an existing member
+        // (blocked times of the agenda are no member's)
         for (const char *table : {"UYEGELIS", "UYEISLEM", "AJANDA"})
             QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM %1 T WHERE NOT EXISTS "
                                                 "(SELECT 1 FROM UYEKART K WHERE K.UYEID=T.UYEID)")
-                                     .arg(QString::fromLatin1(table))),
+                                         .arg(QString::fromLatin1(table))
+                                     + (qstrcmp(table, "AJANDA") == 0 ? QStringLiteral(" AND DURUM<>2") : QString())),
                      qint64(0));
         // visits carry the member's card and name as the desk copies them
         QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEGELIS G JOIN UYEKART K ON K.UYEID=G.UYEID "
@@ -145,20 +147,64 @@ private slots:
     void reservationsDoNotCollide()
     {
         DemoClub::fill(fx().sdm(), small());
-        // no staff member or place is booked twice at one time (cancelled bookings aside)
+        // no staff member or place is booked twice at one time (cancelled bookings aside); a
+        // blocked time (DURUM 2) holds its staff member too, and a second staff member
+        // (GOREVLIID2) is held like the first
         for (const char *resource : {"GOREVLIID", "MEKANID"})
             QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA A JOIN AJANDA B ON A.ID<B.ID AND "
                                                 "A.%1=B.%1 AND A.START<B.FINISH AND B.START<A.FINISH WHERE "
                                                 "A.DURUM<>9 AND B.DURUM<>9")
                                      .arg(QString::fromLatin1(resource))),
                      qint64(0));
-        // every reservation names resources that exist and are linked to its service
-        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA A WHERE NOT EXISTS (SELECT 1 FROM "
-                                            "KRHIZMETGOREVLI L WHERE L.HIZMETID=A.HIZMETID AND L.GOREVLIID=A.GOREVLIID) "
-                                            "OR NOT EXISTS (SELECT 1 FROM KRMEKANHIZMET L WHERE L.MEKANID=A.MEKANID "
-                                            "AND L.HIZMETID=A.HIZMETID)")),
+        for (const char *pair : {"A.GOREVLIID2=B.GOREVLIID", "A.GOREVLIID2=B.GOREVLIID2 AND A.ID<B.ID",
+                                 "A.GOREVLIID2=A.GOREVLIID AND A.ID=B.ID"})
+            QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA A JOIN AJANDA B ON %1 AND "
+                                                "A.START<B.FINISH AND B.START<A.FINISH WHERE A.DURUM<>9 AND "
+                                                "B.DURUM<>9")
+                                     .arg(QString::fromLatin1(pair))),
+                     qint64(0));
+        // every reservation names resources that exist and are linked to its service (a blocked
+        // time names only its staff member); so does a second staff member
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA A WHERE A.DURUM<>2 AND (NOT EXISTS (SELECT 1 "
+                                            "FROM KRHIZMETGOREVLI L WHERE L.HIZMETID=A.HIZMETID AND "
+                                            "L.GOREVLIID=A.GOREVLIID) OR NOT EXISTS (SELECT 1 FROM KRMEKANHIZMET L "
+                                            "WHERE L.MEKANID=A.MEKANID AND L.HIZMETID=A.HIZMETID) OR (A.GOREVLIID2 IS "
+                                            "NOT NULL AND NOT EXISTS (SELECT 1 FROM KRHIZMETGOREVLI L WHERE "
+                                            "L.HIZMETID=A.HIZMETID AND L.GOREVLIID=A.GOREVLIID2)))")),
+                 qint64(0));
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA A WHERE A.DURUM=2 AND (A.GOREVLIID IS NULL "
+                                            "OR A.MEKANID IS NOT NULL OR A.UYEID IS NOT NULL OR "
+                                            "A.CAPTION<>'O F F   Z A M A N')")),
                  qint64(0));
         QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA WHERE FINISH<=START")), qint64(0));
+    }
+
+    // The week around today holds what the agenda shows: bookings side by side by different staff,
+    // blocked times, bookings of two staff members and one posted to a folio.
+    void agendaWeekAroundToday()
+    {
+        DemoClub::fill(fx().sdm(), small());
+        const SqlDialect &d = fx().db().dialect();
+        const QDate today = fx().sdm().context().today();
+        const QString week = QStringLiteral("%1START>=%2 AND %1START<%3")
+                                 .arg(QString(), d.dateLiteral(today.addDays(-3)), d.dateLiteral(today.addDays(4)));
+        const QString weekOfA = QStringLiteral("%1START>=%2 AND %1START<%3")
+                                    .arg(QStringLiteral("A."), d.dateLiteral(today.addDays(-3)),
+                                         d.dateLiteral(today.addDays(4)));
+        QVERIFY(count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA A JOIN AJANDA B ON A.ID<B.ID AND "
+                                           "A.GOREVLIID<>B.GOREVLIID AND A.START<B.FINISH AND B.START<A.FINISH "
+                                           "WHERE A.DURUM=0 AND B.DURUM=0 AND ")
+                                + weekOfA)
+                > 0);
+        QVERIFY(count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA WHERE DURUM=2 AND LABELCOLOR=8421504 AND ")
+                                + week)
+                > 0);
+        QVERIFY(count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA WHERE GOREVLIID2<>GOREVLIID AND DURUM<9 AND ")
+                                + week)
+                > 0);
+        QVERIFY(count(fx(), QStringLiteral("SELECT COUNT(*) FROM AJANDA WHERE FOLYOCOUNTER<>0 AND KNO<>0 AND ")
+                                + week)
+                > 0);
     }
 
     // Sixty days of rates for each foreign currency; a price in euro is in lira at its day's rate.
