@@ -40,6 +40,13 @@ AgendaLayout::AgendaLayout(const AgendaOptions &options, const QVector<AgendaEve
         }
     }
     m_days = daysOf(m_options.view, m_options.firstDay);
+    // the rows in whole minutes once: QDateTime arithmetic in local time is slow in a loop
+    m_from.resize(m_events.size());
+    m_to.resize(m_events.size());
+    for (int e = 0; e < m_events.size(); ++e) {
+        m_from[e] = minutesOf(m_events.at(e).start);
+        m_to[e] = std::max(m_from.at(e) + 1, minutesOf(m_events.at(e).finish));
+    }
     if (isMonth())
         layOutMonth();
     else
@@ -116,6 +123,17 @@ int AgendaLayout::columnAt(double x) const
     return -1;
 }
 
+int AgendaLayout::minutesOf(const QDateTime &time) const
+{
+    return int(m_days.first().daysTo(time.date())) * MinutesPerDay + minuteOfDay(time.time());
+}
+
+QDateTime AgendaLayout::dateTimeAt(int minutes) const
+{
+    const int day = minutes >= 0 ? minutes / MinutesPerDay : -((-minutes + MinutesPerDay - 1) / MinutesPerDay);
+    return atMinute(m_days.first().addDays(day), minutes - day * MinutesPerDay);
+}
+
 int AgendaLayout::indexOf(qint64 eventId) const
 {
     for (int i = 0; i < m_events.size(); ++i)
@@ -159,27 +177,28 @@ void AgendaLayout::layOutTimeView()
     // one box per column an event reaches, cut to the shown hours of that day
     QVector<QVector<AgendaEventBox>> perColumn(m_columns.size());
     for (int e = 0; e < m_events.size(); ++e) {
-        const AgendaEvent &event = m_events.at(e);
         int r = 0;
         if (grouped) {
-            const auto found = resourceIndex.constFind(event.resourceId);
+            const auto found = resourceIndex.constFind(m_events.at(e).resourceId);
             if (found == resourceIndex.constEnd())
                 continue; // not one of the shown resources
             r = found.value();
         }
-        for (int d = 0; d < dayCount; ++d) {
-            const QDateTime shownFrom = atMinute(m_days.at(d), m_firstMinute);
-            const QDateTime shownTo = atMinute(m_days.at(d), m_lastMinute);
-            const QDateTime finish = std::max(event.finish, event.start.addSecs(60));
-            if (!(event.start < shownTo && finish > shownFrom))
+        const int from = m_from.at(e), to = m_to.at(e);
+        const int firstDay = std::max(0, from >= 0 ? from / MinutesPerDay : -1);
+        const int lastDay = std::min(dayCount - 1, (to - 1) / MinutesPerDay);
+        for (int d = firstDay; d <= lastDay; ++d) {
+            const int shownFrom = d * MinutesPerDay + m_firstMinute;
+            const int shownTo = d * MinutesPerDay + m_lastMinute;
+            if (!(from < shownTo && to > shownFrom))
                 continue;
             AgendaEventBox box;
             box.event = e;
             box.column = columnOf(d, r);
-            box.shownStart = std::max(event.start, shownFrom);
-            box.shownFinish = std::min(finish, shownTo);
-            box.cutTop = event.start < shownFrom;
-            box.cutBottom = finish > shownTo;
+            box.from = std::max(from, shownFrom);
+            box.to = std::min(to, shownTo);
+            box.cutTop = from < shownFrom;
+            box.cutBottom = to > shownTo;
             perColumn[box.column] << box;
         }
     }
@@ -192,17 +211,17 @@ void AgendaLayout::layOutTimeView()
 void AgendaLayout::assignLanes(QVector<AgendaEventBox> &boxes) const
 {
     std::sort(boxes.begin(), boxes.end(), [&](const AgendaEventBox &a, const AgendaEventBox &b) {
-        if (a.shownStart != b.shownStart)
-            return a.shownStart < b.shownStart;
-        if (a.shownFinish != b.shownFinish)
-            return a.shownFinish > b.shownFinish; // the longer one to the left
+        if (a.from != b.from)
+            return a.from < b.from;
+        if (a.to != b.to)
+            return a.to > b.to; // the longer one to the left
         return m_events.at(a.event).id < m_events.at(b.event).id;
     });
     // Events overlap when each starts before the other ends. A run of events linked by
     // overlaps shares one lane count; a later event takes the first lane free at its start.
-    QVector<QDateTime> laneEnds;
+    QVector<int> laneEnds;
     int clusterFirst = 0;
-    QDateTime clusterEnd;
+    int clusterEnd = 0;
     auto closeCluster = [&](int end) {
         for (int i = clusterFirst; i < end; ++i)
             boxes[i].laneCount = laneEnds.size();
@@ -211,26 +230,26 @@ void AgendaLayout::assignLanes(QVector<AgendaEventBox> &boxes) const
     };
     for (int i = 0; i < boxes.size(); ++i) {
         AgendaEventBox &box = boxes[i];
-        if (i > clusterFirst && box.shownStart >= clusterEnd)
+        if (i > clusterFirst && box.from >= clusterEnd)
             closeCluster(i);
         int lane = 0;
-        while (lane < laneEnds.size() && laneEnds.at(lane) > box.shownStart)
+        while (lane < laneEnds.size() && laneEnds.at(lane) > box.from)
             ++lane;
         if (lane == laneEnds.size())
-            laneEnds << box.shownFinish;
+            laneEnds << box.to;
         else
-            laneEnds[lane] = box.shownFinish;
+            laneEnds[lane] = box.to;
         box.lane = lane;
-        clusterEnd = i == clusterFirst ? box.shownFinish : std::max(clusterEnd, box.shownFinish);
+        clusterEnd = i == clusterFirst ? box.to : std::max(clusterEnd, box.to);
     }
     closeCluster(boxes.size());
 
     for (AgendaEventBox &box : boxes) {
         const QRectF &column = m_columns.at(box.column).rect;
         const double laneWidth = column.width() / box.laneCount;
-        const QDate day = m_columns.at(box.column).day;
-        const double top = yOfMinute(int(QDateTime(day, QTime(0, 0)).secsTo(box.shownStart) / 60));
-        const double bottom = yOfMinute(int(QDateTime(day, QTime(0, 0)).secsTo(box.shownFinish) / 60));
+        const int midnight = int(m_days.first().daysTo(m_columns.at(box.column).day)) * MinutesPerDay;
+        const double top = yOfMinute(box.from - midnight);
+        const double bottom = yOfMinute(box.to - midnight);
         box.rect = QRectF(column.left() + box.lane * laneWidth, top, std::max(1.0, laneWidth - 1),
                           std::max(4.0, bottom - top));
     }
@@ -248,22 +267,24 @@ void AgendaLayout::layOutMonth()
     for (int i = 0; i < order.size(); ++i)
         order[i] = i;
     std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const AgendaEvent &x = m_events.at(a), &y = m_events.at(b);
-        return x.start != y.start ? x.start < y.start : x.id < y.id;
+        return m_from.at(a) != m_from.at(b) ? m_from.at(a) < m_from.at(b)
+                                            : m_events.at(a).id < m_events.at(b).id;
     });
+    QVector<QVector<int>> perDay(m_days.size());
+    for (int e : order) {
+        if (m_to.at(e) <= 0)
+            continue; // over before the first cell
+        const int firstDay = std::max(0, m_from.at(e) >= 0 ? m_from.at(e) / MinutesPerDay : -1);
+        const int lastDay = std::min(int(m_days.size()) - 1, (m_to.at(e) - 1) / MinutesPerDay);
+        for (int d = firstDay; d <= lastDay; ++d)
+            perDay[d] << e;
+    }
 
     for (int i = 0; i < m_days.size(); ++i) {
         AgendaMonthCell cell;
         cell.day = m_days.at(i);
         cell.rect = QRectF((i % 7) * width, o.headerHeight + (i / 7) * height, width, height);
-        const QDateTime from(cell.day, QTime(0, 0));
-        const QDateTime to = from.addDays(1);
-        QVector<int> today;
-        for (int e : order) {
-            const AgendaEvent &event = m_events.at(e);
-            if (event.start < to && (event.finish > from || event.start >= from))
-                today << e;
-        }
+        const QVector<int> &today = perDay.at(i);
         // a full cell keeps its last line for "+n"
         const int shown = today.size() <= capacity ? today.size() : std::max(0, capacity - 1);
         cell.shown = today.mid(0, shown);

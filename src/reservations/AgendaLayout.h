@@ -67,8 +67,8 @@ struct AgendaEventBox
     int column = -1;
     int lane = 0;
     int laneCount = 1;
-    QDateTime shownStart;
-    QDateTime shownFinish;
+    int from = 0; // shown part, in minutes from the first day's midnight (wall clock)
+    int to = 0;
     bool cutTop = false;    // starts before the shown hours
     bool cutBottom = false; // runs past the shown hours
     QRectF rect;
@@ -137,6 +137,9 @@ public:
     std::optional<AgendaChange> resize(qint64 eventId, AgendaHitKind edge, const QPointF &point) const;
 
     int indexOf(qint64 eventId) const;
+    // Minutes from the first day's midnight and back, by the wall clock.
+    int minutesOf(const QDateTime &time) const;
+    QDateTime dateTimeAt(int minutes) const;
     static QVector<QDate> daysOf(AgendaViewKind view, const QDate &firstDay);
 
 private:
@@ -148,6 +151,7 @@ private:
     AgendaOptions m_options;
     QVector<AgendaEvent> m_events;
     QVector<QDate> m_days;
+    QVector<int> m_from, m_to; // each event in minutes from the first day; never empty
     int m_firstMinute = 0;
     int m_lastMinute = 24 * 60;
     double m_slotHeight = 0;

@@ -177,7 +177,7 @@ void TestAgendaLayout::cutToShownHours()
     const AgendaLayout working(dayOptions(), list);
     const AgendaEventBox *late = boxOf(working, 1);
     QVERIFY(late);
-    QCOMPARE(late->shownFinish, at("22:00"));
+    QCOMPARE(working.dateTimeAt(late->to), at("22:00"));
     QVERIFY(late->cutBottom);
     QVERIFY(!late->cutTop);
     QCOMPARE(late->rect.bottom(), working.contentHeight());
@@ -185,7 +185,7 @@ void TestAgendaLayout::cutToShownHours()
     const AgendaEventBox *early = boxOf(working, 3);
     QVERIFY(early);
     QVERIFY(early->cutTop);
-    QCOMPARE(early->shownStart, at("07:00"));
+    QCOMPARE(working.dateTimeAt(early->from), at("07:00"));
     QCOMPARE(early->rect.top(), 40.0);
     QVERIFY(!boxOf(working, 4)->cutTop && !boxOf(working, 4)->cutBottom);
 
@@ -196,7 +196,7 @@ void TestAgendaLayout::cutToShownHours()
 
     const AgendaLayout wholeDay(dayOptions(15, false), list);
     QVERIFY(!boxOf(wholeDay, 1)->cutBottom);
-    QCOMPARE(boxOf(wholeDay, 1)->shownFinish, at("23:30"));
+    QCOMPARE(wholeDay.dateTimeAt(boxOf(wholeDay, 1)->to), at("23:30"));
     QVERIFY(boxOf(wholeDay, 2));
 }
 
@@ -214,7 +214,8 @@ void TestAgendaLayout::eventOverMidnight()
     QVERIFY(monday && tuesday);
     QVERIFY(monday->cutBottom && !monday->cutTop);
     QVERIFY(tuesday->cutTop && !tuesday->cutBottom);
-    QCOMPARE(tuesday->shownFinish, at("09:00", 1));
+    QCOMPARE(layout.dateTimeAt(tuesday->to), at("09:00", 1));
+    QCOMPARE(layout.dateTimeAt(tuesday->from), at("00:00", 1));
 }
 
 void TestAgendaLayout::monthOverflow_data()
@@ -248,6 +249,9 @@ void TestAgendaLayout::monthOverflow()
     list << booking(50, "10:00", "11:00");
     list.last().start = list.last().start.addDays(1);
     list.last().finish = list.last().finish.addDays(1);
+    list << booking(51, "10:00", "11:00"); // the Sunday before the first cell
+    list.last().start = list.last().start.addDays(-1);
+    list.last().finish = list.last().finish.addDays(-1);
     const AgendaLayout layout(o, list);
 
     QCOMPARE(layout.monthCells().size(), 42);

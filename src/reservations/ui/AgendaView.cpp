@@ -242,13 +242,16 @@ void AgendaView::paintEventBox(QPainter &painter, const QRectF &rect, const Agen
     painter.setPen(event.id == m_selected ? QPen(Qt::black, 2) : QPen(fill.darker(160)));
     painter.setBrush(fill);
     painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    // text in a sliver is unreadable and the costliest part of a crowded week
+    const bool roomForText = rect.width() >= 16 && rect.height() >= 10;
     painter.setPen(fill.lightness() < 110 ? Qt::white : Qt::black);
-    QString text = event.caption;
-    if (m_options.showTimes)
+    QString text = roomForText ? event.caption : QString();
+    if (roomForText && m_options.showTimes)
         text = event.start.time().toString(QStringLiteral("HH:mm")) + QLatin1Char('-')
                + event.finish.time().toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + text;
-    painter.drawText(rect.adjusted(3, 1, -3, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     text);
+    if (roomForText)
+        painter.drawText(rect.adjusted(3, 1, -3, -1),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     // a cut end carries a small arrow: the event goes on beyond the shown hours
     painter.setBrush(Qt::black);
     painter.setPen(Qt::NoPen);
