@@ -197,9 +197,7 @@ void AgendaView::paintTimeView(QPainter &painter)
     }
     if (m_dragging && m_preview) {
         // where the drop would land, in the column under the mouse
-        const int column = m_dragKind == AgendaHitKind::EventBody
-                               ? l.columnAt(mapFromGlobal(QCursor::pos()).x())
-                               : -1;
+        const int column = m_dragKind == AgendaHitKind::EventBody ? l.columnAt(m_dragAt.x()) : -1;
         const QDate day = m_preview->start.date();
         for (int c = 0; c < l.columns().size(); ++c) {
             const AgendaColumn &col = l.columns().at(c);
@@ -324,6 +322,7 @@ void AgendaView::mouseMoveEvent(QMouseEvent *event)
         return;
     m_dragging = true;
     const QPointF point = toLayout(at);
+    m_dragAt = point;
     m_preview = m_dragKind == AgendaHitKind::EventBody ? m_layout->move(m_dragEvent, m_grab, point)
                                                        : m_layout->resize(m_dragEvent, m_dragKind, point);
     viewport()->update();

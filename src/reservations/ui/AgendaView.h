@@ -82,6 +82,7 @@ private:
     AgendaHitKind m_dragKind = AgendaHitKind::None;
     qint64 m_dragEvent = 0;
     QPointF m_grab;
+    QPointF m_dragAt; // layout point under the mouse
     QPoint m_pressAt;
     bool m_dragging = false;
     std::optional<AgendaChange> m_preview;
