@@ -70,6 +70,7 @@ private slots:
     void move();
     void moveAcrossDaysAndResources();
     void postedEventIsNotMoved();
+    void moveInMonth();
     void resize_data();
     void resize();
     void columnsByGrouping();
@@ -397,6 +398,26 @@ void TestAgendaLayout::postedEventIsNotMoved()
     QVERIFY(!layout.resize(5, AgendaHitKind::EventTop, QPointF(200, 240)));
     // the one beside it still moves
     QVERIFY(layout.move(6, QPointF(200, 450), QPointF(200, 490)));
+}
+
+void TestAgendaLayout::moveInMonth()
+{
+    // a month moves the day only: time, length and resource stay
+    AgendaOptions o = dayOptions();
+    o.view = AgendaViewKind::Month;
+    o.size = QSizeF(700, 40 + 6 * 80);
+    AgendaEvent posted = booking(6, "12:00", "13:00", 3);
+    posted.posted = true;
+    const AgendaLayout layout(o, {booking(5, "10:00", "11:30", 2), posted});
+    const QPointF grab = layout.monthCells().first().lines.first().center();
+    const auto change = layout.move(5, grab, QPointF(350, 40 + 80 + 60)); // Thursday of week 2
+    QVERIFY(change);
+    QCOMPARE(change->start, at("10:00", 10));
+    QCOMPARE(change->finish, at("11:30", 10));
+    QCOMPARE(change->resourceId, qint64(2));
+    QVERIFY(!layout.move(5, grab, QPointF(350, 10)));
+    QVERIFY(!layout.move(6, layout.monthCells().first().lines.at(1).center(), QPointF(350, 180)));
+    QVERIFY(!layout.resize(5, AgendaHitKind::EventBottom, QPointF(350, 180)));
 }
 
 void TestAgendaLayout::resize_data()
