@@ -1003,6 +1003,11 @@ TDDSet::LogRow TDDSet::buildDeleteLog() const
 
 QString TDDSet::insertLog(TMorvaniDB &db, const LogRow &row) const
 {
+    return writeLogRow(db, TableNameFind(), row);
+}
+
+QString TDDSet::writeLogRow(TMorvaniDB &db, const QString &table, const LogRow &row)
+{
     if (row.islem.isEmpty() || db.eUserCode.isEmpty())
         return {};
     CoreServices *cs = CoreServices::current();
@@ -1014,7 +1019,7 @@ QString TDDSet::insertLog(TMorvaniDB &db, const LogRow &row) const
     try {
         if (db.execPrepared(insert, {DateTexts::isoDateTime(now.date(), QTime(0, 0)),
                                      DateTexts::hourMinuteSecond(now.time()), text(db.eUserCode.left(15)),
-                                     text(row.islem.left(25)), text(TableNameFind().remove(QLatin1Char('"')).left(15)),
+                                     text(row.islem.left(25)), text(QString(table).remove(QLatin1Char('"')).left(15)),
                                      text(row.kayitno.left(25)), text(row.degisiklik), text(row.icerik1)}))
             return {};
         return db.lastError().text();

@@ -187,6 +187,10 @@ public:
     struct LogRow { QString islem; QString degisiklik; QString icerik1; QString kayitno; };
     LogRow buildPostLog() const;
     LogRow buildDeleteLog() const;
+    // Writes a change-log row of `table` for writes made without a data set (one statement that
+    // must hold only while the row is as shown); nothing with nobody logged in. Returns the
+    // error text, empty when written. Run it in the write's transaction.
+    static QString writeLogRow(TMorvaniDB &db, const QString &table, const LogRow &row);
 
 signals:
     void aboutToReset();

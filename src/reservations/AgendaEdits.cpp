@@ -109,6 +109,46 @@ QString AgendaEdits::shownCondition(const Event &e, const QString &column) const
         + idEquals(column, e.resource) + Unposted;
 }
 
+// The change-log row of a moved or resized event: the shown values and the new ones.
+TDDSet::LogRow AgendaEdits::changeLog(const Event &e, const QString &column, const QDateTime &start,
+                                      const QDateTime &finish, qint64 resource)
+{
+    TDDSet::LogRow log;
+    log.islem = QStringLiteral("YENILE");
+    log.kayitno = QString::number(e.id);
+    log.degisiklik = QStringLiteral("BP : ");
+    auto change = [&log](const QString &name, const QString &was, const QString &now) {
+        if (was == now)
+            return;
+        log.degisiklik += name + QLatin1Char(':') + was + QStringLiteral("->") + now + QStringLiteral(" / ");
+        log.icerik1 += name.leftJustified(12, QLatin1Char(' ')) + QStringLiteral(": ") + was
+                       + QStringLiteral("\t--> ") + now + QLatin1Char('\r');
+    };
+    // the resource first: the change text keeps its first hundred characters
+    change(column, e.resource ? QString::number(e.resource) : QString(),
+           resource ? QString::number(resource) : QString());
+    change(QStringLiteral("START"), TField::textOf(e.start, FieldKind::DateTime),
+           TField::textOf(start, FieldKind::DateTime));
+    change(QStringLiteral("FINISH"), TField::textOf(e.finish, FieldKind::DateTime),
+           TField::textOf(finish, FieldKind::DateTime));
+    log.degisiklik.truncate(100);
+    return log;
+}
+
+// One conditioned statement with its change-log row, in one transaction; the rows it wrote.
+int AgendaEdits::writeLogged(const QString &sql, const std::function<TDDSet::LogRow()> &log)
+{
+    DbStep step(m_sdm.DB);
+    const int rows = m_sdm.DB.execOrThrow(sql);
+    if (rows == 1) {
+        const QString error = TDDSet::writeLogRow(m_sdm.DB, QStringLiteral("AJANDA"), log());
+        if (!error.isEmpty())
+            throw EDatabaseError(error, m_sdm.DB.lastErrorClass());
+    }
+    step.commit();
+    return rows;
+}
+
 AgendaEdits::Result AgendaEdits::notWritten(const Event &e, const QString &postedMessage)
 {
     const QVariant counter = m_sdm.DB.scalar(
@@ -124,10 +164,11 @@ AgendaEdits::Result AgendaEdits::move(const Event &e, const QDateTime &start,
         return {false, refused};
     const SqlDialect &d = m_sdm.DB.dialect();
     const QString column = columnOf(e);
-    const int rows = m_sdm.DB.execOrThrow(
+    const int rows = writeLogged(
         QStringLiteral("UPDATE AJANDA SET START=") + d.dateTimeLiteral(start)
-        + QStringLiteral(",FINISH=") + d.dateTimeLiteral(finish) + QLatin1Char(',') + column
-        + QLatin1Char('=') + idValue(resource) + shownCondition(e, column));
+            + QStringLiteral(",FINISH=") + d.dateTimeLiteral(finish) + QLatin1Char(',') + column
+            + QLatin1Char('=') + idValue(resource) + shownCondition(e, column),
+        [&] { return changeLog(e, column, start, finish, resource); });
     return rows == 1 ? Result {true, {}} : notWritten(e, MovePosted);
 }
 
@@ -138,9 +179,11 @@ AgendaEdits::Result AgendaEdits::resize(const Event &e, const QDateTime &start,
     if (!refused.isEmpty())
         return {false, refused};
     const SqlDialect &d = m_sdm.DB.dialect();
-    const int rows = m_sdm.DB.execOrThrow(
+    const QString column = columnOf(e);
+    const int rows = writeLogged(
         QStringLiteral("UPDATE AJANDA SET START=") + d.dateTimeLiteral(start)
-        + QStringLiteral(",FINISH=") + d.dateTimeLiteral(finish) + shownCondition(e, columnOf(e)));
+            + QStringLiteral(",FINISH=") + d.dateTimeLiteral(finish) + shownCondition(e, column),
+        [&] { return changeLog(e, column, start, finish, e.resource); });
     return rows == 1 ? Result {true, {}} : notWritten(e, ResizePosted);
 }
 
@@ -149,8 +192,14 @@ AgendaEdits::Result AgendaEdits::remove(const Event &e)
     const QString refused = beforeDelete(e);
     if (!refused.isEmpty())
         return {false, refused};
-    const int rows = m_sdm.DB.execOrThrow(QStringLiteral("DELETE FROM AJANDA")
-                                          + shownCondition(e, columnOf(e)));
+    // the row as it is now goes into the change log, so that it can be restored from there
+    TDDSet row(nullptr, QStringLiteral("tAjandaSil"));
+    row.setConnection(&m_sdm.DB);
+    row.eTableName = QStringLiteral("AJANDA");
+    row.eFilter = QStringLiteral("ID=") + QString::number(e.id);
+    row.open();
+    const int rows = writeLogged(QStringLiteral("DELETE FROM AJANDA") + shownCondition(e, columnOf(e)),
+                                 [&row] { return row.buildDeleteLog(); });
     return rows == 1 ? Result {true, {}} : notWritten(e, DeleteRefused);
 }
 

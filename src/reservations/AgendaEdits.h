@@ -1,11 +1,14 @@
 #pragma once
 
 #include "AgendaQuery.h"
+#include "core/DDSet.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <functional>
 
 class TFSDM;
 
@@ -97,6 +100,9 @@ public:
     QString dayReportSql(const Event &e, bool includeOptional);
 
 private:
+    static TDDSet::LogRow changeLog(const Event &e, const QString &column, const QDateTime &start,
+                                    const QDateTime &finish, qint64 resource);
+    int writeLogged(const QString &sql, const std::function<TDDSet::LogRow()> &log);
     // The column of the row the event stands for: the mode's, or GOREVLIID2 for the second
     // staff member's copy; empty when the row no longer holds the shown resource.
     QString columnOf(const Event &e);

@@ -328,32 +328,53 @@ private slots:
     }
 
     // a move, a resize and a delete of a shown event are one statement each
-    void oneStatementEach()
+    // Each change is one write of the row, and each write has its change-log row (the deleted
+    // row whole, so that it can be restored); the delete reads the row first for that.
+    void oneWriteEachWithItsLogRow()
     {
         ROVIDUD_REQUIRE_ENGINE();
         TestFixture fx;
         fx.sdm().ConfigWrite(AgendaEdits::CancelInsteadSection, AgendaEdits::CancelInsteadKey,
                              QStringLiteral("0"));
         const qint64 id = addReservation(fx, Start, Finish, 1);
+        fx.db().eUserCode = QStringLiteral("DESK1");
         AgendaEdits edits(fx.sdm());
-        QStringList statements;
-        // (the setting of deleting is read as well; only the writes of the row count here)
-        fx.db().onStatementBegin = [&statements](TMorvaniDB &, const QString &sql) {
-            if (sql.contains(QStringLiteral("AJANDA")))
-                statements << sql;
+        QStringList writes;
+        fx.db().onStatementBegin = [&writes](TMorvaniDB &, const QString &sql) {
+            if (sql.contains(QStringLiteral("AJANDA")) && !sql.startsWith(QStringLiteral("SELECT")))
+                writes << sql;
         };
         AgendaEdits::Event e = shown(id);
-        QVERIFY(edits.move(e, Start.addSecs(600), Finish.addSecs(600), 1).done);
+        QVERIFY(edits.move(e, Start.addSecs(600), Finish.addSecs(600), 2).done);
         e.start = Start.addSecs(600);
         e.finish = Finish.addSecs(600);
+        e.resource = 2;
         QVERIFY(edits.resize(e, e.start, Finish).done);
         e.finish = Finish;
         QVERIFY(edits.remove(e).done);
         fx.db().onStatementBegin = nullptr;
-        QCOMPARE(statements.size(), 3);
-        QVERIFY(statements.at(0).startsWith(QStringLiteral("UPDATE AJANDA SET START=")));
-        QVERIFY(statements.at(2).startsWith(QStringLiteral("DELETE FROM AJANDA WHERE ID=")));
+        QCOMPARE(writes.size(), 3);
+        QVERIFY(writes.at(0).startsWith(QStringLiteral("UPDATE AJANDA SET START=")));
+        QVERIFY(writes.at(2).startsWith(QStringLiteral("DELETE FROM AJANDA WHERE ID=")));
         QVERIFY(!stored(fx, id).exists);
+
+        QSqlQuery q = fx.db().query();
+        QVERIFY(fx.db().exec(q, QStringLiteral("SELECT ISLEM,DEGISIKLIK,ICERIK1,KAYITNO FROM LOG WHERE \"TABLE\"='AJANDA' "
+                                               "AND \"USER\"='DESK1' ORDER BY LOGID")));
+        QStringList kinds;
+        QStringList changes;
+        QString deleted;
+        while (q.next()) {
+            kinds << q.value(0).toString();
+            changes << q.value(1).toString();
+            QCOMPARE(q.value(3).toString(), QString::number(id));
+            if (q.value(0).toString() == QLatin1String("SIL"))
+                deleted = q.value(2).toString();
+        }
+        QCOMPARE(kinds, (QStringList{"YENILE", "YENILE", "SIL"}));
+        QVERIFY2(changes.at(0).contains(QStringLiteral("GOREVLIID:1->2")), qPrintable(changes.at(0)));
+        QVERIFY2(!changes.at(1).contains(QStringLiteral("GOREVLIID")), qPrintable(changes.at(1)));
+        QVERIFY2(deleted.contains(QStringLiteral("GOREVLIID   : 2")), qPrintable(deleted));
     }
 
     void assignRefusesPostedAndPastLines()
