@@ -8,7 +8,9 @@
 #include "reservations/ui/AgendaView.h"
 #include "reservations/ui/TFAJANDA3.h"
 #include "reservations/ui/TFUyeRez.h"
+#include "security/PasswordPrompts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTest>
@@ -86,6 +88,7 @@ private slots:
     void cleanup()
     {
         FormOpener::onCreated() = nullptr;
+        PasswordPrompts::installedPrompt() = nullptr;
         FormRegistry::remove(QStringLiteral("UyeRez"));
         FormOpener::closeAll();
         m_fx.reset();
@@ -237,6 +240,64 @@ private slots:
         QCOMPARE(fx().scalar(QStringLiteral("SELECT CAPTION FROM AJANDA WHERE GOREVLIID=2")).toString(),
                  AgendaEdits::BlockCaption);
         QCOMPARE(form.Scheduler->layout().events().size(), 1);
+    }
+
+    // Rows marked special leave with "Opsiyonlular Dahil"; they come back after the action
+    // password, or with Alt+D without it.
+    void optionalRowsBehindPassword()
+    {
+        const qint64 id = addReservation(fx(), at(QTime(10, 0)), at(QTime(11, 0)), 1);
+        fx().exec(QStringLiteral("UPDATE AJANDA SET OPS=1 WHERE ID=") + QString::number(id));
+        PasswordPrompts(fx().sdm()).setPassword(TFAJANDA3::OptionalPassword, QStringLiteral("42"));
+        QStringList asked;
+        QString answer = QStringLiteral("7");
+        PasswordPrompts::installedPrompt() = [&](const QString &caption) {
+            asked << caption;
+            return std::optional<QString>(answer);
+        };
+        TFAJANDA3 form(fx().sdm());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto shown = [&form] { return form.Scheduler->layout().events().size(); };
+        QVERIFY(form.CBOpsiyonlu->isChecked());
+        QCOMPARE(shown(), 1);
+
+        form.CBOpsiyonlu->setChecked(false);
+        QCOMPARE(shown(), 0);
+        QVERIFY(asked.isEmpty());
+
+        form.CBOpsiyonlu->setChecked(true); // a wrong password unchecks it again
+        QCOMPARE(asked, QStringList{TFAJANDA3::OptionalPassword + QStringLiteral(" Giriniz")});
+        QVERIFY(!form.CBOpsiyonlu->isChecked());
+        QCOMPARE(shown(), 0);
+
+        answer = QStringLiteral("42");
+        form.CBOpsiyonlu->setChecked(true);
+        QVERIFY(form.CBOpsiyonlu->isChecked());
+        QCOMPARE(shown(), 1);
+
+        form.CBOpsiyonlu->setChecked(false);
+        asked.clear();
+        QTest::keyClick(&form, Qt::Key_D, Qt::AltModifier);
+        QVERIFY(form.CBOpsiyonlu->isChecked());
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(shown(), 1);
+    }
+
+    // "Opsiyonlular Dahil Secenegi Gorunmesin": unchecked at opening and seen only while checked.
+    void optionalBoxHidden()
+    {
+        fx().sdm().settings().ConfigWrite(QStringLiteral("Ajanda"),
+                                          QStringLiteral("Opsiyonlular Dahil Secenegi Gorunmesin"),
+                                          QStringLiteral("1"));
+        TFAJANDA3 form(fx().sdm());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(!form.CBOpsiyonlu->isChecked());
+        QVERIFY(!form.CBOpsiyonlu->isVisible());
+        QTest::keyClick(&form, Qt::Key_D, Qt::AltModifier);
+        QVERIFY(form.CBOpsiyonlu->isChecked());
+        QVERIFY(form.CBOpsiyonlu->isVisible());
     }
 };
 
