@@ -10,7 +10,9 @@
 #include "reservations/ui/TFUyeRez.h"
 #include "security/PasswordPrompts.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTest>
@@ -282,6 +284,45 @@ private slots:
         QVERIFY(form.CBOpsiyonlu->isChecked());
         QVERIFY(asked.isEmpty());
         QCOMPARE(shown(), 1);
+    }
+
+    // "Rezervasyon Yap" opens a new reservation and empties the selectors after it.
+    void reserveClearsSelectors()
+    {
+        QList<int> modes;
+        qint64 staffSeen = 0;
+        FormRegistry::add(QStringLiteral("UyeRez"), [&](const FormRegistry::Request &r) {
+            modes << r.mode;
+            staffSeen = AgendaSelection::current()->selector(ResourceKind::Staff);
+            return FormRegistry::Result(1);
+        });
+        TFAJANDA3 form(fx().sdm());
+        form.setSelectorValue(ResourceKind::Staff, 2);
+        form.setSelectorValue(ResourceKind::Service, 7);
+        form.BRezervasyonYap->click();
+        QCOMPARE(modes, QList<int>{int(FormRegistry::NewRecord)});
+        QCOMPARE(staffSeen, qint64(2));
+        QCOMPARE(form.selector(ResourceKind::Staff), qint64(0));
+        QCOMPARE(form.selector(ResourceKind::Service), qint64(0));
+    }
+
+    // A definition window closed: its selector lists what it added.
+    void definitionWindowReloadsSelector()
+    {
+        FormRegistry::add(QStringLiteral("Gorevli"), [this](const FormRegistry::Request &) {
+            addStaff(fx(), 3, QStringLiteral("Deniz"));
+            return FormRegistry::Result(1);
+        });
+        TFAJANDA3 form(fx().sdm());
+        QCOMPARE(form.DBLGorevli->findData(3), -1);
+        QAction *staff = nullptr;
+        for (QAction *a : form.findChildren<QAction *>())
+            if (a->text() == QStringLiteral("Görevliler"))
+                staff = a;
+        QVERIFY(staff && staff->isEnabled());
+        staff->trigger();
+        FormRegistry::remove(QStringLiteral("Gorevli"));
+        QVERIFY(form.DBLGorevli->findData(3) > 0);
     }
 
     // "Opsiyonlular Dahil Secenegi Gorunmesin": unchecked at opening and seen only while checked.
