@@ -81,6 +81,8 @@ bool shootServicePackage(const QString &docsDir, TFSDM &sdm);
 bool shootRates(const QString &docsDir, TFSDM &sdm);
 // The member reservation window (member_reservation_shot.cpp).
 bool shootReservation(const QString &docsDir, TFSDM &sdm);
+// The agenda's day by staff (agenda_shot.cpp).
+bool shootAgenda(const QString &docsDir, TFSDM &sdm);
 
 int main(int argc, char **argv)
 {
@@ -240,5 +242,6 @@ int main(int argc, char **argv)
     ok = shootServicePackage(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootRates(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootReservation(QFileInfo(out).absoluteFilePath(), sdm) && ok;
+    ok = shootAgenda(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "sales/ui/TFISLEMGIR.h"
 #include "sales/ui/TFISLEMTANIM.h"
 #include "sales/ui/TFTIslem.h"
+#include "reservations/ui/TFAJANDA3.h"
 #include "reservations/ui/TFUyeRez.h"
 
 #include <QAbstractButton>
@@ -262,6 +263,16 @@ private slots:
         }
         fits(form);
         allShown(form, tab < 0 ? form.TSG : form.PCRez->currentWidget());
+        form.hide();
+    }
+
+    // The agenda: its top bar, the control box and the calendar.
+    void agenda()
+    {
+        TFAJANDA3 form(fx().sdm());
+        form.show();
+        fits(form);
+        allShown(form, form.PCKontrol->currentWidget());
         form.hide();
     }
 

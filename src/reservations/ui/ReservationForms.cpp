@@ -1,6 +1,7 @@
 #include "ReservationForms.h"
 
 #include "reservations/ui/ResourceWindows.h"
+#include "reservations/ui/TFAJANDA3.h"
 #include "reservations/ui/TFUyeRez.h"
 
 namespace ReservationForms {
@@ -9,6 +10,7 @@ void install(TFSDM &sdm)
 {
     ResourceWindows::install(sdm);
     TFUyeRez::install(sdm);
+    TFAJANDA3::install(sdm);
 }
 
 } // namespace ReservationForms

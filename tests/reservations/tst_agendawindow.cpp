@@ -1,0 +1,348 @@
+#include "ReservationTestData.h"
+#include "core/SqlDialect.h"
+#include "forms/ui/FormOpener.h"
+#include "forms/ui/FormRegistry.h"
+#include "forms/ui/TFStdDev.h"
+#include "reservations/AgendaEdits.h"
+#include "reservations/AgendaSelection.h"
+#include "reservations/ui/AgendaView.h"
+#include "reservations/ui/TFAJANDA3.h"
+#include "reservations/ui/TFUyeRez.h"
+#include "security/PasswordPrompts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace ReservationTestData;
+
+// The agenda window headless: a double-click on free time opens the reservation window on a
+// new row that takes its start and staff member from the agenda; drags of events reach AJANDA
+// (or are refused and put back when the event is posted to a folio).
+class tst_AgendaWindow : public QObject
+{
+    Q_OBJECT
+
+    static const QDateTime Now; // a Monday morning
+    std::unique_ptr<TestFixture> m_fx;
+    TestFixture &fx() { return *m_fx; }
+
+    static QDateTime at(const QTime &t) { return QDateTime(Now.date(), t); }
+
+    static int columnOf(const AgendaView &view, qint64 resource)
+    {
+        const QVector<AgendaColumn> &columns = view.layout().columns();
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).resourceId == resource)
+                return i;
+        return -1;
+    }
+    static QPoint slotPoint(const AgendaView &view, qint64 resource, const QTime &time)
+    {
+        const AgendaLayout &l = view.layout();
+        const int column = columnOf(view, resource);
+        return view.toViewport(QPointF(l.columns().at(column).rect.center().x(),
+                                       l.yOf(time) + l.slotHeight() / 2));
+    }
+    static QPoint eventPoint(const AgendaView &view, qint64 id)
+    {
+        for (const AgendaEventBox &b : view.layout().boxes())
+            if (view.layout().events().at(b.event).id == id)
+                return view.toViewport(b.rect.center());
+        return {};
+    }
+    static void drag(AgendaView &view, const QPoint &from, const QPoint &to)
+    {
+        QWidget *w = view.viewport();
+        QTest::mousePress(w, Qt::LeftButton, {}, from);
+        const QPoint step = (to - from) / 4;
+        for (int i = 1; i < 4; ++i)
+            QTest::mouseMove(w, from + step * i);
+        QTest::mouseMove(w, to);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+    }
+    QDateTime storedStart(qint64 id)
+    {
+        return SqlDialect::parseDateTime(
+            fx().scalar(QStringLiteral("SELECT START FROM AJANDA WHERE ID=") + QString::number(id)));
+    }
+
+private slots:
+    void init()
+    {
+        ROVIDUD_REQUIRE_ENGINE();
+        m_fx = std::make_unique<TestFixture>();
+        fx().context.rightsChecking = false;
+        fx().context.clock = [] { return Now; };
+        fx().loginSupervisor();
+        addStaff(fx(), 1, QStringLiteral("Elif"));
+        addStaff(fx(), 2, QStringLiteral("Can"));
+        addPlace(fx(), 5, QStringLiteral("Hamam"));
+        addService(fx(), 7, QStringLiteral("Masaj"), 100, {}, 45);
+        fx().ui.clear();
+    }
+    void cleanup()
+    {
+        FormOpener::onCreated() = nullptr;
+        PasswordPrompts::installedPrompt() = nullptr;
+        FormRegistry::remove(QStringLiteral("UyeRez"));
+        FormOpener::closeAll();
+        m_fx.reset();
+    }
+
+    // The window registers itself as the open agenda only while it lives.
+    void registeredWhileOpen()
+    {
+        QCOMPARE(AgendaSelection::current(), nullptr);
+        {
+            TFAJANDA3 form(fx().sdm());
+            QCOMPARE(AgendaSelection::current(), static_cast<AgendaSelection *>(&form));
+            QCOMPARE(form.objectName(), QStringLiteral("FAJANDA3"));
+            QVERIFY(form.RBGorevli->isChecked());
+            QCOMPARE(form.grouping(), std::optional<ResourceKind>(ResourceKind::Staff));
+        }
+        QCOMPARE(AgendaSelection::current(), nullptr);
+    }
+
+    void doubleClickOnFreeTimeOpensNewReservation()
+    {
+        addReservation(fx(), at(QTime(10, 0)), at(QTime(11, 0)), 1);
+        TFUyeRez::install(fx().sdm());
+        TFAJANDA3 form(fx().sdm());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.Scheduler->layout().columns().size(), 2);
+
+        QDateTime start;
+        QVariant staff;
+        int opened = 0;
+        FormOpener::onCreated() = [&](TFStdDev &w) {
+            auto *rez = qobject_cast<TFUyeRez *>(&w);
+            if (!rez)
+                return;
+            ++opened;
+            QTimer::singleShot(0, rez, [&, rez] {
+                start = SqlDialect::parseDateTime(rez->tDBG->value(QStringLiteral("START")));
+                staff = rez->tDBG->value(QStringLiteral("GOREVLIID"));
+                fx().ui.confirmAnswers.enqueue(true); // closed without saving
+                rez->reject();
+            });
+        };
+        QTest::mouseDClick(form.Scheduler->viewport(), Qt::LeftButton, {},
+                           slotPoint(*form.Scheduler, 2, QTime(14, 0)));
+        QCOMPARE(opened, 1);
+        QCOMPARE(start, at(QTime(14, 0)));
+        QCOMPARE(staff.toLongLong(), qint64(2));
+        // the click set the staff selector too
+        QCOMPARE(form.selector(ResourceKind::Staff), qint64(2));
+    }
+
+    // The double-click on an event opens that reservation by its id.
+    void doubleClickOnEventOpensIt()
+    {
+        const qint64 id = addReservation(fx(), at(QTime(10, 0)), at(QTime(11, 0)), 1);
+        QList<FormRegistry::Request> requests;
+        FormRegistry::add(QStringLiteral("UyeRez"), [&](const FormRegistry::Request &r) {
+            requests << r;
+            return FormRegistry::Result(1);
+        });
+        TFAJANDA3 form(fx().sdm());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseDClick(form.Scheduler->viewport(), Qt::LeftButton, {},
+                           eventPoint(*form.Scheduler, id));
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).mode, int(FormRegistry::EditRecord));
+        QCOMPARE(requests.at(0).filter, QStringLiteral("ID=0") + QString::number(id));
+    }
+
+    void dragHalfAnHourLaterIsStored()
+    {
+        const qint64 id = addReservation(fx(), at(QTime(10, 0)), at(QTime(11, 0)), 1);
+        TFAJANDA3 form(fx().sdm());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QPoint from = eventPoint(*form.Scheduler, id);
+        const int halfHour = int(form.Scheduler->layout().slotHeight()); // the scale is 30
+        drag(*form.Scheduler, from, from + QPoint(0, halfHour + 2));
+        QCOMPARE(storedStart(id), at(QTime(10, 30)));
+        QCOMPARE(SqlDialect::parseDateTime(fx().scalar(
+                     QStringLiteral("SELECT FINISH FROM AJANDA WHERE ID=") + QString::number(id))),
+                 at(QTime(11, 30)));
+        QVERIFY(fx().ui.texts().isEmpty());
+        // shown where it was stored
+        const int shown = form.Scheduler->layout().indexOf(id);
+        QCOMPARE(form.Scheduler->layout().events().at(shown).start, at(QTime(10, 30)));
+    }
+
+    // Posted when the agenda was loaded (the calendar refuses it) or by another desk after the
+    // load (the conditioned write refuses it): the same warning, nothing written, put back.
+    void postedDragRefused_data()
+    {
+        QTest::addColumn<bool>("postedAtLoad");
+        QTest::newRow("posted when loaded") << true;
+        QTest::newRow("posted after the load") << false;
+    }
+    void postedDragRefused()
+    {
+        QFETCH(bool, postedAtLoad);
+        const qint64 id = addReservation(fx(), at(QTime(10, 0)), at(QTime(11, 0)), 1);
+        const QString post = QStringLiteral("UPDATE AJANDA SET FOLYOCOUNTER=44 WHERE ID=")
+                             + QString::number(id);
+        if (postedAtLoad)
+            fx().exec(post);
+        TFAJANDA3 form(fx().sdm());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (!postedAtLoad)
+            fx().exec(post);
+        const QPoint from = eventPoint(*form.Scheduler, id);
+        const int halfHour = int(form.Scheduler->layout().slotHeight());
+        drag(*form.Scheduler, from, from + QPoint(0, halfHour + 2));
+        QCOMPARE(fx().ui.texts(), QStringList{AgendaEdits::MovePosted});
+        QCOMPARE(fx().ui.messages.at(0).kind, UiSeam::Kind::Warning);
+        QCOMPARE(storedStart(id), at(QTime(10, 0)));
+        const int shown = form.Scheduler->layout().indexOf(id);
+        QCOMPARE(form.Scheduler->layout().events().at(shown).start, at(QTime(10, 0)));
+    }
+
+    // "Gösterim Şekli": the same row under its place once the places are shown.
+    void modeRegroups()
+    {
+        const qint64 id = addReservation(fx(), at(QTime(10, 0)), at(QTime(11, 0)), 1, 5);
+        TFAJANDA3 form(fx().sdm());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.setMode(AgendaQuery::Mode::Place);
+        const AgendaLayout &l = form.Scheduler->layout();
+        QCOMPARE(l.columns().size(), 1);
+        QCOMPARE(l.columns().at(0).resourceId, qint64(5));
+        QCOMPARE(l.events().at(l.indexOf(id)).resourceId, qint64(5));
+        QCOMPARE(form.grouping(), std::optional<ResourceKind>(ResourceKind::Place));
+    }
+
+    // "İzinli Zamanı Bloke Et" over the clicked slot of a staff member.
+    void blockOfClickedSlot()
+    {
+        TFAJANDA3 form(fx().sdm());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseClick(form.Scheduler->viewport(), Qt::LeftButton, {},
+                          slotPoint(*form.Scheduler, 2, QTime(14, 0)));
+        form.blockSelection();
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT COUNT(*) FROM AJANDA WHERE GOREVLIID=2 AND DURUM=2"))
+                     .toInt(),
+                 1);
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT CAPTION FROM AJANDA WHERE GOREVLIID=2")).toString(),
+                 AgendaEdits::BlockCaption);
+        QCOMPARE(form.Scheduler->layout().events().size(), 1);
+    }
+
+    // Rows marked special leave with "Opsiyonlular Dahil"; they come back after the action
+    // password, or with Alt+D without it.
+    void optionalRowsBehindPassword()
+    {
+        const qint64 id = addReservation(fx(), at(QTime(10, 0)), at(QTime(11, 0)), 1);
+        fx().exec(QStringLiteral("UPDATE AJANDA SET OPS=1 WHERE ID=") + QString::number(id));
+        PasswordPrompts(fx().sdm()).setPassword(TFAJANDA3::OptionalPassword, QStringLiteral("42"));
+        QStringList asked;
+        QString answer = QStringLiteral("7");
+        PasswordPrompts::installedPrompt() = [&](const QString &caption) {
+            asked << caption;
+            return std::optional<QString>(answer);
+        };
+        TFAJANDA3 form(fx().sdm());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto shown = [&form] { return form.Scheduler->layout().events().size(); };
+        QVERIFY(form.CBOpsiyonlu->isChecked());
+        QCOMPARE(shown(), 1);
+
+        form.CBOpsiyonlu->setChecked(false);
+        QCOMPARE(shown(), 0);
+        QVERIFY(asked.isEmpty());
+
+        form.CBOpsiyonlu->setChecked(true); // a wrong password unchecks it again
+        QCOMPARE(asked, QStringList{TFAJANDA3::OptionalPassword + QStringLiteral(" Giriniz")});
+        QVERIFY(!form.CBOpsiyonlu->isChecked());
+        QCOMPARE(shown(), 0);
+
+        answer = QStringLiteral("42");
+        form.CBOpsiyonlu->setChecked(true);
+        QVERIFY(form.CBOpsiyonlu->isChecked());
+        QCOMPARE(shown(), 1);
+
+        form.CBOpsiyonlu->setChecked(false);
+        asked.clear();
+        QTest::keyClick(&form, Qt::Key_D, Qt::AltModifier);
+        QVERIFY(form.CBOpsiyonlu->isChecked());
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(shown(), 1);
+    }
+
+    // "Rezervasyon Yap" opens a new reservation and empties the selectors after it.
+    void reserveClearsSelectors()
+    {
+        QList<int> modes;
+        qint64 staffSeen = 0;
+        FormRegistry::add(QStringLiteral("UyeRez"), [&](const FormRegistry::Request &r) {
+            modes << r.mode;
+            staffSeen = AgendaSelection::current()->selector(ResourceKind::Staff);
+            return FormRegistry::Result(1);
+        });
+        TFAJANDA3 form(fx().sdm());
+        form.setSelectorValue(ResourceKind::Staff, 2);
+        form.setSelectorValue(ResourceKind::Service, 7);
+        form.BRezervasyonYap->click();
+        QCOMPARE(modes, QList<int>{int(FormRegistry::NewRecord)});
+        QCOMPARE(staffSeen, qint64(2));
+        QCOMPARE(form.selector(ResourceKind::Staff), qint64(0));
+        QCOMPARE(form.selector(ResourceKind::Service), qint64(0));
+    }
+
+    // A definition window closed: its selector lists what it added.
+    void definitionWindowReloadsSelector()
+    {
+        FormRegistry::add(QStringLiteral("Gorevli"), [this](const FormRegistry::Request &) {
+            addStaff(fx(), 3, QStringLiteral("Deniz"));
+            return FormRegistry::Result(1);
+        });
+        TFAJANDA3 form(fx().sdm());
+        QCOMPARE(form.DBLGorevli->findData(3), -1);
+        QAction *staff = nullptr;
+        for (QAction *a : form.findChildren<QAction *>())
+            if (a->text() == QStringLiteral("Görevliler"))
+                staff = a;
+        QVERIFY(staff && staff->isEnabled());
+        staff->trigger();
+        FormRegistry::remove(QStringLiteral("Gorevli"));
+        QVERIFY(form.DBLGorevli->findData(3) > 0);
+    }
+
+    // "Opsiyonlular Dahil Secenegi Gorunmesin": unchecked at opening and seen only while checked.
+    void optionalBoxHidden()
+    {
+        fx().sdm().settings().ConfigWrite(QStringLiteral("Ajanda"),
+                                          QStringLiteral("Opsiyonlular Dahil Secenegi Gorunmesin"),
+                                          QStringLiteral("1"));
+        TFAJANDA3 form(fx().sdm());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(!form.CBOpsiyonlu->isChecked());
+        QVERIFY(!form.CBOpsiyonlu->isVisible());
+        QTest::keyClick(&form, Qt::Key_D, Qt::AltModifier);
+        QVERIFY(form.CBOpsiyonlu->isChecked());
+        QVERIFY(form.CBOpsiyonlu->isVisible());
+    }
+};
+
+const QDateTime tst_AgendaWindow::Now(QDate(2026, 3, 2), QTime(9, 0));
+
+QTEST_MAIN(tst_AgendaWindow)
+#include "tst_agendawindow.moc"
