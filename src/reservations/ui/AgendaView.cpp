@@ -22,7 +22,7 @@ const QColor DefaultEvent(0xc6, 0xdb, 0xf5);
 
 QString dayCaption(const QDate &day)
 {
-    return QLocale().toString(day, QStringLiteral("ddd dd.MM"));
+    return QLocale(QLocale::Turkish).toString(day, QStringLiteral("ddd dd.MM")); // the desk's texts are Turkish
 }
 
 } // namespace
@@ -271,7 +271,7 @@ void AgendaView::paintMonth(QPainter &painter)
     const double width = viewport()->width() / 7.0;
     for (int d = 0; d < 7; ++d)
         painter.drawText(QRectF(d * width, 0, width, m_options.headerHeight), Qt::AlignCenter,
-                         QLocale().dayName(d + 1, QLocale::ShortFormat));
+                         QLocale(QLocale::Turkish).dayName(d + 1, QLocale::ShortFormat));
     const int month = m_options.firstDay.month();
     for (const AgendaMonthCell &cell : l.monthCells()) {
         if (cell.day.month() != month)
@@ -413,6 +413,7 @@ AgendaDateNavigator::AgendaDateNavigator(QWidget *parent)
     for (QCalendarWidget *calendar : {m_first, m_second}) {
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         calendar->setFirstDayOfWeek(Qt::Monday);
+        calendar->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey)); // month and day names
         row->addWidget(calendar);
         connect(calendar, &QCalendarWidget::clicked, this, [this](const QDate &day) {
             setDate(day);
