@@ -162,14 +162,7 @@ AgendaEdits::Result AgendaEdits::move(const Event &e, const QDateTime &start,
     const QString refused = beforeMove(e);
     if (!refused.isEmpty())
         return {false, refused};
-    const SqlDialect &d = m_sdm.DB.dialect();
-    const QString column = columnOf(e);
-    const int rows = writeLogged(
-        QStringLiteral("UPDATE AJANDA SET START=") + d.dateTimeLiteral(start)
-            + QStringLiteral(",FINISH=") + d.dateTimeLiteral(finish) + QLatin1Char(',') + column
-            + QLatin1Char('=') + idValue(resource) + shownCondition(e, column),
-        [&] { return changeLog(e, column, start, finish, resource); });
-    return rows == 1 ? Result {true, {}} : notWritten(e, MovePosted);
+    return rewrite(e, start, finish, resource, MovePosted);
 }
 
 AgendaEdits::Result AgendaEdits::resize(const Event &e, const QDateTime &start,
@@ -178,13 +171,23 @@ AgendaEdits::Result AgendaEdits::resize(const Event &e, const QDateTime &start,
     const QString refused = beforeResize(e);
     if (!refused.isEmpty())
         return {false, refused};
+    return rewrite(e, start, finish, e.resource, ResizePosted);
+}
+
+// New times (and resource) of the event, written only while the row is as shown and unposted.
+AgendaEdits::Result AgendaEdits::rewrite(const Event &e, const QDateTime &start,
+                                         const QDateTime &finish, qint64 resource,
+                                         const QString &postedMessage)
+{
     const SqlDialect &d = m_sdm.DB.dialect();
     const QString column = columnOf(e);
-    const int rows = writeLogged(
-        QStringLiteral("UPDATE AJANDA SET START=") + d.dateTimeLiteral(start)
-            + QStringLiteral(",FINISH=") + d.dateTimeLiteral(finish) + shownCondition(e, column),
-        [&] { return changeLog(e, column, start, finish, e.resource); });
-    return rows == 1 ? Result {true, {}} : notWritten(e, ResizePosted);
+    QString sql = QStringLiteral("UPDATE AJANDA SET START=") + d.dateTimeLiteral(start)
+                  + QStringLiteral(",FINISH=") + d.dateTimeLiteral(finish);
+    if (resource != e.resource)
+        sql += QLatin1Char(',') + column + QLatin1Char('=') + idValue(resource);
+    const int rows = writeLogged(sql + shownCondition(e, column),
+                                 [&] { return changeLog(e, column, start, finish, resource); });
+    return rows == 1 ? Result {true, {}} : notWritten(e, postedMessage);
 }
 
 AgendaEdits::Result AgendaEdits::remove(const Event &e)

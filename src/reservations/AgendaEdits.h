@@ -103,6 +103,8 @@ private:
     static TDDSet::LogRow changeLog(const Event &e, const QString &column, const QDateTime &start,
                                     const QDateTime &finish, qint64 resource);
     int writeLogged(const QString &sql, const std::function<TDDSet::LogRow()> &log);
+    Result rewrite(const Event &e, const QDateTime &start, const QDateTime &finish,
+                   qint64 resource, const QString &postedMessage);
     // The column of the row the event stands for: the mode's, or GOREVLIID2 for the second
     // staff member's copy; empty when the row no longer holds the shown resource.
     QString columnOf(const Event &e);
