@@ -1001,11 +1001,6 @@ TDDSet::LogRow TDDSet::buildDeleteLog() const
     return log;
 }
 
-QString TDDSet::insertLog(TMorvaniDB &db, const LogRow &row) const
-{
-    return writeLogRow(db, TableNameFind(), row);
-}
-
 QString TDDSet::writeLogRow(TMorvaniDB &db, const QString &table, const LogRow &row)
 {
     if (row.islem.isEmpty() || db.eUserCode.isEmpty())
@@ -1035,24 +1030,35 @@ QString TDDSet::writeLogRow(TMorvaniDB &db, const QString &table, const LogRow &
 // The row is written by one statement.
 void TDDSet::writeWithLog(TMorvaniDB &db, const std::function<void()> &writeRow, const std::function<LogRow()> &makeLog)
 {
+    std::function<void()> before;
+    if (BeforeWrite)
+        before = [this] { BeforeWrite(*this); };
+    writeTogether(db, TableNameFind(), before,
+                  [&] {
+                      writeRow();
+                      if (afterRowWritten)
+                          afterRowWritten(*this);
+                  },
+                  makeLog);
+}
+
+void TDDSet::writeTogether(TMorvaniDB &db, const QString &table, const std::function<void()> &beforeWrite,
+                           const std::function<void()> &writeRow, const std::function<LogRow()> &makeLog)
+{
     const bool logged = !db.eUserCode.isEmpty();
-    if (!logged && !BeforeWrite) {
+    if (!logged && !beforeWrite) {
         // nobody to log for (start-up steps, tools): the row is one statement, whole by itself
         writeRow();
-        if (afterRowWritten)
-            afterRowWritten(*this);
         return;
     }
     QString logError;
     for (int pass = 0; pass < 2; ++pass) {
         DbStep step(db);
-        if (BeforeWrite)
-            BeforeWrite(*this);
+        if (beforeWrite)
+            beforeWrite();
         writeRow();
-        if (afterRowWritten)
-            afterRowWritten(*this);
         if (logged && pass == 0) {
-            logError = insertLog(db, makeLog());
+            logError = writeLogRow(db, table, makeLog());
             if (!logError.isEmpty() && db.dialect().failedStatementSpoilsTransaction()) {
                 step.rollback();
                 continue;

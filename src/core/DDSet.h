@@ -191,6 +191,11 @@ public:
     // must hold only while the row is as shown); nothing with nobody logged in. Returns the
     // error text, empty when written. Run it in the write's transaction.
     static QString writeLogRow(TMorvaniDB &db, const QString &table, const LogRow &row);
+    // A row's statement and its change-log row, written together or not at all, for writes made
+    // without a data set; a failing log row never costs the row (see writeWithLog).
+    // `beforeWrite` (may be empty) runs first inside the same transaction.
+    static void writeTogether(TMorvaniDB &db, const QString &table, const std::function<void()> &beforeWrite,
+                              const std::function<void()> &writeRow, const std::function<LogRow()> &makeLog);
 
 signals:
     void aboutToReset();
@@ -217,7 +222,6 @@ private:
     // A field's value when editing began (by reference: the log compares every field).
     const QVariant &originalAt(int field) const;
     // The error of writing the change-log row ("" when written or not wanted).
-    QString insertLog(TMorvaniDB &db, const LogRow &row) const;
     void writeWithLog(TMorvaniDB &db, const std::function<void()> &writeRow, const std::function<LogRow()> &makeLog);
     // Refuses a text longer than its column holds, naming the field (both engines alike).
     void checkLength(const TField &f, const QVariant &value) const;

@@ -135,17 +135,14 @@ TDDSet::LogRow AgendaEdits::changeLog(const Event &e, const QString &column, con
     return log;
 }
 
-// One conditioned statement with its change-log row, in one transaction; the rows it wrote.
+// One conditioned statement with its change-log row, written together; the rows it wrote (the
+// log row only when the statement found its row).
 int AgendaEdits::writeLogged(const QString &sql, const std::function<TDDSet::LogRow()> &log)
 {
-    DbStep step(m_sdm.DB);
-    const int rows = m_sdm.DB.execOrThrow(sql);
-    if (rows == 1) {
-        const QString error = TDDSet::writeLogRow(m_sdm.DB, QStringLiteral("AJANDA"), log());
-        if (!error.isEmpty())
-            throw EDatabaseError(error, m_sdm.DB.lastErrorClass());
-    }
-    step.commit();
+    int rows = 0;
+    TDDSet::writeTogether(m_sdm.DB, QStringLiteral("AJANDA"), {},
+                          [&] { rows = m_sdm.DB.execOrThrow(sql); },
+                          [&] { return rows == 1 ? log() : TDDSet::LogRow(); });
     return rows;
 }
 

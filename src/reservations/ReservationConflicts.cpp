@@ -2,6 +2,7 @@
 
 #include "core/EException.h"
 #include "core/MorvaniDB.h"
+#include "core/SqlDialect.h"
 
 #include <QSqlQuery>
 
@@ -12,13 +13,17 @@ namespace {
 QString overlapCondition(TMorvaniDB &db, ResourceKind kind, qint64 resourceId, const QDateTime &start,
                          const QDateTime &finish)
 {
-    const SqlDialect &d = db.dialect();
     return ResourceKinds::keyColumn(kind) + QStringLiteral("=") + QString::number(resourceId)
-           + QStringLiteral(" AND START<") + d.dateTimeLiteral(finish) + QStringLiteral(" AND FINISH>")
-           + d.dateTimeLiteral(start);
+           + QStringLiteral(" AND ") + timesOverlap(db.dialect(), start, finish);
 }
 
 } // namespace
+
+QString timesOverlap(const SqlDialect &d, const QDateTime &start, const QDateTime &finish)
+{
+    return QStringLiteral("START<") + d.dateTimeLiteral(finish) + QStringLiteral(" AND FINISH>")
+           + d.dateTimeLiteral(start);
+}
 
 QList<qint64> overlapping(TMorvaniDB &db, ResourceKind kind, qint64 resourceId, const QDateTime &start,
                           const QDateTime &finish, qint64 ownId)

@@ -5,11 +5,15 @@
 #include <QDateTime>
 #include <QList>
 
+class SqlDialect;
 class TMorvaniDB;
 
 // Which reservations hold a resource (a staff member, a place...) during a time. Two
 // reservations overlap when each starts before the other ends: touching ends do not.
 namespace ReservationConflicts {
+
+// "START<finish AND FINISH>start": a row of AJANDA that overlaps the time (touching ends do not).
+QString timesOverlap(const SqlDialect &d, const QDateTime &start, const QDateTime &finish);
 
 // The ids of the reservations other than ownId (0 for a new row) that hold the resource
 // between start and finish; cancelled ones (DURUM 9 and above) do not count.

@@ -1,4 +1,5 @@
 #include "ResourcePicker.h"
+#include "ReservationConflicts.h"
 
 #include "ResourceLinks.h"
 #include "core/EException.h"
@@ -94,9 +95,8 @@ QString ResourcePicker::busyCondition(const SqlDialect &d, ResourceKind kind, co
     const QString key = ResourceKinds::keyColumn(kind);
     // cancelled rows count: their time stays taken in the pickers
     return QLatin1Char(' ') + key + QStringLiteral(" NOT IN (SELECT ") + key
-           + QStringLiteral(" FROM AJANDA WHERE ") + key + QStringLiteral(" IS NOT NULL AND START<")
-           + d.dateTimeLiteral(r.finish) + QStringLiteral(" AND FINISH>") + d.dateTimeLiteral(r.start)
-           + QStringLiteral(" AND ID<>") + QString::number(r.id) + QLatin1Char(')');
+           + QStringLiteral(" FROM AJANDA WHERE ") + key + QStringLiteral(" IS NOT NULL AND ")
+           + ReservationConflicts::timesOverlap(d, r.start, r.finish) + QStringLiteral(" AND ID<>") + QString::number(r.id) + QLatin1Char(')');
 }
 
 QString ResourcePicker::workingTimeCondition(const SqlDialect &d, const QDateTime &start)
