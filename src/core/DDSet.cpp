@@ -6,6 +6,7 @@
 #include "MorvaniDB.h"
 #include "ProgramContext.h"
 #include "SqlDialect.h"
+#include "TurkishText.h"
 #include "UiSeam.h"
 
 #include <QSqlField>
@@ -69,6 +70,22 @@ bool TField::isNull() const
 {
     const QVariant v = value();
     return !v.isValid() || v.isNull();
+}
+
+QString TField::displayText(const QVariant &v) const
+{
+    if (displayDecimals >= 0 && !v.isNull() && FieldKinds::isNumeric(kind)) {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (ok)
+            return TurkishText::formatNumber(d, displayDecimals);
+    }
+    if (!displayFormat.isEmpty() && !v.isNull() && FieldKinds::isDateTime(kind)) {
+        const QDateTime dt = SqlDialect::parseDateTime(v);
+        if (dt.isValid())
+            return dt.toString(displayFormat);
+    }
+    return textOf(v, kind);
 }
 
 QString TField::textOf(const QVariant &value, FieldKind kind)

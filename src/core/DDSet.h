@@ -52,6 +52,8 @@ public:
 
     // Text form of a value of this field's kind (dates "dd.MM.yyyy HH:mm:ss", decimal comma).
     static QString textOf(const QVariant &value, FieldKind kind);
+    // The text a user sees for a value of this field: display decimals and formats applied.
+    QString displayText(const QVariant &value) const;
 
 private:
     friend class TDDSet;

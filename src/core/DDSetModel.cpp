@@ -1,6 +1,5 @@
 #include "DDSetModel.h"
 
-#include "core/TurkishText.h"
 
 #include "DDSet.h"
 #include "EException.h"
@@ -80,18 +79,7 @@ QVariant DDSetModel::data(const QModelIndex &index, int role) const
     const QVariant v = m_ds->rowValue(index.row(), f);
     switch (role) {
     case Qt::DisplayRole:
-        if (field->displayDecimals >= 0 && !v.isNull() && FieldKinds::isNumeric(field->kind)) {
-            bool ok = false;
-            const double d = v.toDouble(&ok);
-            if (ok)
-                return TurkishText::formatNumber(d, field->displayDecimals);
-        }
-        if (!field->displayFormat.isEmpty() && !v.isNull() && FieldKinds::isDateTime(field->kind)) {
-            const QDateTime dt = SqlDialect::parseDateTime(v);
-            if (dt.isValid())
-                return dt.toString(field->displayFormat);
-        }
-        return TField::textOf(v, field->kind);
+        return field->displayText(v);
     case Qt::EditRole:
         return v;
     case Qt::TextAlignmentRole:

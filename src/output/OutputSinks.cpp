@@ -1,0 +1,7 @@
+#include "output/OutputSinks.h"
+
+OutputSinks &OutputSinks::installed()
+{
+    static OutputSinks sinks;
+    return sinks;
+}
