@@ -17,6 +17,7 @@
 #include "sales/ui/TFTIslem.h"
 #include "rates/RateStartup.h"
 #include "rates/ui/RateForms.h"
+#include "output/ui/PrintingWindows.h"
 #include "reservations/ui/ReservationForms.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
@@ -253,6 +254,7 @@ int main(int argc, char **argv)
     TFISLEMTANIM::install(sdm);
     TFTIslem::install(sdm);
     RateForms::install(sdm);
+    PrintingWindows::install(sdm); // the text viewer and the character printer
     ReservationForms::install(sdm);
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);
