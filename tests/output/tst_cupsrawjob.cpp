@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 // Raw jobs through a print scheduler of the test's own: cupsd started as the running user
 // with its configuration, spool and a local socket in a temporary folder, and queues whose
 // backend writes what it receives into a file. CUPS_SERVER points the program at it.
@@ -92,6 +95,8 @@ class tst_CupsRawJob : public QObject
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
             return QStringLiteral("cannot write the scheduler's files");
         m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
+        // the scheduler ends with the test, even when the test itself dies
+        m_cupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_cupsd.start(QString::fromLatin1(Cupsd),
                       {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("conf/cupsd.conf")),
                        QStringLiteral("-s"), path(QStringLiteral("conf/cups-files.conf"))});

@@ -89,6 +89,16 @@ private slots:
         QCOMPARE(viewer.BtnKapat->text(), QStringLiteral("F9 : Kapat"));
     }
 
+    void screenFontFromTheSettings()
+    {
+        fx().sdm().TerminalConfigWrite(Printer, QStringLiteral("Ekran Çıktı Font Adı"), QStringLiteral("DejaVu Sans Mono"));
+        fx().sdm().TerminalConfigWrite(Printer, QStringLiteral("Ekran Çıktı Font Büyüklüğü"), QStringLiteral("dokuz"));
+        TFCikti viewer(fx().sdm());
+        QCOMPARE(viewer.RichEdit1->font().pointSize(), 9); // not a whole number: 9
+        QCOMPARE(viewer.RichEdit1->font().family(), QStringLiteral("DejaVu Sans Mono"));
+        QVERIFY(viewer.RichEdit1->font().fixedPitch());
+    }
+
     void f1SavesAfterTheQuestion_data()
     {
         QTest::addColumn<bool>("answer");

@@ -122,10 +122,11 @@ TFCikti::TFCikti(TFSDM &sdm, QWidget *parent)
     connect(BtnAyarlar, &QToolButton::clicked, this, &TFCikti::settings);
     connect(BtnKapat, &QToolButton::clicked, this, &QWidget::close);
 
-    applyScreenFont(sdm.TerminalConfigRead(Section, QStringLiteral("Ekran Çıktı Font Büyüklüğü"), QStringLiteral("9")),
+    // a size that is not a whole number counts as 9
+    const int size = wholeNumber(
+        sdm.TerminalConfigRead(Section, QStringLiteral("Ekran Çıktı Font Büyüklüğü"), QStringLiteral("9")), 9);
+    applyScreenFont(QString::number(size > 0 ? size : 9),
                     sdm.TerminalConfigRead(Section, QStringLiteral("Ekran Çıktı Font Adı"), QStringLiteral("Courier")));
-    if (RichEdit1->font().pointSize() <= 0)
-        applyScreenFont(QStringLiteral("9"), RichEdit1->font().family());
     reloadPrintBoxes();
 }
 
