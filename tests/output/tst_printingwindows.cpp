@@ -125,6 +125,34 @@ private slots:
             QCOMPARE(QString::fromUtf8(readAll(target)), QStringLiteral("Ağaç\nŞule"));
     }
 
+    void f3OpensAFileAndF9Closes()
+    {
+        const QString source = QDir(fx().folder()).filePath(QStringLiteral("eski.txt"));
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Gün sonu\nKasa 12").toUtf8());
+        f.close();
+        PrintingDialogs::installed().openFileName = [&](QWidget *, const QString &, const QString &) { return source; };
+        TFCikti viewer(fx().sdm());
+        viewer.setReport({QStringLiteral("eski metin")}, {}, {});
+        viewer.show();
+        QTest::keyClick(viewer.RichEdit1, Qt::Key_F3);
+        QCOMPARE(viewer.lines(), (QStringList{QStringLiteral("Gün sonu"), QStringLiteral("Kasa 12")}));
+        QTest::keyClick(viewer.RichEdit1, Qt::Key_F9, Qt::AltModifier);
+        QVERIFY(viewer.isVisible());
+        QTest::keyClick(viewer.RichEdit1, Qt::Key_F9);
+        QVERIFY(!viewer.isVisible());
+    }
+
+    void chooserDoubleClickOpensItsTranslationFile()
+    {
+        QString opened;
+        OutputSinks::installed().textEditor = [&](const QString &path) { opened = path; };
+        TFDosCikti window;
+        QTest::mouseDClick(&window, Qt::LeftButton);
+        QVERIFY2(opened.endsWith(QStringLiteral("/Lng/FDosCikt.Lng")), qPrintable(opened));
+    }
+
     void f6MessageAndAltIgnored()
     {
         TFCikti viewer(fx().sdm());
