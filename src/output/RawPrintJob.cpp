@@ -43,7 +43,10 @@ QString RawPrintJob::print() const
         return QStringLiteral("Yazıcı işi kabul etmedi : ") + printerName + QStringLiteral(" (") + systemError()
                + QLatin1Char(')');
     auto refused = [&](const QString &why) {
-        cupsCancelJob2(connection.http(), printer.constData(), job, 0);
+        // cancelled on a connection of its own: the job's may be half way through a request
+        CupsConnection cancel;
+        if (cancel.http())
+            cupsCancelJob2(cancel.http(), printer.constData(), job, 0);
         return QStringLiteral("Yazıcı işi kabul etmedi : ") + printerName + QStringLiteral(" (") + why + QLatin1Char(')');
     };
     if (cupsStartDocument(connection.http(), printer.constData(), job, title.constData(), CUPS_FORMAT_RAW, 1)

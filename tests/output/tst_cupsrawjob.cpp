@@ -1,6 +1,13 @@
+#include "TestFixture.h"
+
 #include "output/CharacterPrinting.h"
+#include "output/OutputSinks.h"
 #include "output/PrinterList.h"
 #include "output/RawPrintJob.h"
+#include "output/ui/PrintingWindows.h"
+#include "output/ui/TFDosCikti.h"
+
+#include <QComboBox>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -180,6 +187,38 @@ private slots:
         QCOMPARE(readWhenThere(path(QStringLiteral("second.prn")), 15000), bytes);
     }
 
+    // The program's way: the chooser, the character printing settings, the spool file, the job.
+    void characterPrinterSink()
+    {
+        ROVIDUD_REQUIRE_ENGINE();
+        TestFixture fx;
+        PrintingWindows::install(fx.sdm());
+        QStringList offered;
+        TFDosCikti::runner() = [&](TFDosCikti &window) {
+            for (int i = 0; i < window.CBPrinter->count(); ++i)
+                offered << window.CBPrinter->itemText(i);
+            window.CBPrinter->setCurrentText(QStringLiteral("rawq"));
+            return int(QDialog::Accepted);
+        };
+        QStringList lines{QStringLiteral("KASA RAPORU"), QStringLiteral("1"), QStringLiteral("2"),
+                          QStringLiteral("İşlem  Tutar"), QStringLiteral("------ -- --")};
+        for (int i = 0; i < 70; ++i)
+            lines << QStringLiteral("Ödeme  %1,00").arg(i);
+        QFile::remove(path(QStringLiteral("out.prn")));
+        const bool printed = OutputSinks::installed().characterPrinter(fx.sdm(), lines, {});
+        TFDosCikti::runner() = nullptr;
+        OutputSinks::installed() = OutputSinks();
+        QVERIFY(printed);
+        QVERIFY(fx.ui.messages.isEmpty());
+        QCOMPARE(offered, (QStringList{QStringLiteral("closedq"), QStringLiteral("rawq"), QStringLiteral("second"),
+                                       PrintingWindows::fileTarget()}));
+        const QByteArray expected = CharacterPrinting::fileBytes(lines, {}, CharacterPrinting::read(fx.sdm().settings()));
+        QVERIFY(expected.startsWith("KASA RAPORU\x0f\r\n"));
+        QVERIFY(expected.contains("\x0c\r\n\x98\x9flem  Tutar\r\n------ -- --\r\n")); // header after the form feed
+        QCOMPARE(readWhenThere(path(QStringLiteral("out.prn")), 15000).toHex(' '), expected.toHex(' '));
+        QCOMPARE(QDir(fx.sdm().ProgramSubFolder(QStringLiteral("Temp"))).entryList(QDir::Files), QStringList());
+    }
+
     void unknownPrinter()
     {
         QCOMPARE(print(QStringLiteral("yok"), "x"), QStringLiteral("Yazıcı bulunamadı : yok"));
@@ -212,5 +251,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_CupsRawJob)
+QTEST_MAIN(tst_CupsRawJob)
 #include "tst_cupsrawjob.moc"

@@ -165,7 +165,7 @@ QString TFCikti::pageEstimate()
     const int dos = wholeNumber(m_sdm.TerminalConfigRead(Section, QStringLiteral("DOS Çıktı Satır Sayısı"),
                                                          QStringLiteral("55")),
                                 55);
-    return pageEstimate(RichEdit1->document()->blockCount(), dos);
+    return pageEstimate(int(lines().size()), dos);
 }
 
 void TFCikti::applyScreenFont(const QString &size, const QString &name)
