@@ -5,12 +5,14 @@
 #include "forms/ui/TFStdDev.h"
 #include "reservations/AgendaEdits.h"
 #include "reservations/AgendaSelection.h"
+#include "reservations/ui/AgendaDateDialog.h"
 #include "reservations/ui/AgendaView.h"
 #include "reservations/ui/TFAJANDA3.h"
 #include "reservations/ui/TFUyeRez.h"
 #include "security/PasswordPrompts.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QComboBox>
@@ -90,6 +92,7 @@ private slots:
     void cleanup()
     {
         FormOpener::onCreated() = nullptr;
+        AgendaDateDialog::onCreated() = nullptr;
         PasswordPrompts::installedPrompt() = nullptr;
         FormRegistry::remove(QStringLiteral("UyeRez"));
         FormOpener::closeAll();
@@ -326,12 +329,37 @@ private slots:
     }
 
     // "Opsiyonlular Dahil Secenegi Gorunmesin": unchecked at opening and seen only while checked.
+    // Either way the opening reads the reservations once, with the box as it ends up.
+    void optionalBoxHidden_data()
+    {
+        QTest::addColumn<QString>("hidden");
+        QTest::newRow("box shown") << QStringLiteral("0");
+        QTest::newRow("box hidden") << QStringLiteral("1");
+    }
     void optionalBoxHidden()
     {
+        QFETCH(QString, hidden);
         fx().sdm().settings().ConfigWrite(QStringLiteral("Ajanda"),
                                           QStringLiteral("Opsiyonlular Dahil Secenegi Gorunmesin"),
-                                          QStringLiteral("1"));
+                                          hidden);
+        const qint64 id = addReservation(fx(), at(QTime(10, 0)), at(QTime(11, 0)), 1);
+        fx().exec(QStringLiteral("UPDATE AJANDA SET OPS=1 WHERE ID=") + QString::number(id));
+        QStringList loads;
+        fx().db().onStatementBegin = [&loads](TMorvaniDB &, const QString &sql) {
+            if (sql.startsWith(QStringLiteral("SELECT")) && sql.contains(QStringLiteral(" AJANDA")))
+                loads << sql;
+        };
         TFAJANDA3 form(fx().sdm());
+        fx().db().onStatementBegin = nullptr;
+        QCOMPARE(loads.size(), 1);
+        if (hidden == QLatin1String("0")) {
+            QVERIFY(form.CBOpsiyonlu->isChecked());
+            QVERIFY(!loads.at(0).contains(QStringLiteral("OPS=0")));
+            QCOMPARE(form.Scheduler->layout().events().size(), 1);
+            return;
+        }
+        QVERIFY(loads.at(0).contains(QStringLiteral("(OPS=0 or OPS IS NULL)")));
+        QCOMPARE(form.Scheduler->layout().events().size(), 0);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QVERIFY(!form.CBOpsiyonlu->isChecked());
@@ -339,6 +367,53 @@ private slots:
         QTest::keyClick(&form, Qt::Key_D, Qt::AltModifier);
         QVERIFY(form.CBOpsiyonlu->isChecked());
         QVERIFY(form.CBOpsiyonlu->isVisible());
+    }
+
+    // Ctrl+G on the calendar or "Go to date...": the day asked moves the calendar and the
+    // navigator; a cancelled question moves nothing.
+    void goToDate_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("Ctrl+G, a day chosen") << true << true;
+        QTest::newRow("menu, a day chosen") << false << true;
+        QTest::newRow("Ctrl+G, cancelled") << true << false;
+    }
+    void goToDate()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(bool, answered);
+        const QDate target(2026, 4, 15);
+        const qint64 id = addReservation(fx(), QDateTime(target, QTime(10, 0)),
+                                         QDateTime(target, QTime(11, 0)), 1);
+        TFAJANDA3 form(fx().sdm());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QList<QDate> offered;
+        AgendaDateDialog::onCreated() = [&](AgendaDateDialog &d) {
+            offered << d.date();
+            QTimer::singleShot(0, &d, [&d, answered, target] {
+                if (!answered) {
+                    d.BtnVazgec->click();
+                    return;
+                }
+                d.Takvim->setSelectedDate(target);
+                d.BtnPost->click();
+            });
+        };
+        if (byKey) {
+            form.Scheduler->setFocus();
+            QTest::keyClick(form.Scheduler->viewport(), Qt::Key_G, Qt::ControlModifier);
+        } else {
+            form.AGoToDate->trigger();
+        }
+        QCOMPARE(offered, QList<QDate>{Now.date()}); // asked once, on the shown day
+        const QDate expected = answered ? target : Now.date();
+        QCOMPARE(form.Scheduler->firstDay(), expected);
+        QCOMPARE(form.Navigator->date(), expected);
+        const bool shown = form.Scheduler->layout().indexOf(id) >= 0
+                           && !form.Scheduler->layout().boxes().isEmpty();
+        QCOMPARE(shown, answered);
     }
 };
 

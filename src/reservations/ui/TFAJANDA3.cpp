@@ -5,6 +5,7 @@
 #include "forms/ui/FormRegistry.h"
 #include "reservations/AgendaExport.h"
 #include "reservations/ResourceKind.h"
+#include "reservations/ui/AgendaDateDialog.h"
 #include "reservations/ui/AgendaView.h"
 #include "reservations/ui/TFItemSec.h"
 #include "security/PasswordPrompts.h"
@@ -106,6 +107,7 @@ TFAJANDA3::TFAJANDA3(TFSDM &sdm, QWidget *parent)
     connect(Scheduler, &AgendaView::resizeRefused, this,
             [this] { refused(AgendaEdits::ResizePosted); });
     connect(Scheduler, &AgendaView::deleteRequested, this, &TFAJANDA3::onDelete);
+    connect(Scheduler, &AgendaView::goToDateRequested, this, &TFAJANDA3::askDate);
     connect(Scheduler, &AgendaView::firstDayChanged, Navigator, &AgendaDateNavigator::setDate);
     connect(Navigator, &AgendaDateNavigator::dateSelected, Scheduler, &AgendaView::goToDate);
     Scheduler->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -125,6 +127,13 @@ TFAJANDA3::TFAJANDA3(TFSDM &sdm, QWidget *parent)
     BOdaListesi->setVisible(
         s.isOn(Section, QStringLiteral("Otel Sistemi Ile Entegre"), QStringLiteral("1")));
     fillSelectors();
+    // the hidden "Opsiyonlular Dahil" is unchecked before the one load of the opening
+    if (s.isOn(Section, QStringLiteral("Opsiyonlular Dahil Secenegi Gorunmesin"), QStringLiteral("0"))) {
+        m_settingOptional = true;
+        CBOpsiyonlu->setChecked(false);
+        m_settingOptional = false;
+        applyOptionalVisibility();
+    }
     bool isNumber = false;
     const int site = s.TerminalConfigRead(Section, QStringLiteral("Acilista Gorunecek GMekanID"),
                                           QString())
@@ -132,13 +141,6 @@ TFAJANDA3::TFAJANDA3(TFSDM &sdm, QWidget *parent)
     const int at = DBLGMekan->findData(isNumber ? site : 1);
     DBLGMekan->setCurrentIndex(DBLGMekan->count() > 1 ? qMax(at, 1) : 0);
     loadAgenda();
-    if (s.isOn(Section, QStringLiteral("Opsiyonlular Dahil Secenegi Gorunmesin"), QStringLiteral("0"))) {
-        m_settingOptional = true;
-        CBOpsiyonlu->setChecked(false);
-        m_settingOptional = false;
-        applyOptionalVisibility();
-        loadAgenda();
-    }
 
     m_registration = std::make_unique<AgendaSelection::Registration>(this);
 }
@@ -316,6 +318,14 @@ void TFAJANDA3::buildMenu()
         });
     }
     defs->addSeparator();
+    QMenu *view = defs->addMenu(QStringLiteral("Görünüm"));
+    AGoToDate = view->addAction(QStringLiteral("Go to date..."));
+    AGoToDate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(AGoToDate, &QAction::triggered, this, &TFAJANDA3::askDate);
+    QAction *navigator = view->addAction(QStringLiteral("Date Navigator"));
+    navigator->setCheckable(true);
+    navigator->setChecked(true);
+    connect(navigator, &QAction::toggled, Navigator, &QWidget::setVisible);
     QMenu *exportMenu = defs->addMenu(QStringLiteral("Aktar"));
     const std::pair<const char *, const char *> formats[] = {
         {"Excel", "xlsx"}, {"Text", "txt"}, {"Html", "html"}, {"Xml", "xml"}};
@@ -724,4 +734,10 @@ void TFAJANDA3::exportTo(const QString &fileName)
     const QString error = AgendaExport::write(fileName, rows);
     if (!error.isEmpty())
         Messages::Error(error);
+}
+
+void TFAJANDA3::askDate()
+{
+    if (const std::optional<QDate> day = AgendaDateDialog::ask(this, Scheduler->firstDay()))
+        Scheduler->goToDate(*day);
 }

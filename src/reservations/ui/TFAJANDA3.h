@@ -54,6 +54,7 @@ public:
     AgendaView *Scheduler;
     AgendaDateNavigator *Navigator;
     QAction *AEkraniYenile, *ARezervasyonListesi, *AYeniRezervasyon;
+    QAction *AGoToDate; // "Go to date..." (Ctrl+G)
     QMenu *PopupBos;
 
     // AgendaSelection
@@ -78,6 +79,8 @@ public:
     void setSelectorValue(ResourceKind kind, qint64 id);
     // The shown rows written as a file by its extension ("txt", "html", "xml", "xlsx").
     void exportTo(const QString &fileName);
+    // "Go to date...": the day asked in a small dialog; the calendar and navigator move there.
+    void askDate();
 
 private:
     void buildTopBar(QWidget *bar);
