@@ -4,6 +4,7 @@
 #include "forms/ui/FormRegistry.h"
 #include "forms/ui/TFStdDev.h"
 #include "reservations/AgendaEdits.h"
+#include "reservations/AgendaLabels.h"
 #include "reservations/AgendaSelection.h"
 #include "reservations/ui/AgendaDateDialog.h"
 #include "reservations/ui/AgendaView.h"
@@ -88,6 +89,7 @@ private slots:
         addPlace(fx(), 5, QStringLiteral("Hamam"));
         addService(fx(), 7, QStringLiteral("Masaj"), 100, {}, 45);
         fx().ui.clear();
+        AgendaLabels::reset(); // every test a new run
     }
     void cleanup()
     {
@@ -414,6 +416,83 @@ private slots:
         const bool shown = form.Scheduler->layout().indexOf(id) >= 0
                            && !form.Scheduler->layout().boxes().isEmpty();
         QCOMPARE(shown, answered);
+    }
+
+    // The label captions: the eleven are read again by every new agenda, the four added ones
+    // only by the first of the run; an event's hint names its label.
+    void labelCaptions()
+    {
+        SettingsStore &s = fx().sdm().settings();
+        const QString section = QStringLiteral("Ajanda");
+        s.ConfigWrite(section, QStringLiteral("3.Color Code"), QStringLiteral("Masaj"));
+        s.ConfigWrite(section, QStringLiteral("12.Color Code"), QStringLiteral("VIP"));
+        const qint64 id = addReservation(fx(), at(QTime(10, 0)), at(QTime(11, 0)), 1);
+        fx().exec(QStringLiteral("UPDATE AJANDA SET LABELCOLOR=255,CAPTION='Ayşe' WHERE ID=")
+                  + QString::number(id));
+        const QVector<AgendaLabel> initial = AgendaLabels::initial();
+        QCOMPARE(initial.size(), 11);
+        {
+            TFAJANDA3 form(fx().sdm());
+            const QVector<AgendaLabel> &l = AgendaLabels::list();
+            QCOMPARE(l.size(), 15);
+            QCOMPARE(l.at(0).caption, initial.at(0).caption);
+            QCOMPARE(l.at(3).caption, QStringLiteral("Masaj"));
+            QCOMPARE(l.at(3).colour, initial.at(3).colour);
+            const qint32 added[] = {0x0000ff, 0x800080, 0x00ffff, 0xc0c0c0};
+            const QString captions[] = {QStringLiteral("User Color Code  1"), QStringLiteral("VIP"),
+                                        QStringLiteral("User Color Code  3"),
+                                        QStringLiteral("User Color Code  4")};
+            for (int i = 0; i < 4; ++i) {
+                QCOMPARE(l.at(11 + i).colour, added[i]);
+                QCOMPARE(l.at(11 + i).caption, captions[i]);
+            }
+            // a missing key is created with the label's caption
+            QCOMPARE(fx().scalar(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Ajanda' "
+                                                "AND KEYNAME='10.Color Code'"))
+                         .toString(),
+                     initial.at(10).caption);
+            form.resize(900, 600);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            const QString hint = form.Scheduler->toolTipAt(eventPoint(*form.Scheduler, id));
+            QCOMPARE(hint.split(QLatin1Char('\n')),
+                     QStringList({QStringLiteral("Ayşe"), QStringLiteral("02.03.2026 10:00 - 11:00"),
+                                  QStringLiteral("User Color Code  1")}));
+            QCOMPARE(form.Scheduler->toolTipAt(slotPoint(*form.Scheduler, 2, QTime(14, 0))), QString());
+        }
+        s.ConfigWrite(section, QStringLiteral("3.Color Code"), QStringLiteral("Bakım"));
+        s.ConfigWrite(section, QStringLiteral("12.Color Code"), QStringLiteral("Grup"));
+        TFAJANDA3 second(fx().sdm());
+        const QVector<AgendaLabel> &l = AgendaLabels::list();
+        QCOMPARE(l.size(), 15);
+        QCOMPARE(l.at(3).caption, QStringLiteral("Bakım"));
+        QCOMPARE(l.at(12).caption, QStringLiteral("VIP"));
+    }
+
+    // "Ajanda Ana Resim Buyuklugunde": the agenda covers the main window's picture.
+    void placedOnMainPicture_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("off") << QStringLiteral("0");
+        QTest::newRow("on") << QStringLiteral("1");
+    }
+    void placedOnMainPicture()
+    {
+        QFETCH(QString, setting);
+        fx().sdm().settings().ConfigWrite(QStringLiteral("Gorunum"),
+                                          QStringLiteral("Ajanda Ana Resim Buyuklugunde"), setting);
+        QWidget main;
+        main.setObjectName(QStringLiteral("FMain"));
+        main.setGeometry(40, 30, 1000, 700);
+        auto *picture = new QWidget(&main);
+        picture->setObjectName(QStringLiteral("IAnaResim"));
+        picture->setGeometry(10, 60, 900, 560);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        TFAJANDA3 form(fx().sdm());
+        QCOMPARE(form.onMainPicture(), setting == QLatin1String("1"));
+        if (form.onMainPicture())
+            QCOMPARE(form.geometry(), QRect(picture->mapToGlobal(QPoint(0, 0)), QSize(900, 560)));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "reservations/ui/AgendaView.h"
 
+#include "reservations/AgendaLabels.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -46,6 +49,42 @@ QColor AgendaView::labelColor(qint32 bgr)
     if (bgr < 0)
         return DefaultEvent;
     return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
+}
+
+QString AgendaView::toolTipAt(const QPoint &viewportPoint) const
+{
+    const AgendaHit hit = m_layout->hitTest(toLayout(viewportPoint));
+    if (hit.kind != AgendaHitKind::EventBody && hit.kind != AgendaHitKind::EventTop
+        && hit.kind != AgendaHitKind::EventBottom)
+        return {};
+    const int at = m_layout->indexOf(hit.eventId);
+    if (at < 0)
+        return {};
+    const AgendaEvent &e = m_layout->events().at(at);
+    QStringList lines{e.caption,
+                      e.start.toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QStringLiteral(" - ")
+                          + e.finish.toString(e.finish.date() == e.start.date()
+                                                  ? QStringLiteral("HH:mm")
+                                                  : QStringLiteral("dd.MM.yyyy HH:mm"))};
+    const QString label = e.labelColor < 0 ? QString() : AgendaLabels::captionOf(e.labelColor);
+    if (!label.isEmpty())
+        lines << label;
+    lines.removeAll(QString());
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool AgendaView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 const AgendaLayout &AgendaView::layout() const

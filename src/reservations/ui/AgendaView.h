@@ -42,6 +42,9 @@ public:
 
     // A row's LABELCOLOR (0x00BBGGRR) as a colour; the default event colour when it has none.
     static QColor labelColor(qint32 bgr);
+    // The hint over a viewport point: an event's caption, its times and its label's caption;
+    // empty away from events.
+    QString toolTipAt(const QPoint &viewportPoint) const;
 
 signals:
     void eventClicked(qint64 eventId);
@@ -65,6 +68,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void relayout();

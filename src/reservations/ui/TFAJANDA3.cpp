@@ -4,6 +4,7 @@
 #include "core/SqlDialect.h"
 #include "forms/ui/FormRegistry.h"
 #include "reservations/AgendaExport.h"
+#include "reservations/AgendaLabels.h"
 #include "reservations/ResourceKind.h"
 #include "reservations/ui/AgendaDateDialog.h"
 #include "reservations/ui/AgendaView.h"
@@ -11,6 +12,7 @@
 #include "security/PasswordPrompts.h"
 #include "session/TFSDM.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,6 +97,10 @@ TFAJANDA3::TFAJANDA3(TFSDM &sdm, QWidget *parent)
     o.scaleMinutes = 30;
     Scheduler->setOptions(o);
     Navigator->setDate(o.firstDay);
+    AgendaLabels::apply(s);
+    if (s.isOn(QStringLiteral("Gorunum"), QStringLiteral("Ajanda Ana Resim Buyuklugunde"),
+               QStringLiteral("0")))
+        m_onMainPicture = placeOnMainPicture();
 
     connect(Scheduler, &AgendaView::slotClicked, this, &TFAJANDA3::onSlotClicked);
     connect(Scheduler, &AgendaView::eventClicked, this, &TFAJANDA3::onEventClicked);
@@ -152,11 +158,12 @@ void TFAJANDA3::install(TFSDM &sdm)
     FormRegistry::add(QStringLiteral("AJANDA3"), [&sdm](const FormRegistry::Request &r) {
         auto *form = new TFAJANDA3(sdm);
         form->setAttribute(Qt::WA_DeleteOnClose);
-        if (r.modal) {
+        if (form->onMainPicture())
+            form->show();
+        else
             form->showMaximized();
+        if (r.modal)
             return FormRegistry::Result(form->exec());
-        }
-        form->showMaximized();
         return FormRegistry::Result(1);
     });
 }
@@ -740,4 +747,19 @@ void TFAJANDA3::askDate()
 {
     if (const std::optional<QDate> day = AgendaDateDialog::ask(this, Scheduler->firstDay()))
         Scheduler->goToDate(*day);
+}
+
+bool TFAJANDA3::placeOnMainPicture()
+{
+    // the main window and its picture are found by their component names
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() != QLatin1String("FMain"))
+            continue;
+        auto *picture = top->findChild<QWidget *>(QStringLiteral("IAnaResim"));
+        if (!picture || !picture->isVisible() || picture->size().isEmpty())
+            return false;
+        setGeometry(QRect(picture->mapToGlobal(QPoint(0, 0)), picture->size()));
+        return true;
+    }
+    return false;
 }

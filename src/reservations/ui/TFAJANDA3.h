@@ -79,6 +79,9 @@ public:
     void setSelectorValue(ResourceKind kind, qint64 id);
     // The shown rows written as a file by its extension ("txt", "html", "xml", "xlsx").
     void exportTo(const QString &fileName);
+    // "Gorunum"/"Ajanda Ana Resim Buyuklugunde": the window was given the place and size of
+    // the main window's picture (it then opens unmaximised).
+    bool onMainPicture() const { return m_onMainPicture; }
     // "Go to date...": the day asked in a small dialog; the calendar and navigator move there.
     void askDate();
 
@@ -100,12 +103,14 @@ private:
     void refused(const QString &message);
     void openResourceWindow(const QString &name, std::optional<ResourceKind> reload);
     AgendaEdits::Event eventOf(qint64 id) const;
+    bool placeOnMainPicture();
 
     TFSDM &m_sdm;
     AgendaEdits m_edits;
     std::unique_ptr<AgendaSelection::Registration> m_registration;
     bool m_twoStaff = false;
     bool m_settingOptional = false;
+    bool m_onMainPicture = false;
     QDateTime m_selStart;
     QDateTime m_selFinish;
     qint64 m_selResource = 0;
