@@ -1,4 +1,5 @@
 #include "reservations/AgendaLayout.h"
+#include "reservations/AgendaResourceOrder.h"
 
 #include <QTest>
 
@@ -75,6 +76,8 @@ private slots:
     void resize();
     void columnsByGrouping();
     void daysOfViews();
+    void resourceOrder_data();
+    void resourceOrder();
 };
 
 void TestAgendaLayout::timeToY_data()
@@ -489,6 +492,41 @@ void TestAgendaLayout::daysOfViews()
     QCOMPARE(week.first(), Monday);
     QCOMPARE(week.last(), QDate(2026, 3, 8));
     QCOMPARE(AgendaLayout::daysOf(AgendaViewKind::Month, wednesday).size(), 42);
+}
+
+// The desk's column layout over the loaded resources (ids 1..4 loaded as 1, 2, 3, 4).
+void TestAgendaLayout::resourceOrder_data()
+{
+    QTest::addColumn<QVector<qint64>>("order");
+    QTest::addColumn<QVector<qint64>>("hidden");
+    QTest::addColumn<QVector<qint64>>("shown");
+    QTest::newRow("none kept") << QVector<qint64>{} << QVector<qint64>{} << QVector<qint64>{1, 2, 3, 4};
+    QTest::newRow("ordered, new ones after") << QVector<qint64>{3, 1} << QVector<qint64>{}
+                                             << QVector<qint64>{3, 1, 2, 4};
+    QTest::newRow("gone ids passed over") << QVector<qint64>{9, 2, 2} << QVector<qint64>{}
+                                          << QVector<qint64>{2, 1, 3, 4};
+    QTest::newRow("hidden left out") << QVector<qint64>{4, 3, 2, 1} << QVector<qint64>{3, 7}
+                                     << QVector<qint64>{4, 2, 1};
+    QTest::newRow("all hidden") << QVector<qint64>{} << QVector<qint64>{1, 2, 3, 4}
+                                << QVector<qint64>{};
+}
+
+void TestAgendaLayout::resourceOrder()
+{
+    QFETCH(QVector<qint64>, order);
+    QFETCH(QVector<qint64>, hidden);
+    QFETCH(QVector<qint64>, shown);
+    QVector<AgendaResource> loaded;
+    for (qint64 id = 1; id <= 4; ++id)
+        loaded.append({id, QString::number(id)});
+    AgendaResourceOrder o;
+    o.ids = order;
+    o.hidden = QSet<qint64>(hidden.begin(), hidden.end());
+    QVector<qint64> got;
+    for (const AgendaResource &r : o.arrange(loaded))
+        got << r.id;
+    QCOMPARE(got, shown);
+    QCOMPARE(o.ordered(loaded).size(), loaded.size()); // the hidden ones stay in the order
 }
 
 QTEST_APPLESS_MAIN(TestAgendaLayout)

@@ -7,6 +7,7 @@
 #include "reservations/AgendaLabels.h"
 #include "reservations/AgendaSelection.h"
 #include "reservations/ui/AgendaDateDialog.h"
+#include "reservations/ui/AgendaResourceDialog.h"
 #include "reservations/ui/AgendaView.h"
 #include "reservations/ui/TFAJANDA3.h"
 #include "reservations/ui/TFUyeRez.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QListWidget>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QComboBox>
@@ -70,6 +72,20 @@ class tst_AgendaWindow : public QObject
         QTest::mouseMove(w, to);
         QTest::mouseRelease(w, Qt::LeftButton, {}, to);
     }
+    static QAction *action(QWidget &form, const QString &text)
+    {
+        for (QAction *a : form.findChildren<QAction *>())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+    static QList<qint64> columnResources(const AgendaView &view)
+    {
+        QList<qint64> out;
+        for (const AgendaColumn &c : view.layout().columns())
+            out << c.resourceId;
+        return out;
+    }
     QDateTime storedStart(qint64 id)
     {
         return SqlDialect::parseDateTime(
@@ -95,6 +111,7 @@ private slots:
     {
         FormOpener::onCreated() = nullptr;
         AgendaDateDialog::onCreated() = nullptr;
+        AgendaResourceDialog::onCreated() = nullptr;
         PasswordPrompts::installedPrompt() = nullptr;
         FormRegistry::remove(QStringLiteral("UyeRez"));
         FormOpener::closeAll();
@@ -493,6 +510,116 @@ private slots:
         QCOMPARE(form.onMainPicture(), setting == QLatin1String("1"));
         if (form.onMainPicture())
             QCOMPARE(form.geometry(), QRect(picture->mapToGlobal(QPoint(0, 0)), QSize(900, 560)));
+    }
+
+    // "Konfigürasyon": the "Ajanda" settings, after the system password.
+    void configurationOpensAgendaSettings()
+    {
+        fx().sdm().ConfigWrite(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
+                               QStringLiteral("SISTEM"));
+        PasswordPrompts::installedPrompt() = [](const QString &) {
+            return std::optional<QString>(QStringLiteral("SISTEM"));
+        };
+        TFAJANDA3 form(fx().sdm());
+        QString caption, filter;
+        QStringList sections;
+        FormOpener::onCreated() = [&](TFStdDev &f) {
+            QTimer::singleShot(0, &f, [&] {
+                caption = f.windowTitle();
+                filter = f.tDBG->eFilter;
+                for (f.tDBG->first(); !f.tDBG->eof(); f.tDBG->next())
+                    sections << f.tDBG->value(QStringLiteral("SECTIONSTR")).toString();
+                f.Kapat->trigger();
+            });
+        };
+        QVERIFY(form.AKonfigurasyon->isEnabled());
+        form.AKonfigurasyon->trigger();
+        QCOMPARE(caption, QStringLiteral("Konfigurasyon"));
+        QVERIFY2(filter.contains(QStringLiteral("SECTIONSTR='Ajanda'")), qPrintable(filter));
+        QVERIFY(!sections.isEmpty()); // the window's own settings were created at opening
+        QCOMPARE(sections.removeDuplicates(), int(sections.size()) - 1);
+        QCOMPARE(sections, QStringList{QStringLiteral("Ajanda")});
+    }
+
+    // "Kaynak Ayar": grouping none, by resource (resource outside, days inside) or by date.
+    void grouping_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QList<qint64>>("columns"); // of Monday and Tuesday
+        QTest::addColumn<bool>("grouped");
+        QTest::newRow("none") << QStringLiteral("Gruplama Yok") << QList<qint64>{0, 0} << false;
+        QTest::newRow("by resource") << QStringLiteral("Kaynağa Göre Grupla")
+                                     << QList<qint64>{1, 1, 2, 2} << true;
+        QTest::newRow("by date") << QStringLiteral("Tarihe Göre Grupla")
+                                 << QList<qint64>{1, 2, 1, 2} << true;
+    }
+    void grouping()
+    {
+        QFETCH(QString, item);
+        QFETCH(QList<qint64>, columns);
+        QFETCH(bool, grouped);
+        TFAJANDA3 form(fx().sdm());
+        form.CBPeriyot->setCurrentIndex(1); // Monday to Saturday
+        QAction *a = action(form, item);
+        QVERIFY(a);
+        a->trigger();
+        QVERIFY(a->isChecked());
+        QList<qint64> firstTwoDays;
+        for (const AgendaColumn &c : form.Scheduler->layout().columns())
+            if (c.day <= Now.date().addDays(1))
+                firstTwoDays << c.resourceId;
+        QCOMPARE(firstTwoDays, columns);
+        QCOMPARE(form.grouping().has_value(), grouped);
+    }
+
+    // "Kaynak Düzeni": the columns in the desk's order, some left out; kept over a reload,
+    // new resources after them, and for its display mode only.
+    void resourceLayout()
+    {
+        addStaff(fx(), 3, QStringLiteral("Bora"));
+        TFAJANDA3 form(fx().sdm());
+        QCOMPARE(columnResources(*form.Scheduler), (QList<qint64>{1, 2, 3})); // by id
+        QStringList listed;
+        AgendaResourceDialog::onCreated() = [&](AgendaResourceDialog &d) {
+            for (int i = 0; i < d.LBKaynak->count(); ++i)
+                listed << d.LBKaynak->item(i)->text();
+            QTimer::singleShot(0, &d, [&d] {
+                d.LBKaynak->setCurrentRow(2); // Bora to the top
+                d.BYukari->click();
+                d.BYukari->click();
+                d.LBKaynak->item(2)->setCheckState(Qt::Unchecked); // Can left out
+                d.BtnPost->click();
+            });
+        };
+        form.AKaynakDuzeni->trigger();
+        QCOMPARE(listed, (QStringList{QStringLiteral("Elif"), QStringLiteral("Can"),
+                                      QStringLiteral("Bora")}));
+        QCOMPARE(columnResources(*form.Scheduler), (QList<qint64>{3, 1}));
+
+        addStaff(fx(), 4, QStringLiteral("Ada"));
+        form.AEkraniYenile->trigger();
+        QCOMPARE(columnResources(*form.Scheduler), (QList<qint64>{3, 1, 4}));
+
+        form.setMode(AgendaQuery::Mode::Place);
+        QCOMPARE(columnResources(*form.Scheduler), QList<qint64>{5});
+        form.setMode(AgendaQuery::Mode::Staff);
+        QCOMPARE(columnResources(*form.Scheduler), (QList<qint64>{3, 1, 4}));
+
+        // the dialog shows the hidden column unticked in its place; a cancel changes nothing
+        AgendaResourceDialog::onCreated() = [&](AgendaResourceDialog &d) {
+            listed.clear();
+            for (int i = 0; i < d.LBKaynak->count(); ++i)
+                listed << d.LBKaynak->item(i)->text()
+                              + (d.LBKaynak->item(i)->checkState() == Qt::Checked ? "+" : "-");
+            QTimer::singleShot(0, &d, [&d] {
+                d.LBKaynak->item(0)->setCheckState(Qt::Unchecked);
+                d.BtnVazgec->click();
+            });
+        };
+        form.AKaynakDuzeni->trigger();
+        QCOMPARE(listed, (QStringList{QStringLiteral("Bora+"), QStringLiteral("Elif+"),
+                                      QStringLiteral("Can-"), QStringLiteral("Ada+")}));
+        QCOMPARE(columnResources(*form.Scheduler), (QList<qint64>{3, 1, 4}));
     }
 };
 

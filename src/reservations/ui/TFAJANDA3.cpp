@@ -3,15 +3,18 @@
 #include "core/Messages.h"
 #include "core/SqlDialect.h"
 #include "forms/ui/FormRegistry.h"
+#include "forms/ui/TFConfig.h"
 #include "reservations/AgendaExport.h"
 #include "reservations/AgendaLabels.h"
 #include "reservations/ResourceKind.h"
 #include "reservations/ui/AgendaDateDialog.h"
+#include "reservations/ui/AgendaResourceDialog.h"
 #include "reservations/ui/AgendaView.h"
 #include "reservations/ui/TFItemSec.h"
 #include "security/PasswordPrompts.h"
 #include "session/TFSDM.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -30,6 +33,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 const QString TFAJANDA3::OptionalPassword = QStringLiteral("Ajanda Opsiyonluları Goster Sifresi ");
 
@@ -297,6 +302,18 @@ void TFAJANDA3::buildMenu()
 {
     auto *menuBar = qobject_cast<QMenuBar *>(layout()->menuBar());
     QMenu *defs = menuBar->addMenu(QStringLiteral("Tanımlar"));
+    QMenu *view = defs->addMenu(QStringLiteral("Görünüm"));
+    AGoToDate = view->addAction(QStringLiteral("Go to date..."));
+    AGoToDate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(AGoToDate, &QAction::triggered, this, &TFAJANDA3::askDate);
+    QAction *navigator = view->addAction(QStringLiteral("Date Navigator"));
+    navigator->setCheckable(true);
+    navigator->setChecked(true);
+    connect(navigator, &QAction::toggled, Navigator, &QWidget::setVisible);
+    AKonfigurasyon = defs->addAction(QStringLiteral("Konfigürasyon"));
+    connect(AKonfigurasyon, &QAction::triggered, this,
+            [this] { SettingsEditors::openSection(m_sdm, Section); });
+    defs->addSeparator();
     struct Def { const char *caption; const char *name; std::optional<ResourceKind> reload; };
     const Def items[] = {
         {"İşletmeler", "GMekan", std::nullopt},
@@ -325,14 +342,24 @@ void TFAJANDA3::buildMenu()
         });
     }
     defs->addSeparator();
-    QMenu *view = defs->addMenu(QStringLiteral("Görünüm"));
-    AGoToDate = view->addAction(QStringLiteral("Go to date..."));
-    AGoToDate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(AGoToDate, &QAction::triggered, this, &TFAJANDA3::askDate);
-    QAction *navigator = view->addAction(QStringLiteral("Date Navigator"));
-    navigator->setCheckable(true);
-    navigator->setChecked(true);
-    connect(navigator, &QAction::toggled, Navigator, &QWidget::setVisible);
+    MKaynakAyar = defs->addMenu(QStringLiteral("Kaynak Ayar"));
+    auto *groupings = new QActionGroup(this);
+    const std::pair<const char *, AgendaGrouping> kinds[] = {
+        {"Gruplama Yok", AgendaGrouping::None},
+        {"Kaynağa Göre Grupla", AgendaGrouping::ByResource},
+        {"Tarihe Göre Grupla", AgendaGrouping::ByDate}};
+    for (const auto &k : kinds) {
+        QAction *a = MKaynakAyar->addAction(QString::fromUtf8(k.first));
+        a->setCheckable(true);
+        a->setChecked(k.second == Scheduler->options().grouping);
+        a->setData(int(k.second));
+        groupings->addAction(a);
+        const AgendaGrouping grouping = k.second;
+        connect(a, &QAction::triggered, this, [this, grouping] { setGrouping(grouping); });
+    }
+    MKaynakAyar->addSeparator();
+    AKaynakDuzeni = MKaynakAyar->addAction(QStringLiteral("Kaynak Düzeni..."));
+    connect(AKaynakDuzeni, &QAction::triggered, this, &TFAJANDA3::editResourceLayout);
     QMenu *exportMenu = defs->addMenu(QStringLiteral("Aktar"));
     const std::pair<const char *, const char *> formats[] = {
         {"Excel", "xlsx"}, {"Text", "txt"}, {"Html", "html"}, {"Xml", "xml"}};
@@ -449,7 +476,30 @@ void TFAJANDA3::loadResources()
     } else {
         Messages::Error(db.lastError().text());
     }
-    Scheduler->setResources(resources);
+    // the statement has no order: the columns come in the order of their ids
+    std::stable_sort(resources.begin(), resources.end(),
+                     [](const AgendaResource &a, const AgendaResource &b) { return a.id < b.id; });
+    m_loadedResources = resources;
+    Scheduler->setResources(m_orders.value(int(mode())).arrange(resources));
+}
+
+void TFAJANDA3::setGrouping(AgendaGrouping grouping)
+{
+    Scheduler->setGrouping(grouping);
+    for (QAction *a : MKaynakAyar->actions()) {
+        if (a->isCheckable())
+            a->setChecked(a->data().toInt() == int(grouping));
+    }
+}
+
+void TFAJANDA3::editResourceLayout()
+{
+    const int key = int(mode());
+    if (const std::optional<AgendaResourceOrder> order =
+            AgendaResourceDialog::ask(this, m_loadedResources, m_orders.value(key))) {
+        m_orders.insert(key, *order);
+        Scheduler->setResources(order->arrange(m_loadedResources));
+    }
 }
 
 void TFAJANDA3::fillSelectors()

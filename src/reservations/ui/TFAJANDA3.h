@@ -3,6 +3,7 @@
 #include "forms/ui/TFormML.h"
 #include "reservations/AgendaEdits.h"
 #include "reservations/AgendaQuery.h"
+#include "reservations/AgendaResourceOrder.h"
 #include "reservations/AgendaSelection.h"
 
 #include <QHash>
@@ -55,6 +56,9 @@ public:
     AgendaDateNavigator *Navigator;
     QAction *AEkraniYenile, *ARezervasyonListesi, *AYeniRezervasyon;
     QAction *AGoToDate; // "Go to date..." (Ctrl+G)
+    QAction *AKonfigurasyon; // the "Ajanda" settings, behind the system password
+    QMenu *MKaynakAyar; // "Kaynak Ayar": the grouping and the resource layout
+    QAction *AKaynakDuzeni;
     QMenu *PopupBos;
 
     // AgendaSelection
@@ -69,6 +73,10 @@ public:
     // Reopens the rows and the resource columns.
     void loadAgenda();
     void loadResources();
+    // "Kaynak Ayar": none, by resource, by date.
+    void setGrouping(AgendaGrouping grouping);
+    // The order and the shown columns of the current display mode, kept while the window lives.
+    void editResourceLayout();
     void fillSelectors();
     void fillSelector(ResourceKind kind);
     // "Rezervasyon Yap": a new reservation, then the selectors cleared.
@@ -115,4 +123,6 @@ private:
     QDateTime m_selFinish;
     qint64 m_selResource = 0;
     QHash<qint64, QVariant> m_folio; // FOLYOCOUNTER of each shown event
+    QVector<AgendaResource> m_loadedResources; // the columns of the mode, before the layout
+    QHash<int, AgendaResourceOrder> m_orders; // the desk's layout by display mode
 };
