@@ -114,6 +114,7 @@ private slots:
         AgendaResourceDialog::onCreated() = nullptr;
         PasswordPrompts::installedPrompt() = nullptr;
         FormRegistry::remove(QStringLiteral("UyeRez"));
+        FormRegistry::remove(TFAJANDA3::RoomList);
         FormOpener::closeAll();
         m_fx.reset();
     }
@@ -620,6 +621,41 @@ private slots:
         QCOMPARE(listed, (QStringList{QStringLiteral("Bora+"), QStringLiteral("Elif+"),
                                       QStringLiteral("Can-"), QStringLiteral("Ada+")}));
         QCOMPARE(columnResources(*form.Scheduler), (QList<qint64>{3, 1, 4}));
+    }
+
+    // "Oda Listesi": shown by "Otel Sistemi Ile Entegre", usable once the hotel's room list is
+    // registered, and opened by it modally as a list.
+    void roomList_data()
+    {
+        QTest::addColumn<QString>("hotel");
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("hotel, list registered") << QStringLiteral("1") << true;
+        QTest::newRow("hotel, no list") << QStringLiteral("1") << false;
+        QTest::newRow("no hotel") << QStringLiteral("0") << true;
+    }
+    void roomList()
+    {
+        QFETCH(QString, hotel);
+        QFETCH(bool, registered);
+        fx().sdm().settings().ConfigWrite(QStringLiteral("Ajanda"),
+                                          QStringLiteral("Otel Sistemi Ile Entegre"), hotel);
+        QList<FormRegistry::Request> requests;
+        if (registered)
+            FormRegistry::add(TFAJANDA3::RoomList, [&](const FormRegistry::Request &r) {
+                requests << r;
+                return FormRegistry::Result(1);
+            });
+        TFAJANDA3 form(fx().sdm());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.BOdaListesi->isVisible(), hotel == QLatin1String("1"));
+        QCOMPARE(form.BOdaListesi->isEnabled(), registered);
+        if (!form.BOdaListesi->isVisible() || !registered)
+            return;
+        QTest::mouseClick(form.BOdaListesi, Qt::LeftButton);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).mode, int(FormRegistry::List));
+        QVERIFY(requests.at(0).modal);
     }
 };
 

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 
+const QString TFAJANDA3::RoomList = QStringLiteral("OtelOda");
 const QString TFAJANDA3::OptionalPassword = QStringLiteral("Ajanda Opsiyonluları Goster Sifresi ");
 
 namespace {
@@ -180,8 +181,10 @@ void TFAJANDA3::buildTopBar(QWidget *bar)
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(2, 2, 2, 2);
     BOdaListesi = named(new QPushButton(QStringLiteral("Oda Listesi"), bar), "BOdaListesi");
-    BOdaListesi->setEnabled(false);
-    BOdaListesi->setToolTip(QStringLiteral("Otel oda listesi bu sürümde yok"));
+    // the hotel's room list belongs to the hotel windows: usable once they registered it
+    BOdaListesi->setEnabled(FormRegistry::has(RoomList));
+    connect(BOdaListesi, &QPushButton::clicked, this,
+            [] { FormRegistry::open(RoomList, {FormRegistry::List, true, {}, {}}); });
     row->addWidget(BOdaListesi);
 
     row->addWidget(new QLabel(QStringLiteral("Gösterim Şekli"), bar));

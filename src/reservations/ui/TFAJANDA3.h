@@ -37,6 +37,8 @@ public:
 
     static void install(TFSDM &sdm);
 
+    // The registered name of the hotel's room list "Otel Oda Listesi" ("Oda Listesi").
+    static const QString RoomList;
     // "Ajanda"/"Opsiyonlular Dahil Secenegi Gorunmesin" and the password that shows them.
     static const QString OptionalPassword; // "Ajanda Opsiyonluları Goster Sifresi "
 
