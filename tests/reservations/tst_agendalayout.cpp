@@ -78,6 +78,7 @@ private slots:
     void daysOfViews();
     void resourceOrder_data();
     void resourceOrder();
+    void copiesOfOneReservation();
 };
 
 void TestAgendaLayout::timeToY_data()
@@ -388,6 +389,33 @@ void TestAgendaLayout::moveAcrossDaysAndResources()
     QVERIFY(kept);
     QCOMPARE(kept->start, at("10:00", 3));
     QCOMPARE(kept->resourceId, qint64(1));
+}
+
+// One reservation shown under two staff members: two events with one id. The hit names the
+// copy under the point, and moving that copy keeps the other copy's resource out of it.
+void TestAgendaLayout::copiesOfOneReservation()
+{
+    AgendaOptions o = dayOptions();
+    o.grouping = AgendaGrouping::None; // one column: a move keeps the copy's own resource
+    o.size = QSizeF(150, 1240);
+    const AgendaLayout layout(o, {booking(5, "10:00", "11:00", 1), booking(5, "10:00", "11:00", 3)});
+    QCOMPARE(layout.indexOf(5), 0);
+    QCOMPARE(layout.indexOf(5, 3), 1);
+    QCOMPARE(layout.indexOf(5, 9), 0); // no such copy: the first
+    const AgendaEventBox *second = nullptr;
+    for (const AgendaEventBox &b : layout.boxes())
+        if (b.event == 1)
+            second = &b;
+    QVERIFY(second);
+    const AgendaHit hit = layout.hitTest(second->rect.center());
+    QCOMPARE(hit.event, 1);
+    QCOMPARE(hit.resourceId, qint64(3));
+    const auto moved = layout.moveAt(1, second->rect.center(),
+                                     second->rect.center() + QPointF(0, layout.slotHeight()));
+    QVERIFY(moved);
+    QCOMPARE(moved->start, at("10:15"));
+    QCOMPARE(moved->resourceId, qint64(3));
+    QVERIFY(!layout.moveAt(2, QPointF(60, 300), QPointF(60, 320))); // no such event
 }
 
 void TestAgendaLayout::postedEventIsNotMoved()

@@ -12,10 +12,16 @@
 #include "reservations/ui/TFAJANDA3.h"
 #include "reservations/ui/TFUyeRez.h"
 #include "security/PasswordPrompts.h"
+#include "session/TFDM.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QListWidget>
+#include <QMenu>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QComboBox>
@@ -61,6 +67,20 @@ class tst_AgendaWindow : public QObject
             if (view.layout().events().at(b.event).id == id)
                 return view.toViewport(b.rect.center());
         return {};
+    }
+    // The middle of the copy of an event shown in that resource's column.
+    static QPoint copyPoint(const AgendaView &view, qint64 id, qint64 resource)
+    {
+        const AgendaLayout &l = view.layout();
+        for (const AgendaEventBox &b : l.boxes())
+            if (l.events().at(b.event).id == id && l.columns().at(b.column).resourceId == resource)
+                return view.toViewport(b.rect.center());
+        return {};
+    }
+    static void rightClick(AgendaView &view, const QPoint &at)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view.viewport(), &event);
     }
     static void drag(AgendaView &view, const QPoint &from, const QPoint &to)
     {
@@ -656,6 +676,175 @@ private slots:
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.at(0).mode, int(FormRegistry::List));
         QVERIFY(requests.at(0).modal);
+    }
+
+    // The pop-up of free time offers two commands on the slot under the mouse; an event has
+    // no pop-up.
+    void popupOnFreeTime_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("block") << QStringLiteral("İzinli Zamanı Bloke Et");
+        QTest::newRow("reserve") << QStringLiteral("Rezervasyon Yap");
+    }
+    void popupOnFreeTime()
+    {
+        QFETCH(QString, command);
+        const qint64 id = addReservation(fx(), at(QTime(10, 0)), at(QTime(11, 0)), 1);
+        QDateTime start;
+        qint64 staff = -1;
+        QList<int> opened; // the modes
+        FormRegistry::add(QStringLiteral("UyeRez"), [&](const FormRegistry::Request &r) {
+            opened << r.mode;
+            start = AgendaSelection::current()->selectionStart();
+            staff = AgendaSelection::current()->resourceUnderSelection();
+            return FormRegistry::Result(1);
+        });
+        TFAJANDA3 form(fx().sdm());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        rightClick(*form.Scheduler, eventPoint(*form.Scheduler, id));
+        QVERIFY(!form.PopupBos->isVisible());
+
+        rightClick(*form.Scheduler, slotPoint(*form.Scheduler, 2, QTime(14, 0)));
+        QVERIFY(form.PopupBos->isVisible());
+        QStringList items;
+        QAction *chosen = nullptr;
+        for (QAction *a : form.PopupBos->actions()) {
+            items << a->text();
+            if (a->text() == command)
+                chosen = a;
+        }
+        QCOMPARE(items, (QStringList{QStringLiteral("Rezervasyon Yap"),
+                                     QStringLiteral("İzinli Zamanı Bloke Et")}));
+        form.PopupBos->hide();
+        QVERIFY(chosen);
+        chosen->trigger();
+        if (command == QLatin1String("Rezervasyon Yap")) {
+            QCOMPARE(opened, QList<int>{int(FormRegistry::NewRecord)});
+            QCOMPARE(start, at(QTime(14, 0)));
+            QCOMPARE(staff, qint64(2));
+            QCOMPARE(form.selector(ResourceKind::Staff), qint64(0)); // cleared after it
+            return;
+        }
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(form.selector(ResourceKind::Staff), qint64(2)); // set by the click
+        QSqlQuery q = fx().db().query();
+        QVERIFY(fx().db().exec(q, QStringLiteral("SELECT START,FINISH,CAPTION,DURUM FROM AJANDA "
+                                                 "WHERE GOREVLIID=2")));
+        QVERIFY(q.next());
+        QCOMPARE(SqlDialect::parseDateTime(q.value(0)), at(QTime(14, 0)));
+        QCOMPARE(SqlDialect::parseDateTime(q.value(1)), at(QTime(14, 30)));
+        QCOMPARE(q.value(2).toString(), AgendaEdits::BlockCaption);
+        QCOMPARE(q.value(3).toInt(), AgendaEdits::BlockState);
+        QVERIFY(!q.next());
+        QCOMPARE(form.Scheduler->layout().events().size(), 2);
+    }
+
+    // "Aktar": the file name asked through the dialog seam; the events of the shown days
+    // written in the kind chosen; a cancelled question writes nothing.
+    void exportAsked_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("text") << QStringLiteral("Text") << QStringLiteral("txt") << true;
+        QTest::newRow("html") << QStringLiteral("Html") << QStringLiteral("html") << true;
+        QTest::newRow("cancelled") << QStringLiteral("Xml") << QStringLiteral("xml") << false;
+    }
+    void exportAsked()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, extension);
+        QFETCH(bool, answered);
+        const qint64 today = addReservation(fx(), at(QTime(10, 0)), at(QTime(11, 0)), 1);
+        const qint64 later = addReservation(fx(), at(QTime(10, 0)).addDays(7),
+                                            at(QTime(11, 0)).addDays(7), 1);
+        fx().exec(QStringLiteral("UPDATE AJANDA SET CAPTION='Bugün <masaj>' WHERE ID=")
+                  + QString::number(today));
+        fx().exec(QStringLiteral("UPDATE AJANDA SET CAPTION='Gelecek hafta' WHERE ID=")
+                  + QString::number(later));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("ajanda.") + extension);
+        fx().ui.fileAnswers.enqueue(answered ? std::optional<QString>(file) : std::nullopt);
+        TFAJANDA3 form(fx().sdm());
+        QAction *command = nullptr;
+        for (QMenu *m : form.findChildren<QMenu *>())
+            if (m->title() == QStringLiteral("Aktar"))
+                for (QAction *a : m->actions())
+                    if (a->text() == kind)
+                        command = a;
+        QVERIFY(command);
+        command->trigger();
+        QCOMPARE(fx().ui.fileDialogs.size(), 1);
+        const QStringList asked = fx().ui.fileDialogs.at(0).split(QLatin1Char('|'));
+        QCOMPARE(asked.at(0), QStringLiteral("Aktar"));
+        QCOMPARE(asked.at(2), extension);
+        QCOMPARE(asked.at(3), kind + QStringLiteral(" (*.") + extension + QLatin1Char(')'));
+        QVERIFY(fx().ui.messages.isEmpty());
+        QCOMPARE(QFile::exists(file), answered);
+        if (!answered)
+            return;
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(f.readAll());
+        QCOMPARE(written.contains(QStringLiteral("Gelecek hafta")), false);
+        if (extension == QLatin1String("txt"))
+            QVERIFY(written.contains(QStringLiteral("Bugün <masaj>\t")));
+        else
+            QVERIFY(written.contains(QStringLiteral("<td>Bugün &lt;masaj&gt;</td>")));
+    }
+
+    // With second staff members shown, a reservation stands in both staff columns; dragging
+    // a copy to another staff member changes the staff column that copy stands for.
+    void twoStaffCopies_data()
+    {
+        QTest::addColumn<qint64>("grabbed"); // the column the copy is taken from
+        QTest::addColumn<qint64>("first");
+        QTest::addColumn<qint64>("second");
+        QTest::newRow("first staff member's copy") << qint64(1) << qint64(3) << qint64(2);
+        QTest::newRow("second staff member's copy") << qint64(2) << qint64(1) << qint64(3);
+    }
+    void twoStaffCopies()
+    {
+        QFETCH(qint64, grabbed);
+        QFETCH(qint64, first);
+        QFETCH(qint64, second);
+        fx().sdm().settings().ConfigWrite(
+            QStringLiteral("Ajanda"),
+            QStringLiteral("Hizmette 2 Gorevli Kullanılırsa 2.cisi de Ajanda da Gorunsun"),
+            QStringLiteral("1"));
+        TFDM(fx().sdm()).create(); // the views
+        addStaff(fx(), 3, QStringLiteral("Bora"));
+        const qint64 id = addReservation(fx(), at(QTime(10, 0)), at(QTime(11, 0)), 1);
+        fx().exec(QStringLiteral("UPDATE AJANDA SET GOREVLIID2=2 WHERE ID=") + QString::number(id));
+        TFAJANDA3 form(fx().sdm());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto shownIn = [&form, id] {
+            QList<qint64> out;
+            const AgendaLayout &l = form.Scheduler->layout();
+            for (const AgendaEventBox &b : l.boxes())
+                if (l.events().at(b.event).id == id)
+                    out << l.columns().at(b.column).resourceId;
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        QCOMPARE(shownIn(), (QList<qint64>{1, 2}));
+
+        const QPoint from = copyPoint(*form.Scheduler, id, grabbed);
+        QVERIFY(!from.isNull());
+        const QPoint to(slotPoint(*form.Scheduler, 3, QTime(10, 0)).x(), from.y());
+        drag(*form.Scheduler, from, to);
+        QVERIFY(fx().ui.texts().isEmpty());
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT GOREVLIID FROM AJANDA WHERE ID=")
+                             + QString::number(id)).toLongLong(), first);
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT GOREVLIID2 FROM AJANDA WHERE ID=")
+                             + QString::number(id)).toLongLong(), second);
+        QCOMPARE(storedStart(id), at(QTime(10, 0)));
+        QList<qint64> expected{first, second};
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(shownIn(), expected);
     }
 };
 

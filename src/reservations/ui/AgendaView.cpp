@@ -149,6 +149,8 @@ void AgendaView::goToDate(const QDate &day)
 void AgendaView::setSelectedEvent(qint64 eventId)
 {
     m_selected = eventId;
+    const int at = m_layout->indexOf(eventId);
+    m_selectedResource = at < 0 ? 0 : m_layout->events().at(at).resourceId;
     viewport()->update();
 }
 
@@ -345,9 +347,12 @@ void AgendaView::mousePressEvent(QMouseEvent *event)
         || hit.kind == AgendaHitKind::EventBottom) {
         m_dragKind = hit.kind;
         m_dragEvent = hit.eventId;
+        m_dragIndex = hit.event;
         m_selected = hit.eventId;
+        m_selectedResource = hit.resourceId;
     } else {
         m_selected = 0;
+        m_selectedResource = 0;
     }
     viewport()->update();
 }
@@ -362,8 +367,9 @@ void AgendaView::mouseMoveEvent(QMouseEvent *event)
     m_dragging = true;
     const QPointF point = toLayout(at);
     m_dragAt = point;
-    m_preview = m_dragKind == AgendaHitKind::EventBody ? m_layout->move(m_dragEvent, m_grab, point)
-                                                       : m_layout->resize(m_dragEvent, m_dragKind, point);
+    m_preview = m_dragKind == AgendaHitKind::EventBody
+                    ? m_layout->moveAt(m_dragIndex, m_grab, point)
+                    : m_layout->resizeAt(m_dragIndex, m_dragKind, point);
     viewport()->update();
 }
 
@@ -375,6 +381,7 @@ void AgendaView::mouseReleaseEvent(QMouseEvent *event)
     const QPointF point = toLayout(at);
     const AgendaHitKind kind = m_dragKind;
     const qint64 id = m_dragEvent;
+    const int index = m_dragIndex;
     const bool dragged = m_dragging
                          || (kind != AgendaHitKind::None
                              && (at - m_pressAt).manhattanLength() >= QApplication::startDragDistance());
@@ -391,12 +398,11 @@ void AgendaView::mouseReleaseEvent(QMouseEvent *event)
             emit slotClicked(hit.time, hit.resourceId);
         return;
     }
-    const int index = m_layout->indexOf(id);
-    if (index < 0)
+    if (index < 0 || index >= m_layout->events().size())
         return;
     const AgendaEvent &before = m_layout->events().at(index);
     if (kind == AgendaHitKind::EventBody) {
-        const auto change = m_layout->move(id, m_grab, point);
+        const auto change = m_layout->moveAt(index, m_grab, point);
         if (!change) {
             if (before.posted)
                 emit moveRefused(id);
@@ -404,7 +410,7 @@ void AgendaView::mouseReleaseEvent(QMouseEvent *event)
             emit eventMoved(id, change->start, change->finish, change->resourceId);
         }
     } else {
-        const auto change = m_layout->resize(id, kind, point);
+        const auto change = m_layout->resizeAt(index, kind, point);
         if (!change) {
             if (before.posted)
                 emit resizeRefused(id);
@@ -421,6 +427,7 @@ void AgendaView::mouseDoubleClickEvent(QMouseEvent *event)
     m_dragKind = AgendaHitKind::None;
     const AgendaHit hit = m_layout->hitTest(toLayout(event->position().toPoint()));
     m_selected = hit.eventId;
+    m_selectedResource = hit.eventId != 0 ? hit.resourceId : 0;
     viewport()->update();
     if (hit.eventId != 0)
         emit eventDoubleClicked(hit.eventId);

@@ -34,6 +34,9 @@ public:
     QDate firstDay() const { return m_options.firstDay; }
 
     qint64 selectedEvent() const { return m_selected; }
+    // The resource of the copy clicked or grabbed last (a reservation shown under its second
+    // staff member too is one id in two columns).
+    qint64 selectedResource() const { return m_selectedResource; }
     void setSelectedEvent(qint64 eventId);
 
     // From the viewport's point to the layout's (the grid scrolls under a fixed header).
@@ -81,10 +84,12 @@ private:
     QVector<AgendaEvent> m_events;
     std::unique_ptr<AgendaLayout> m_layout;
     qint64 m_selected = 0;
+    qint64 m_selectedResource = 0;
 
     // the drag under way
     AgendaHitKind m_dragKind = AgendaHitKind::None;
     qint64 m_dragEvent = 0;
+    int m_dragIndex = -1; // the copy grabbed
     QPointF m_grab;
     QPointF m_dragAt; // layout point under the mouse
     QPoint m_pressAt;

@@ -19,7 +19,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -30,6 +29,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -122,8 +122,9 @@ TFAJANDA3::TFAJANDA3(TFSDM &sdm, QWidget *parent)
     connect(Scheduler, &AgendaView::goToDateRequested, this, &TFAJANDA3::askDate);
     connect(Scheduler, &AgendaView::firstDayChanged, Navigator, &AgendaDateNavigator::setDate);
     connect(Navigator, &AgendaDateNavigator::dateSelected, Scheduler, &AgendaView::goToDate);
-    Scheduler->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Scheduler->viewport(), &QWidget::customContextMenuRequested, this,
+    // the scroll area takes its viewport's context menu events, in viewport coordinates
+    Scheduler->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Scheduler, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) {
                 const AgendaHit hit = Scheduler->layout().hitTest(Scheduler->toLayout(at));
                 if (hit.kind != AgendaHitKind::Slot)
@@ -368,14 +369,9 @@ void TFAJANDA3::buildMenu()
         {"Excel", "xlsx"}, {"Text", "txt"}, {"Html", "html"}, {"Xml", "xml"}};
     for (const auto &f : formats) {
         const QString ext = QString::fromLatin1(f.second);
-        connect(exportMenu->addAction(QString::fromLatin1(f.first)), &QAction::triggered, this,
-                [this, ext] {
-                    const QString file = QFileDialog::getSaveFileName(
-                        this, QStringLiteral("Aktar"), QStringLiteral("Ajanda.") + ext,
-                        QStringLiteral("*.") + ext);
-                    if (!file.isEmpty())
-                        exportTo(file);
-                });
+        const QString caption = QString::fromLatin1(f.first);
+        connect(exportMenu->addAction(caption), &QAction::triggered, this,
+                [this, caption, ext] { exportAs(caption, ext); });
     }
 
     AEkraniYenile = menuBar->addAction(QStringLiteral("Ekranı Yenile"));
@@ -651,7 +647,7 @@ void TFAJANDA3::onSlotClicked(const QDateTime &time, qint64 resource)
 
 void TFAJANDA3::onEventClicked(qint64 id)
 {
-    const int at = Scheduler->layout().indexOf(id);
+    const int at = Scheduler->layout().indexOf(id, Scheduler->selectedResource());
     if (at < 0)
         return;
     const AgendaEvent &e = Scheduler->layout().events().at(at);
@@ -701,7 +697,8 @@ AgendaEdits::Event TFAJANDA3::eventOf(qint64 id) const
 {
     AgendaEdits::Event e;
     e.id = id;
-    const int at = Scheduler->layout().indexOf(id);
+    // the copy the desk took: a reservation may be shown under its second staff member too
+    const int at = Scheduler->layout().indexOf(id, Scheduler->selectedResource());
     if (at >= 0) {
         const AgendaEvent &shown = Scheduler->layout().events().at(at);
         e.start = shown.start;
@@ -776,6 +773,16 @@ void TFAJANDA3::openResourceWindow(const QString &name, std::optional<ResourceKi
     FormRegistry::open(name, {FormRegistry::List, true, {}, {}});
     if (reload)
         fillSelector(*reload);
+}
+
+void TFAJANDA3::exportAs(const QString &kind, const QString &extension)
+{
+    const std::optional<QString> file = m_sdm.ui().saveFileName(
+        QStringLiteral("Aktar"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), extension,
+        kind + QStringLiteral(" (*.") + extension + QLatin1Char(')'));
+    if (file && !file->isEmpty())
+        exportTo(*file);
 }
 
 void TFAJANDA3::exportTo(const QString &fileName)

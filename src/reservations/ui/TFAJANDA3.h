@@ -89,6 +89,8 @@ public:
     void setSelectorValue(ResourceKind kind, qint64 id);
     // The shown rows written as a file by its extension ("txt", "html", "xml", "xlsx").
     void exportTo(const QString &fileName);
+    // "Aktar": the file name asked through the dialog seam, then written.
+    void exportAs(const QString &kind, const QString &extension);
     // "Gorunum"/"Ajanda Ana Resim Buyuklugunde": the window was given the place and size of
     // the main window's picture (it then opens unmaximised).
     bool onMainPicture() const { return m_onMainPicture; }
