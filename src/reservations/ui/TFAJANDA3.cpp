@@ -374,6 +374,9 @@ void TFAJANDA3::buildMenu()
                 [this, caption, ext] { exportAs(caption, ext); });
     }
 
+    // printed through the report services: off until they are there
+    defs->addAction(QStringLiteral("Günlük Liste Yazdır"))->setEnabled(false);
+
     AEkraniYenile = menuBar->addAction(QStringLiteral("Ekranı Yenile"));
     connect(AEkraniYenile, &QAction::triggered, this, [this] {
         fillSelectors();
