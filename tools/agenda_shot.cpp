@@ -1,5 +1,5 @@
-// The agenda's day by staff, with overlapping treatments and a blocked time, for the
-// documentation (docs/agenda-day.png).
+// The agenda's day by staff, with overlapping treatments and a blocked time, and its month,
+// for the documentation (docs/agenda-day.png, docs/agenda-month.png).
 #include "core/SqlDialect.h"
 #include "reservations/AgendaEdits.h"
 #include "reservations/ui/AgendaView.h"
@@ -7,11 +7,13 @@
 #include "session/TFSDM.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPixmap>
 #include <cstdio>
 
-// Writes agenda-day.png into `docsDir`. Adds its own rows (staff 971 to 973 and six
-// reservations, one of them a blocked time) to the database of `sdm`.
+// Writes agenda-day.png and agenda-month.png into `docsDir`. Adds its own rows (staff 971 to
+// 973, six reservations of the day, one of them a blocked time, and more over the next weeks)
+// to the database of `sdm`.
 bool shootAgenda(const QString &docsDir, TFSDM &sdm)
 {
     TMorvaniDB &db = sdm.DB;
@@ -45,10 +47,43 @@ bool shootAgenda(const QString &docsDir, TFSDM &sdm)
     QApplication::processEvents();
     form.Scheduler->goToDate(today);
     QApplication::processEvents();
-    const QString path = docsDir + QStringLiteral("/agenda-day.png");
-    const QPixmap shot = form.grab();
-    const bool ok = !shot.isNull() && shot.save(path, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    auto save = [&form](const QString &path) {
+        const QPixmap shot = form.grab();
+        const bool ok = !shot.isNull() && shot.save(path, "PNG");
+        std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+        return ok;
+    };
+    bool ok = save(docsDir + QStringLiteral("/agenda-day.png"));
+
+    // the month: a few treatments a day over the next weeks, one busy day overflowing its cell
+    const char *treatments[] = {"Bali Masajı", "Aromaterapi", "Hamam ve Kese", "Refleksoloji",
+                                "Cilt Bakımı", "Sıcak Taş Masajı", "Manikür"};
+    const char *guests[] = {"Ayşe Kaya", "Mert Şahin", "Zeynep Ak", "Ali Çelik", "Ece Tan",
+                            "Can Demir", "Elif Yıldız"};
+    const int colours[] = {0x80ff80, 0xffc080, 0x80ffff, 0xc0c0ff, 0xffb0ff, 0x80c0ff, 0xe0e0e0};
+    int n = 0;
+    for (int day = 1; day < 24; ++day) {
+        const QDate date = today.addDays(day);
+        if (date.dayOfWeek() == 7)
+            continue;
+        const int count = day == 3 ? 7 : 1 + (day * 5) % 4;
+        for (int k = 0; k < count; ++k, ++n) {
+            const QDateTime start(date, QTime(9 + k, (day % 2) * 30));
+            db.execOrThrow(QStringLiteral("INSERT INTO AJANDA (TYPE,START,FINISH,GOREVLIID,CAPTION,"
+                                          "DURUM,STATE,LABELCOLOR,FOLYOCOUNTER) VALUES "
+                                          "(0,%1,%2,%3,%4,0,0,%5,0)")
+                               .arg(d.dateTimeLiteral(start), d.dateTimeLiteral(start.addSecs(3600)))
+                               .arg(971 + n % 3)
+                               .arg(SqlDialect::quote(QString::fromUtf8(guests[n % 7])
+                                                      + QStringLiteral(" / ")
+                                                      + QString::fromUtf8(treatments[(n + day) % 7])))
+                               .arg(colours[(n + day) % 7]));
+        }
+    }
+    form.loadAgenda();
+    form.CBPeriyot->setCurrentIndex(3); // "Aylık"
+    QApplication::processEvents();
+    ok = save(docsDir + QStringLiteral("/agenda-month.png")) && ok;
     form.hide();
     return ok;
 }

@@ -142,6 +142,14 @@ int AgendaLayout::indexOf(qint64 eventId) const
     return -1;
 }
 
+int AgendaLayout::indexOf(qint64 eventId, qint64 resourceId) const
+{
+    for (int i = 0; i < m_events.size(); ++i)
+        if (m_events.at(i).id == eventId && m_events.at(i).resourceId == resourceId)
+            return i;
+    return indexOf(eventId);
+}
+
 void AgendaLayout::layOutTimeView()
 {
     const AgendaOptions &o = m_options;
@@ -313,6 +321,7 @@ AgendaHit AgendaLayout::hitTest(const QPointF &point) const
             for (int k = 0; k < cell.lines.size(); ++k)
                 if (cell.lines.at(k).contains(point)) {
                     hit.kind = AgendaHitKind::EventBody;
+                    hit.event = cell.shown.at(k);
                     hit.eventId = m_events.at(cell.shown.at(k)).id;
                     hit.resourceId = m_events.at(cell.shown.at(k)).resourceId;
                     hit.time = m_events.at(cell.shown.at(k)).start;
@@ -336,6 +345,7 @@ AgendaHit AgendaLayout::hitTest(const QPointF &point) const
             continue;
         const double margin = std::min(m_options.edgeMargin, box.rect.height() / 4);
         const AgendaEvent &event = m_events.at(box.event);
+        hit.event = box.event;
         hit.eventId = event.id;
         hit.resourceId = event.resourceId;
         hit.time = event.start;
@@ -358,8 +368,13 @@ AgendaHit AgendaLayout::hitTest(const QPointF &point) const
 std::optional<AgendaChange> AgendaLayout::move(qint64 eventId, const QPointF &grab,
                                                const QPointF &drop) const
 {
-    const int e = indexOf(eventId);
-    if (e < 0 || m_events.at(e).posted)
+    return moveAt(indexOf(eventId), grab, drop);
+}
+
+std::optional<AgendaChange> AgendaLayout::moveAt(int e, const QPointF &grab,
+                                                 const QPointF &drop) const
+{
+    if (e < 0 || e >= m_events.size() || m_events.at(e).posted)
         return std::nullopt;
     const AgendaEvent &event = m_events.at(e);
     const qint64 length = event.start.secsTo(event.finish);
@@ -390,8 +405,13 @@ std::optional<AgendaChange> AgendaLayout::move(qint64 eventId, const QPointF &gr
 std::optional<AgendaChange> AgendaLayout::resize(qint64 eventId, AgendaHitKind edge,
                                                  const QPointF &point) const
 {
-    const int e = indexOf(eventId);
-    if (e < 0 || m_events.at(e).posted || isMonth()
+    return resizeAt(indexOf(eventId), edge, point);
+}
+
+std::optional<AgendaChange> AgendaLayout::resizeAt(int e, AgendaHitKind edge,
+                                                   const QPointF &point) const
+{
+    if (e < 0 || e >= m_events.size() || m_events.at(e).posted || isMonth()
         || (edge != AgendaHitKind::EventTop && edge != AgendaHitKind::EventBottom))
         return std::nullopt;
     const AgendaEvent &event = m_events.at(e);

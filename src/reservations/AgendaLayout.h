@@ -92,6 +92,7 @@ struct AgendaHit
     int column = -1;     // or the month cell
     QDateTime time;      // slot start snapped to the scale
     qint64 resourceId = 0;
+    int event = -1;      // index into the events of the event hit
 };
 
 // Where a dragged event lands.
@@ -135,8 +136,14 @@ public:
     std::optional<AgendaChange> move(qint64 eventId, const QPointF &grab, const QPointF &drop) const;
     // The event with its top (or bottom) edge dragged to the point; at least one slot long.
     std::optional<AgendaChange> resize(qint64 eventId, AgendaHitKind edge, const QPointF &point) const;
+    // The same by the index of the event: one reservation may be shown twice under one id (its
+    // second staff member's copy), and a drag moves the copy it grabbed.
+    std::optional<AgendaChange> moveAt(int event, const QPointF &grab, const QPointF &drop) const;
+    std::optional<AgendaChange> resizeAt(int event, AgendaHitKind edge, const QPointF &point) const;
 
     int indexOf(qint64 eventId) const;
+    // The copy of the event shown for that resource; else the first with the id.
+    int indexOf(qint64 eventId, qint64 resourceId) const;
     // Minutes from the first day's midnight and back, by the wall clock.
     int minutesOf(const QDateTime &time) const;
     QDateTime dateTimeAt(int minutes) const;

@@ -1,4 +1,5 @@
 #include "reservations/AgendaLayout.h"
+#include "reservations/AgendaResourceOrder.h"
 
 #include <QTest>
 
@@ -75,6 +76,9 @@ private slots:
     void resize();
     void columnsByGrouping();
     void daysOfViews();
+    void resourceOrder_data();
+    void resourceOrder();
+    void copiesOfOneReservation();
 };
 
 void TestAgendaLayout::timeToY_data()
@@ -387,6 +391,33 @@ void TestAgendaLayout::moveAcrossDaysAndResources()
     QCOMPARE(kept->resourceId, qint64(1));
 }
 
+// One reservation shown under two staff members: two events with one id. The hit names the
+// copy under the point, and moving that copy keeps the other copy's resource out of it.
+void TestAgendaLayout::copiesOfOneReservation()
+{
+    AgendaOptions o = dayOptions();
+    o.grouping = AgendaGrouping::None; // one column: a move keeps the copy's own resource
+    o.size = QSizeF(150, 1240);
+    const AgendaLayout layout(o, {booking(5, "10:00", "11:00", 1), booking(5, "10:00", "11:00", 3)});
+    QCOMPARE(layout.indexOf(5), 0);
+    QCOMPARE(layout.indexOf(5, 3), 1);
+    QCOMPARE(layout.indexOf(5, 9), 0); // no such copy: the first
+    const AgendaEventBox *second = nullptr;
+    for (const AgendaEventBox &b : layout.boxes())
+        if (b.event == 1)
+            second = &b;
+    QVERIFY(second);
+    const AgendaHit hit = layout.hitTest(second->rect.center());
+    QCOMPARE(hit.event, 1);
+    QCOMPARE(hit.resourceId, qint64(3));
+    const auto moved = layout.moveAt(1, second->rect.center(),
+                                     second->rect.center() + QPointF(0, layout.slotHeight()));
+    QVERIFY(moved);
+    QCOMPARE(moved->start, at("10:15"));
+    QCOMPARE(moved->resourceId, qint64(3));
+    QVERIFY(!layout.moveAt(2, QPointF(60, 300), QPointF(60, 320))); // no such event
+}
+
 void TestAgendaLayout::postedEventIsNotMoved()
 {
     AgendaEvent posted = booking(5, "10:00", "11:00");
@@ -489,6 +520,41 @@ void TestAgendaLayout::daysOfViews()
     QCOMPARE(week.first(), Monday);
     QCOMPARE(week.last(), QDate(2026, 3, 8));
     QCOMPARE(AgendaLayout::daysOf(AgendaViewKind::Month, wednesday).size(), 42);
+}
+
+// The desk's column layout over the loaded resources (ids 1..4 loaded as 1, 2, 3, 4).
+void TestAgendaLayout::resourceOrder_data()
+{
+    QTest::addColumn<QVector<qint64>>("order");
+    QTest::addColumn<QVector<qint64>>("hidden");
+    QTest::addColumn<QVector<qint64>>("shown");
+    QTest::newRow("none kept") << QVector<qint64>{} << QVector<qint64>{} << QVector<qint64>{1, 2, 3, 4};
+    QTest::newRow("ordered, new ones after") << QVector<qint64>{3, 1} << QVector<qint64>{}
+                                             << QVector<qint64>{3, 1, 2, 4};
+    QTest::newRow("gone ids passed over") << QVector<qint64>{9, 2, 2} << QVector<qint64>{}
+                                          << QVector<qint64>{2, 1, 3, 4};
+    QTest::newRow("hidden left out") << QVector<qint64>{4, 3, 2, 1} << QVector<qint64>{3, 7}
+                                     << QVector<qint64>{4, 2, 1};
+    QTest::newRow("all hidden") << QVector<qint64>{} << QVector<qint64>{1, 2, 3, 4}
+                                << QVector<qint64>{};
+}
+
+void TestAgendaLayout::resourceOrder()
+{
+    QFETCH(QVector<qint64>, order);
+    QFETCH(QVector<qint64>, hidden);
+    QFETCH(QVector<qint64>, shown);
+    QVector<AgendaResource> loaded;
+    for (qint64 id = 1; id <= 4; ++id)
+        loaded.append({id, QString::number(id)});
+    AgendaResourceOrder o;
+    o.ids = order;
+    o.hidden = QSet<qint64>(hidden.begin(), hidden.end());
+    QVector<qint64> got;
+    for (const AgendaResource &r : o.arrange(loaded))
+        got << r.id;
+    QCOMPARE(got, shown);
+    QCOMPARE(o.ordered(loaded).size(), loaded.size()); // the hidden ones stay in the order
 }
 
 QTEST_APPLESS_MAIN(TestAgendaLayout)

@@ -1,5 +1,7 @@
 #include "reservations/ui/AgendaView.h"
 
+#include "reservations/AgendaLabels.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -46,6 +49,42 @@ QColor AgendaView::labelColor(qint32 bgr)
     if (bgr < 0)
         return DefaultEvent;
     return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
+}
+
+QString AgendaView::toolTipAt(const QPoint &viewportPoint) const
+{
+    const AgendaHit hit = m_layout->hitTest(toLayout(viewportPoint));
+    if (hit.kind != AgendaHitKind::EventBody && hit.kind != AgendaHitKind::EventTop
+        && hit.kind != AgendaHitKind::EventBottom)
+        return {};
+    const int at = m_layout->indexOf(hit.eventId);
+    if (at < 0)
+        return {};
+    const AgendaEvent &e = m_layout->events().at(at);
+    QStringList lines{e.caption,
+                      e.start.toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QStringLiteral(" - ")
+                          + e.finish.toString(e.finish.date() == e.start.date()
+                                                  ? QStringLiteral("HH:mm")
+                                                  : QStringLiteral("dd.MM.yyyy HH:mm"))};
+    const QString label = e.labelColor < 0 ? QString() : AgendaLabels::captionOf(e.labelColor);
+    if (!label.isEmpty())
+        lines << label;
+    lines.removeAll(QString());
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool AgendaView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 const AgendaLayout &AgendaView::layout() const
@@ -110,6 +149,8 @@ void AgendaView::goToDate(const QDate &day)
 void AgendaView::setSelectedEvent(qint64 eventId)
 {
     m_selected = eventId;
+    const int at = m_layout->indexOf(eventId);
+    m_selectedResource = at < 0 ? 0 : m_layout->events().at(at).resourceId;
     viewport()->update();
 }
 
@@ -306,9 +347,12 @@ void AgendaView::mousePressEvent(QMouseEvent *event)
         || hit.kind == AgendaHitKind::EventBottom) {
         m_dragKind = hit.kind;
         m_dragEvent = hit.eventId;
+        m_dragIndex = hit.event;
         m_selected = hit.eventId;
+        m_selectedResource = hit.resourceId;
     } else {
         m_selected = 0;
+        m_selectedResource = 0;
     }
     viewport()->update();
 }
@@ -323,8 +367,9 @@ void AgendaView::mouseMoveEvent(QMouseEvent *event)
     m_dragging = true;
     const QPointF point = toLayout(at);
     m_dragAt = point;
-    m_preview = m_dragKind == AgendaHitKind::EventBody ? m_layout->move(m_dragEvent, m_grab, point)
-                                                       : m_layout->resize(m_dragEvent, m_dragKind, point);
+    m_preview = m_dragKind == AgendaHitKind::EventBody
+                    ? m_layout->moveAt(m_dragIndex, m_grab, point)
+                    : m_layout->resizeAt(m_dragIndex, m_dragKind, point);
     viewport()->update();
 }
 
@@ -336,6 +381,7 @@ void AgendaView::mouseReleaseEvent(QMouseEvent *event)
     const QPointF point = toLayout(at);
     const AgendaHitKind kind = m_dragKind;
     const qint64 id = m_dragEvent;
+    const int index = m_dragIndex;
     const bool dragged = m_dragging
                          || (kind != AgendaHitKind::None
                              && (at - m_pressAt).manhattanLength() >= QApplication::startDragDistance());
@@ -352,12 +398,11 @@ void AgendaView::mouseReleaseEvent(QMouseEvent *event)
             emit slotClicked(hit.time, hit.resourceId);
         return;
     }
-    const int index = m_layout->indexOf(id);
-    if (index < 0)
+    if (index < 0 || index >= m_layout->events().size())
         return;
     const AgendaEvent &before = m_layout->events().at(index);
     if (kind == AgendaHitKind::EventBody) {
-        const auto change = m_layout->move(id, m_grab, point);
+        const auto change = m_layout->moveAt(index, m_grab, point);
         if (!change) {
             if (before.posted)
                 emit moveRefused(id);
@@ -365,7 +410,7 @@ void AgendaView::mouseReleaseEvent(QMouseEvent *event)
             emit eventMoved(id, change->start, change->finish, change->resourceId);
         }
     } else {
-        const auto change = m_layout->resize(id, kind, point);
+        const auto change = m_layout->resizeAt(index, kind, point);
         if (!change) {
             if (before.posted)
                 emit resizeRefused(id);
@@ -382,6 +427,7 @@ void AgendaView::mouseDoubleClickEvent(QMouseEvent *event)
     m_dragKind = AgendaHitKind::None;
     const AgendaHit hit = m_layout->hitTest(toLayout(event->position().toPoint()));
     m_selected = hit.eventId;
+    m_selectedResource = hit.eventId != 0 ? hit.resourceId : 0;
     viewport()->update();
     if (hit.eventId != 0)
         emit eventDoubleClicked(hit.eventId);

@@ -34,6 +34,9 @@ public:
     QDate firstDay() const { return m_options.firstDay; }
 
     qint64 selectedEvent() const { return m_selected; }
+    // The resource of the copy clicked or grabbed last (a reservation shown under its second
+    // staff member too is one id in two columns).
+    qint64 selectedResource() const { return m_selectedResource; }
     void setSelectedEvent(qint64 eventId);
 
     // From the viewport's point to the layout's (the grid scrolls under a fixed header).
@@ -42,6 +45,9 @@ public:
 
     // A row's LABELCOLOR (0x00BBGGRR) as a colour; the default event colour when it has none.
     static QColor labelColor(qint32 bgr);
+    // The hint over a viewport point: an event's caption, its times and its label's caption;
+    // empty away from events.
+    QString toolTipAt(const QPoint &viewportPoint) const;
 
 signals:
     void eventClicked(qint64 eventId);
@@ -65,6 +71,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void relayout();
@@ -77,10 +84,12 @@ private:
     QVector<AgendaEvent> m_events;
     std::unique_ptr<AgendaLayout> m_layout;
     qint64 m_selected = 0;
+    qint64 m_selectedResource = 0;
 
     // the drag under way
     AgendaHitKind m_dragKind = AgendaHitKind::None;
     qint64 m_dragEvent = 0;
+    int m_dragIndex = -1; // the copy grabbed
     QPointF m_grab;
     QPointF m_dragAt; // layout point under the mouse
     QPoint m_pressAt;

@@ -3,17 +3,22 @@
 #include "core/Messages.h"
 #include "core/SqlDialect.h"
 #include "forms/ui/FormRegistry.h"
+#include "forms/ui/TFConfig.h"
 #include "reservations/AgendaExport.h"
+#include "reservations/AgendaLabels.h"
 #include "reservations/ResourceKind.h"
+#include "reservations/ui/AgendaDateDialog.h"
+#include "reservations/ui/AgendaResourceDialog.h"
 #include "reservations/ui/AgendaView.h"
 #include "reservations/ui/TFItemSec.h"
 #include "security/PasswordPrompts.h"
 #include "session/TFSDM.h"
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,10 +29,14 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+const QString TFAJANDA3::RoomList = QStringLiteral("OtelOda");
 const QString TFAJANDA3::OptionalPassword = QStringLiteral("Ajanda Opsiyonluları Goster Sifresi ");
 
 namespace {
@@ -94,6 +103,10 @@ TFAJANDA3::TFAJANDA3(TFSDM &sdm, QWidget *parent)
     o.scaleMinutes = 30;
     Scheduler->setOptions(o);
     Navigator->setDate(o.firstDay);
+    AgendaLabels::apply(s);
+    if (s.isOn(QStringLiteral("Gorunum"), QStringLiteral("Ajanda Ana Resim Buyuklugunde"),
+               QStringLiteral("0")))
+        m_onMainPicture = placeOnMainPicture();
 
     connect(Scheduler, &AgendaView::slotClicked, this, &TFAJANDA3::onSlotClicked);
     connect(Scheduler, &AgendaView::eventClicked, this, &TFAJANDA3::onEventClicked);
@@ -106,10 +119,12 @@ TFAJANDA3::TFAJANDA3(TFSDM &sdm, QWidget *parent)
     connect(Scheduler, &AgendaView::resizeRefused, this,
             [this] { refused(AgendaEdits::ResizePosted); });
     connect(Scheduler, &AgendaView::deleteRequested, this, &TFAJANDA3::onDelete);
+    connect(Scheduler, &AgendaView::goToDateRequested, this, &TFAJANDA3::askDate);
     connect(Scheduler, &AgendaView::firstDayChanged, Navigator, &AgendaDateNavigator::setDate);
     connect(Navigator, &AgendaDateNavigator::dateSelected, Scheduler, &AgendaView::goToDate);
-    Scheduler->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Scheduler->viewport(), &QWidget::customContextMenuRequested, this,
+    // the scroll area takes its viewport's context menu events, in viewport coordinates
+    Scheduler->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Scheduler, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) {
                 const AgendaHit hit = Scheduler->layout().hitTest(Scheduler->toLayout(at));
                 if (hit.kind != AgendaHitKind::Slot)
@@ -125,6 +140,13 @@ TFAJANDA3::TFAJANDA3(TFSDM &sdm, QWidget *parent)
     BOdaListesi->setVisible(
         s.isOn(Section, QStringLiteral("Otel Sistemi Ile Entegre"), QStringLiteral("1")));
     fillSelectors();
+    // the hidden "Opsiyonlular Dahil" is unchecked before the one load of the opening
+    if (s.isOn(Section, QStringLiteral("Opsiyonlular Dahil Secenegi Gorunmesin"), QStringLiteral("0"))) {
+        m_settingOptional = true;
+        CBOpsiyonlu->setChecked(false);
+        m_settingOptional = false;
+        applyOptionalVisibility();
+    }
     bool isNumber = false;
     const int site = s.TerminalConfigRead(Section, QStringLiteral("Acilista Gorunecek GMekanID"),
                                           QString())
@@ -132,13 +154,6 @@ TFAJANDA3::TFAJANDA3(TFSDM &sdm, QWidget *parent)
     const int at = DBLGMekan->findData(isNumber ? site : 1);
     DBLGMekan->setCurrentIndex(DBLGMekan->count() > 1 ? qMax(at, 1) : 0);
     loadAgenda();
-    if (s.isOn(Section, QStringLiteral("Opsiyonlular Dahil Secenegi Gorunmesin"), QStringLiteral("0"))) {
-        m_settingOptional = true;
-        CBOpsiyonlu->setChecked(false);
-        m_settingOptional = false;
-        applyOptionalVisibility();
-        loadAgenda();
-    }
 
     m_registration = std::make_unique<AgendaSelection::Registration>(this);
 }
@@ -150,11 +165,12 @@ void TFAJANDA3::install(TFSDM &sdm)
     FormRegistry::add(QStringLiteral("AJANDA3"), [&sdm](const FormRegistry::Request &r) {
         auto *form = new TFAJANDA3(sdm);
         form->setAttribute(Qt::WA_DeleteOnClose);
-        if (r.modal) {
+        if (form->onMainPicture())
+            form->show();
+        else
             form->showMaximized();
+        if (r.modal)
             return FormRegistry::Result(form->exec());
-        }
-        form->showMaximized();
         return FormRegistry::Result(1);
     });
 }
@@ -166,8 +182,10 @@ void TFAJANDA3::buildTopBar(QWidget *bar)
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(2, 2, 2, 2);
     BOdaListesi = named(new QPushButton(QStringLiteral("Oda Listesi"), bar), "BOdaListesi");
-    BOdaListesi->setEnabled(false);
-    BOdaListesi->setToolTip(QStringLiteral("Otel oda listesi bu sürümde yok"));
+    // the hotel's room list belongs to the hotel windows: usable once they registered it
+    BOdaListesi->setEnabled(FormRegistry::has(RoomList));
+    connect(BOdaListesi, &QPushButton::clicked, this,
+            [] { FormRegistry::open(RoomList, {FormRegistry::List, true, {}, {}}); });
     row->addWidget(BOdaListesi);
 
     row->addWidget(new QLabel(QStringLiteral("Gösterim Şekli"), bar));
@@ -288,6 +306,18 @@ void TFAJANDA3::buildMenu()
 {
     auto *menuBar = qobject_cast<QMenuBar *>(layout()->menuBar());
     QMenu *defs = menuBar->addMenu(QStringLiteral("Tanımlar"));
+    QMenu *view = defs->addMenu(QStringLiteral("Görünüm"));
+    AGoToDate = view->addAction(QStringLiteral("Go to date..."));
+    AGoToDate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(AGoToDate, &QAction::triggered, this, &TFAJANDA3::askDate);
+    QAction *navigator = view->addAction(QStringLiteral("Date Navigator"));
+    navigator->setCheckable(true);
+    navigator->setChecked(true);
+    connect(navigator, &QAction::toggled, Navigator, &QWidget::setVisible);
+    AKonfigurasyon = defs->addAction(QStringLiteral("Konfigürasyon"));
+    connect(AKonfigurasyon, &QAction::triggered, this,
+            [this] { SettingsEditors::openSection(m_sdm, Section); });
+    defs->addSeparator();
     struct Def { const char *caption; const char *name; std::optional<ResourceKind> reload; };
     const Def items[] = {
         {"İşletmeler", "GMekan", std::nullopt},
@@ -316,20 +346,36 @@ void TFAJANDA3::buildMenu()
         });
     }
     defs->addSeparator();
+    MKaynakAyar = defs->addMenu(QStringLiteral("Kaynak Ayar"));
+    auto *groupings = new QActionGroup(this);
+    const std::pair<const char *, AgendaGrouping> kinds[] = {
+        {"Gruplama Yok", AgendaGrouping::None},
+        {"Kaynağa Göre Grupla", AgendaGrouping::ByResource},
+        {"Tarihe Göre Grupla", AgendaGrouping::ByDate}};
+    for (const auto &k : kinds) {
+        QAction *a = MKaynakAyar->addAction(QString::fromUtf8(k.first));
+        a->setCheckable(true);
+        a->setChecked(k.second == Scheduler->options().grouping);
+        a->setData(int(k.second));
+        groupings->addAction(a);
+        const AgendaGrouping grouping = k.second;
+        connect(a, &QAction::triggered, this, [this, grouping] { setGrouping(grouping); });
+    }
+    MKaynakAyar->addSeparator();
+    AKaynakDuzeni = MKaynakAyar->addAction(QStringLiteral("Kaynak Düzeni..."));
+    connect(AKaynakDuzeni, &QAction::triggered, this, &TFAJANDA3::editResourceLayout);
     QMenu *exportMenu = defs->addMenu(QStringLiteral("Aktar"));
     const std::pair<const char *, const char *> formats[] = {
         {"Excel", "xlsx"}, {"Text", "txt"}, {"Html", "html"}, {"Xml", "xml"}};
     for (const auto &f : formats) {
         const QString ext = QString::fromLatin1(f.second);
-        connect(exportMenu->addAction(QString::fromLatin1(f.first)), &QAction::triggered, this,
-                [this, ext] {
-                    const QString file = QFileDialog::getSaveFileName(
-                        this, QStringLiteral("Aktar"), QStringLiteral("Ajanda.") + ext,
-                        QStringLiteral("*.") + ext);
-                    if (!file.isEmpty())
-                        exportTo(file);
-                });
+        const QString caption = QString::fromLatin1(f.first);
+        connect(exportMenu->addAction(caption), &QAction::triggered, this,
+                [this, caption, ext] { exportAs(caption, ext); });
     }
+
+    // printed through the report services: off until they are there
+    defs->addAction(QStringLiteral("Günlük Liste Yazdır"))->setEnabled(false);
 
     AEkraniYenile = menuBar->addAction(QStringLiteral("Ekranı Yenile"));
     connect(AEkraniYenile, &QAction::triggered, this, [this] {
@@ -432,7 +478,30 @@ void TFAJANDA3::loadResources()
     } else {
         Messages::Error(db.lastError().text());
     }
-    Scheduler->setResources(resources);
+    // the statement has no order: the columns come in the order of their ids
+    std::stable_sort(resources.begin(), resources.end(),
+                     [](const AgendaResource &a, const AgendaResource &b) { return a.id < b.id; });
+    m_loadedResources = resources;
+    Scheduler->setResources(m_orders.value(int(mode())).arrange(resources));
+}
+
+void TFAJANDA3::setGrouping(AgendaGrouping grouping)
+{
+    Scheduler->setGrouping(grouping);
+    for (QAction *a : MKaynakAyar->actions()) {
+        if (a->isCheckable())
+            a->setChecked(a->data().toInt() == int(grouping));
+    }
+}
+
+void TFAJANDA3::editResourceLayout()
+{
+    const int key = int(mode());
+    if (const std::optional<AgendaResourceOrder> order =
+            AgendaResourceDialog::ask(this, m_loadedResources, m_orders.value(key))) {
+        m_orders.insert(key, *order);
+        Scheduler->setResources(order->arrange(m_loadedResources));
+    }
 }
 
 void TFAJANDA3::fillSelectors()
@@ -581,7 +650,7 @@ void TFAJANDA3::onSlotClicked(const QDateTime &time, qint64 resource)
 
 void TFAJANDA3::onEventClicked(qint64 id)
 {
-    const int at = Scheduler->layout().indexOf(id);
+    const int at = Scheduler->layout().indexOf(id, Scheduler->selectedResource());
     if (at < 0)
         return;
     const AgendaEvent &e = Scheduler->layout().events().at(at);
@@ -631,7 +700,8 @@ AgendaEdits::Event TFAJANDA3::eventOf(qint64 id) const
 {
     AgendaEdits::Event e;
     e.id = id;
-    const int at = Scheduler->layout().indexOf(id);
+    // the copy the desk took: a reservation may be shown under its second staff member too
+    const int at = Scheduler->layout().indexOf(id, Scheduler->selectedResource());
     if (at >= 0) {
         const AgendaEvent &shown = Scheduler->layout().events().at(at);
         e.start = shown.start;
@@ -708,6 +778,16 @@ void TFAJANDA3::openResourceWindow(const QString &name, std::optional<ResourceKi
         fillSelector(*reload);
 }
 
+void TFAJANDA3::exportAs(const QString &kind, const QString &extension)
+{
+    const std::optional<QString> file = m_sdm.ui().saveFileName(
+        QStringLiteral("Aktar"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), extension,
+        kind + QStringLiteral(" (*.") + extension + QLatin1Char(')'));
+    if (file && !file->isEmpty())
+        exportTo(*file);
+}
+
 void TFAJANDA3::exportTo(const QString &fileName)
 {
     const AgendaLayout &layout = Scheduler->layout();
@@ -724,4 +804,25 @@ void TFAJANDA3::exportTo(const QString &fileName)
     const QString error = AgendaExport::write(fileName, rows);
     if (!error.isEmpty())
         Messages::Error(error);
+}
+
+void TFAJANDA3::askDate()
+{
+    if (const std::optional<QDate> day = AgendaDateDialog::ask(this, Scheduler->firstDay()))
+        Scheduler->goToDate(*day);
+}
+
+bool TFAJANDA3::placeOnMainPicture()
+{
+    // the main window and its picture are found by their component names
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() != QLatin1String("FMain"))
+            continue;
+        auto *picture = top->findChild<QWidget *>(QStringLiteral("IAnaResim"));
+        if (!picture || !picture->isVisible() || picture->size().isEmpty())
+            return false;
+        setGeometry(QRect(picture->mapToGlobal(QPoint(0, 0)), picture->size()));
+        return true;
+    }
+    return false;
 }

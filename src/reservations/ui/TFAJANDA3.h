@@ -3,6 +3,7 @@
 #include "forms/ui/TFormML.h"
 #include "reservations/AgendaEdits.h"
 #include "reservations/AgendaQuery.h"
+#include "reservations/AgendaResourceOrder.h"
 #include "reservations/AgendaSelection.h"
 
 #include <QHash>
@@ -36,6 +37,8 @@ public:
 
     static void install(TFSDM &sdm);
 
+    // The registered name of the hotel's room list "Otel Oda Listesi" ("Oda Listesi").
+    static const QString RoomList;
     // "Ajanda"/"Opsiyonlular Dahil Secenegi Gorunmesin" and the password that shows them.
     static const QString OptionalPassword; // "Ajanda Opsiyonluları Goster Sifresi "
 
@@ -54,6 +57,10 @@ public:
     AgendaView *Scheduler;
     AgendaDateNavigator *Navigator;
     QAction *AEkraniYenile, *ARezervasyonListesi, *AYeniRezervasyon;
+    QAction *AGoToDate; // "Go to date..." (Ctrl+G)
+    QAction *AKonfigurasyon; // the "Ajanda" settings, behind the system password
+    QMenu *MKaynakAyar; // "Kaynak Ayar": the grouping and the resource layout
+    QAction *AKaynakDuzeni;
     QMenu *PopupBos;
 
     // AgendaSelection
@@ -68,6 +75,10 @@ public:
     // Reopens the rows and the resource columns.
     void loadAgenda();
     void loadResources();
+    // "Kaynak Ayar": none, by resource, by date.
+    void setGrouping(AgendaGrouping grouping);
+    // The order and the shown columns of the current display mode, kept while the window lives.
+    void editResourceLayout();
     void fillSelectors();
     void fillSelector(ResourceKind kind);
     // "Rezervasyon Yap": a new reservation, then the selectors cleared.
@@ -78,6 +89,13 @@ public:
     void setSelectorValue(ResourceKind kind, qint64 id);
     // The shown rows written as a file by its extension ("txt", "html", "xml", "xlsx").
     void exportTo(const QString &fileName);
+    // "Aktar": the file name asked through the dialog seam, then written.
+    void exportAs(const QString &kind, const QString &extension);
+    // "Gorunum"/"Ajanda Ana Resim Buyuklugunde": the window was given the place and size of
+    // the main window's picture (it then opens unmaximised).
+    bool onMainPicture() const { return m_onMainPicture; }
+    // "Go to date...": the day asked in a small dialog; the calendar and navigator move there.
+    void askDate();
 
 private:
     void buildTopBar(QWidget *bar);
@@ -97,14 +115,18 @@ private:
     void refused(const QString &message);
     void openResourceWindow(const QString &name, std::optional<ResourceKind> reload);
     AgendaEdits::Event eventOf(qint64 id) const;
+    bool placeOnMainPicture();
 
     TFSDM &m_sdm;
     AgendaEdits m_edits;
     std::unique_ptr<AgendaSelection::Registration> m_registration;
     bool m_twoStaff = false;
     bool m_settingOptional = false;
+    bool m_onMainPicture = false;
     QDateTime m_selStart;
     QDateTime m_selFinish;
     qint64 m_selResource = 0;
     QHash<qint64, QVariant> m_folio; // FOLYOCOUNTER of each shown event
+    QVector<AgendaResource> m_loadedResources; // the columns of the mode, before the layout
+    QHash<int, AgendaResourceOrder> m_orders; // the desk's layout by display mode
 };
