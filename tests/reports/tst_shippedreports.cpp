@@ -192,7 +192,14 @@ class TestShippedReports : public QObject
     QTemporaryDir m_deployDir;
     QStringList m_deployed;
 
-    TestFixture &fx() { return *m_fx; }
+    // a fresh database for the tests that write rows, made on first use (the file checks and
+    // the demo club runs need none)
+    TestFixture &fx()
+    {
+        if (!m_fx)
+            m_fx = std::make_unique<TestFixture>();
+        return *m_fx;
+    }
 
     void reportRows()
     {
@@ -229,11 +236,7 @@ private slots:
 
     void cleanupTestCase() { m_demo.reset(); }
 
-    void init()
-    {
-        ROVIDUD_REQUIRE_ENGINE();
-        m_fx = std::make_unique<TestFixture>();
-    }
+    void init() { ROVIDUD_REQUIRE_ENGINE(); }
 
     void cleanup() { m_fx.reset(); }
 
