@@ -340,6 +340,31 @@ private slots:
         }
     }
 
+    // The demo club's special bookings reach only the agenda reports' "Ops" variants.
+    void demoSpecialBookingsInTheOpsVariants_data()
+    {
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("withSpecial");
+        QTest::newRow("income") << QStringLiteral("WSPAGRAP.RPR") << QStringLiteral("WSPAGRAPOps.RPR");
+        QTest::newRow("premiums") << QStringLiteral("SPAGvP.rpr") << QStringLiteral("SPAGvPOPS.rpr");
+    }
+    void demoSpecialBookingsInTheOpsVariants()
+    {
+        QFETCH(QString, plain);
+        QFETCH(QString, withSpecial);
+        QVERIFY(m_demo);
+        auto total = [this](const QString &name) {
+            const Result r = runReport(*m_demo, name);
+            qint64 sum = 0;
+            for (int i = 0; i < r.rows.size(); ++i)
+                sum += cell(r, i, QStringLiteral("ADET")).toLongLong();
+            return sum;
+        };
+        const qint64 special = m_demo->scalar(QStringLiteral("SELECT COUNT(*) FROM AJANDA WHERE OPS=1")).toLongLong();
+        QVERIFY(special > 0);
+        QCOMPARE(total(withSpecial) - total(plain), special);
+    }
+
     // Weeks are seven-day runs from the first of January, leap days counted.
     void weeksOfTheYear_data()
     {
