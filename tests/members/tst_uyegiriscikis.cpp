@@ -3,6 +3,7 @@
 #include "core/SqlDialect.h"
 #include "forms/ui/FormOpener.h"
 #include "forms/ui/FormRegistry.h"
+#include "forms/ui/StdDateBar.h"
 #include "forms/ui/StdGrid.h"
 #include "members/ui/TFUyeGirisCikis.h"
 
@@ -121,6 +122,23 @@ private slots:
         const int nameColumn = form.DBG->columnOfField(QStringLiteral("ADISOYADI"));
         QCOMPARE(form.DBG->model()->data(form.DBG->model()->index(0, nameColumn)).toString(),
                  QStringLiteral("Otel Misafiri"));
+    }
+
+    void allVisitsAtOpeningThenTheDaysChosen()
+    {
+        const SqlDialect &d = fx().db().dialect();
+        fx().exec(QStringLiteral("INSERT INTO UYEGELIS (UYEID,TARIH,SAAT,TIP,ADISOYADI) VALUES (13,")
+                  + d.dateLiteral(QDate(2026, 3, 6)) + QLatin1Char(',') + d.timeLiteral(QTime(8, 0))
+                  + QStringLiteral(",'CIKTI','Can Er')"));
+        TFUyeGirisCikis form(fx().sdm());
+        form.show();
+        QVERIFY(form.TarihFiltresiAktif);
+        QCOMPARE(form.TarihAlani, QStringLiteral("TARIH"));
+        QCOMPARE(form.tDBG->recordCount(), 4);
+        form.PStdT->setDates(QDate(2026, 3, 6), QDate(2026, 3, 6));
+        QVERIFY(form.load());
+        QCOMPARE(form.tDBG->recordCount(), 1);
+        QCOMPARE(form.tDBG->fieldByName(QStringLiteral("ADISOYADI"))->asString(), QStringLiteral("Can Er"));
     }
 
     void openedByNameFromTheMainWindow()

@@ -3,6 +3,7 @@
 #include "core/DDSet.h"
 #include "forms/ui/FormOpener.h"
 #include "forms/ui/FormRegistry.h"
+#include "forms/ui/StdDateBar.h"
 
 namespace {
 
@@ -46,8 +47,9 @@ TFUyeGirisCikis::TFUyeGirisCikis(TFSDM &sdm, QWidget *parent)
     setObjectName(QStringLiteral("FUyeGirisCikis"));
     setWindowTitle(QStringLiteral("Giriş Çıkış Formu"));
     tDBG->eTableName = QStringLiteral("UYEGELIS");
-    // the newest visits first
+    // the newest visits first; the date bar narrows them by day (no period at opening: all)
     tDBG->eOrder = QStringLiteral("TARIH DESC, SAAT DESC, UYEGELISID DESC");
+    PStdT->setCaption(QStringLiteral("TARIH"));
     for (const VisitColumn &c : visitColumns) {
         const QString field = QString::fromLatin1(c.field);
         StdGridColumn &column = addColumn(field, QString::fromUtf8(c.label), 0, c.shown);
