@@ -1070,6 +1070,9 @@ void Builder::agenda()
             // a price in euro is turned into lira at the day's rate of reservation prices
             const double rate = s.currency.isEmpty() ? 1.0 : m_euroRates.value(date, 1.0);
             const double lira = std::round(s.price * rate * 100) / 100;
+            // now and then a firm booking to come is marked special ("Özel"), seen only with
+            // "Opsiyonlular Dahil"; chosen by count, so that the drawn club stays the same
+            const bool special = !past && kind == 0 && written % 20 == 7;
             w.add({QStringLiteral("0"), dateTime(QDateTime(date, QTime(start / 60, start % 60))),
                    dateTime(QDateTime(date, QTime(finish / 60, finish % 60))),
                    text(caption.join(QStringLiteral(" / ")).left(250)), num(staff.at(g).id), textOrNull(note),
@@ -1077,7 +1080,7 @@ void Builder::agenda()
                    dev >= 0 ? num(devices.at(dev).id) : QStringLiteral("NULL"), num(m.id), text(m.cep), text(name),
                    money(lira), num(kind), money(past && kind == 0 ? lira : 0),
                    text(card ? QStringLiteral("KK") : QStringLiteral("CASH")), money(lira * s.prim / 100),
-                   QStringLiteral("0"), QStringLiteral("0"),
+                   QStringLiteral("0"), special ? QStringLiteral("1") : QStringLiteral("0"),
                    text(s.currency.isEmpty() ? QStringLiteral("TL") : s.currency), money(s.price),
                    r.percent(20) ? num(sellerBase + 1 + r.below(2)) : QStringLiteral("NULL"),
                    kind == 9 ? text(r.pick(cancelReasons)) : QStringLiteral("NULL"), this->date(booked),

@@ -12,8 +12,9 @@ class TFSDM;
 // their own); membership fees, sales of services and products and their payments, leaving some
 // members in debt and some in credit; the currencies with sixty days of rates around today; the
 // resources of the spa with their links and off times, two services priced in euro; and two
-// months of reservations around today. The desk asks for the locker key at check-in
-// ("Giris"/"Giriste Anahtar Nosu Sor" on), so that a card read opens the check-in window.
+// months of reservations around today, a few of those to come marked special (OPS 1). The desk
+// asks for the locker key at check-in ("Giris"/"Giriste Anahtar Nosu Sor" on), so that a card
+// read opens the check-in window.
 //
 // Everything is drawn from a seeded generator, so the same options give the same club on both
 // engines. "Today" is the program clock. The rows are written in one transaction, in large

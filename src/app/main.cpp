@@ -10,6 +10,7 @@
 #include "core/ProgramContext.h"
 #include "members/ui/TFGiris.h"
 #include "members/ui/TFUYELIKTIP.h"
+#include "members/ui/TFUyeGirisCikis.h"
 #include "members/ui/TFUyeKart.h"
 #include "members/ui/TFUyeSec.h"
 #include "sales/ui/TFISLEMGIR.h"
@@ -250,6 +251,7 @@ int main(int argc, char **argv)
     TFUyeKart::install(sdm, &dm);
     TFUyeSec::install(sdm);
     TFUYELIKTIP::install(sdm);
+    TFUyeGirisCikis::install(sdm); // "UyeGirisCikis": every visit, open and closed
     TFISLEMGIR::install(sdm);
     TFISLEMTANIM::install(sdm);
     TFTIslem::install(sdm);

@@ -22,8 +22,46 @@ const QVector<Entry> &entries()
         {":/db/dbscript.sql", "DB/dbscript.sql"},
         {":/db/setupdb.sql", "DB/setupdb.sql"},
         {":/lang/LANGSENT.sql", "LANG/LANGSENT.sql"},
+        // the text reports the menus and the agenda run by name
+        {":/reports/F101.rpr", "RPR/F101.rpr"},
+        {":/reports/F102.rpr", "RPR/F102.rpr"},
+        {":/reports/F103.rpr", "RPR/F103.rpr"},
+        {":/reports/F104.rpr", "RPR/F104.rpr"},
+        {":/reports/F201.rpr", "RPR/F201.rpr"},
+        {":/reports/F202.rpr", "RPR/F202.rpr"},
+        {":/reports/F401.rpr", "RPR/F401.rpr"},
+        {":/reports/F402.rpr", "RPR/F402.rpr"},
+        {":/reports/F403.rpr", "RPR/F403.rpr"},
+        {":/reports/F404.rpr", "RPR/F404.rpr"},
+        {":/reports/F405.rpr", "RPR/F405.rpr"},
+        {":/reports/F406.rpr", "RPR/F406.rpr"},
+        {":/reports/F410.rpr", "RPR/F410.rpr"},
+        {":/reports/F901.rpr", "RPR/F901.rpr"},
+        {":/reports/F902.rpr", "RPR/F902.rpr"},
+        {":/reports/F903.rpr", "RPR/F903.rpr"},
+        {":/reports/GI101.rpr", "RPR/GI101.rpr"},
+        {":/reports/GI102.rpr", "RPR/GI102.rpr"},
+        {":/reports/GI103.rpr", "RPR/GI103.rpr"},
+        {":/reports/GI104.rpr", "RPR/GI104.rpr"},
+        {":/reports/GI105.rpr", "RPR/GI105.rpr"},
+        {":/reports/WSPAGRAP.RPR", "RPR/WSPAGRAP.RPR"},
+        {":/reports/WSPAGRAPOps.RPR", "RPR/WSPAGRAPOps.RPR"},
+        {":/reports/SPAGvP.rpr", "RPR/SPAGvP.rpr"},
+        {":/reports/SPAGvPOPS.rpr", "RPR/SPAGvPOPS.rpr"},
     };
     return list;
+}
+
+QStringList reportFiles()
+{
+    QStringList names;
+    const QString prefix = QStringLiteral(":/reports/");
+    for (const Entry &e : entries()) {
+        const QString resource = QString::fromLatin1(e.resource);
+        if (resource.startsWith(prefix))
+            names << resource.mid(prefix.size());
+    }
+    return names;
 }
 
 static QByteArray digest(const QByteArray &bytes)

@@ -5,7 +5,8 @@
 
 class ProgramContext;
 
-// Files the program carries (base schema script, setup script, translation seed) are written
+// Files the program carries (base schema script, setup script, translation seed, the text
+// reports of the menus and the agenda in the report folder "RPR") are written
 // into the program folder when missing, and refreshed there when the program carries a newer
 // version of a file nobody edited. A manifest remembers what was written.
 namespace ShippedFiles {
@@ -17,6 +18,9 @@ struct Entry
 };
 
 const QVector<Entry> &entries();
+// The file names of the shipped text reports ("F101.rpr", "WSPAGRAP.RPR" ...), as written into
+// the report folder "RPR".
+QStringList reportFiles();
 // Writes or refreshes every shipped file; returns the targets written.
 QStringList deploy(const ProgramContext &context);
 

@@ -5,6 +5,7 @@
 #include "members/ui/TFMain.h"
 #include "members/ui/TFResCek.h"
 #include "members/ui/TFUYELIKTIP.h"
+#include "members/ui/TFUyeGirisCikis.h"
 #include "members/ui/TFUyeKart.h"
 #include "members/ui/TFUyeSec.h"
 #include "members/ui/UyeKartPages/HesapPage.h"
@@ -280,7 +281,7 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         for (const char *name :
-             {"TFISLEMGIR", "TFISLEMTANIM", "TFTIslem", "TFUyeSec", "TFUYELIKTIP", "TFResCek"})
+             {"TFISLEMGIR", "TFISLEMTANIM", "TFTIslem", "TFUyeSec", "TFUYELIKTIP", "TFUyeGirisCikis", "TFResCek"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void otherWindows()
@@ -297,6 +298,8 @@ private slots:
             w = std::make_unique<TFUyeSec>(fx().sdm());
         else if (window == QLatin1String("TFUYELIKTIP"))
             w = std::make_unique<TFUYELIKTIP>(fx().sdm());
+        else if (window == QLatin1String("TFUyeGirisCikis"))
+            w = std::make_unique<TFUyeGirisCikis>(fx().sdm());
         else
             w = std::make_unique<TFResCek>();
         w->show();
