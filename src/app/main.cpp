@@ -17,6 +17,7 @@
 #include "sales/ui/TFTIslem.h"
 #include "rates/RateStartup.h"
 #include "rates/ui/RateForms.h"
+#include "output/ui/TextReportHooks.h"
 #include "reservations/ui/ReservationForms.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
@@ -254,6 +255,7 @@ int main(int argc, char **argv)
     TFTIslem::install(sdm);
     RateForms::install(sdm);
     ReservationForms::install(sdm);
+    TextReportHooks::install(sdm); // record and list printing through text templates
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);
     widgetUi.setMainWindow(&main);
