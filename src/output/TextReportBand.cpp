@@ -221,11 +221,11 @@ void TextReportBand::closeBreak(bool subgroup, const QString &nextValue, bool he
     totals.fill(0);
 }
 
-void TextReportBand::emitRow(const QString &line, QStringList &out) const
+void TextReportBand::emitRow(QString &&line, QStringList &out) const
 {
     const int split = line.indexOf(QChar(0xE9)); // "é"
     if (split < 0) {
-        out << line;
+        out << std::move(line);
         return;
     }
     out << line.left(split) << line.mid(split + 1);
@@ -247,8 +247,6 @@ bool TextReportBand::write(const TDDSet &set, const Options &options, QStringLis
     QString previousGroup, previousSubgroup;
     bool subgroupOpen = false;
     const int rowCount = set.isActive() ? set.recordCount() : 0;
-    QString line;
-
     for (int row = 0; row < rowCount; ++row) {
         // the fields of the row
         for (int k = 0; k < columns; ++k) {
@@ -323,7 +321,7 @@ bool TextReportBand::write(const TDDSet &set, const Options &options, QStringLis
             texts[k] = formatValue(c, shown * c.scale, c.rowDecimals);
         }
         // the row
-        line.clear();
+        QString line;
         line.reserve(m_band.size() + 8);
         for (int k = 0; k < columns; ++k) {
             line += m_literals.at(k);
@@ -332,7 +330,7 @@ bool TextReportBand::write(const TDDSet &set, const Options &options, QStringLis
         line += m_literals.last();
         if (font && set.rowValue(row, font->index()).toInt() == 1)
             line = options.boldOn + line + options.boldOff;
-        emitRow(line, out);
+        emitRow(std::move(line), out);
         ++m_rows;
         ++m_groupRows;
         ++m_subgroupRows;

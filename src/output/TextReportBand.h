@@ -69,7 +69,7 @@ private:
     QString balanceSuffix(double value) const;
     QString totalsLine(const QVector<double> &totals) const;
     void closeBreak(bool subgroup, const QString &nextValue, bool header, QStringList &out);
-    void emitRow(const QString &line, QStringList &out) const;
+    void emitRow(QString &&line, QStringList &out) const;
 
     QString m_band;                 // the band line with "{" "}" blanked, cut after "}"
     int m_openBrace = 0;

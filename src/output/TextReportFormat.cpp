@@ -12,41 +12,49 @@ const qint64 kPow10[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL,
 QString number(double value, int decimals, bool turkish)
 {
     decimals = qBound(0, decimals, 9);
-    const QChar groupSep = turkish ? QLatin1Char('.') : QLatin1Char(',');
-    const QChar decimalSep = turkish ? QLatin1Char(',') : QLatin1Char('.');
+    const char16_t groupSep = turkish ? u'.' : u',';
+    const char16_t decimalSep = turkish ? u',' : u'.';
     if (!std::isfinite(value))
         return QString::number(value);
     const double scaled = std::fabs(value) * double(kPow10[decimals]);
-    QString digits;
-    QString fraction;
-    if (scaled < 9e15) {
-        const qint64 n = qint64(std::floor(scaled + 0.5));
-        digits = QString::number(n / kPow10[decimals]);
-        if (decimals > 0)
-            fraction = QString::number(n % kPow10[decimals]).rightJustified(decimals, QLatin1Char('0'));
-        if (n == 0)
-            value = 0; // no "-0"
-    } else {
+    if (!(scaled < 9e15)) {
+        // beyond exact whole numbers: the digits as printf gives them, grouped
         const QString fixed = QString::number(std::fabs(value), 'f', decimals);
         const int dot = fixed.indexOf(QLatin1Char('.'));
-        digits = dot < 0 ? fixed : fixed.left(dot);
-        fraction = dot < 0 ? QString() : fixed.mid(dot + 1);
+        const QString digits = dot < 0 ? fixed : fixed.left(dot);
+        QString out = value < 0 ? QStringLiteral("-") : QString();
+        const int lead = digits.size() % 3;
+        for (int i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (i - lead) % 3 == 0)
+                out += QChar(groupSep);
+            out += digits.at(i);
+        }
+        if (dot >= 0)
+            out += QChar(decimalSep) + fixed.mid(dot + 1);
+        return out;
     }
-    QString out;
-    out.reserve(digits.size() + digits.size() / 3 + decimals + 2);
-    if (value < 0)
-        out += QLatin1Char('-');
-    const int lead = digits.size() % 3;
-    for (int i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (i - lead) % 3 == 0)
-            out += groupSep;
-        out += digits.at(i);
+    // written from the right into a small buffer: no temporary strings on the band's hot path
+    qint64 n = qint64(std::floor(scaled + 0.5));
+    const bool negative = value < 0 && n != 0;
+    char16_t buffer[48];
+    int at = 48;
+    for (int i = 0; i < decimals; ++i) {
+        buffer[--at] = char16_t(u'0' + n % 10);
+        n /= 10;
     }
-    if (decimals > 0) {
-        out += decimalSep;
-        out += fraction;
-    }
-    return out;
+    if (decimals > 0)
+        buffer[--at] = decimalSep;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0)
+            buffer[--at] = groupSep;
+        buffer[--at] = char16_t(u'0' + n % 10);
+        n /= 10;
+        ++digits;
+    } while (n > 0);
+    if (negative)
+        buffer[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(buffer + at), 48 - at);
 }
 
 void appendFitted(QString &out, const QString &value, int width, Align align)
@@ -59,15 +67,14 @@ void appendFitted(QString &out, const QString &value, int width, Align align)
         lead = width - length;
     else if (align == Align::Centre)
         lead = (width - length + 1) / 2;
-    const int start = out.size();
-    out.append(QString(lead, QLatin1Char(' ')));
-    out.append(QStringView(value).left(length));
-    out.append(QString(width - lead - length, QLatin1Char(' ')));
-    // a bracket inside a value would read as a new placeholder
-    for (int i = start + lead; i < start + lead + length; ++i) {
-        const QChar c = out.at(i);
-        if (c == QLatin1Char('[') || c == QLatin1Char(']'))
-            out[i] = QLatin1Char(' ');
+    const qsizetype start = out.size();
+    out.resize(start + width, QLatin1Char(' '));
+    QChar *to = out.data() + start + lead;
+    const QChar *from = value.constData();
+    for (int i = 0; i < length; ++i) {
+        // a bracket inside a value would read as a new placeholder
+        const QChar c = from[i];
+        to[i] = (c == QLatin1Char('[') || c == QLatin1Char(']')) ? QLatin1Char(' ') : c;
     }
 }
 
