@@ -247,6 +247,7 @@ bool TextReportBand::write(const TDDSet &set, const Options &options, QStringLis
     QString previousGroup, previousSubgroup;
     bool subgroupOpen = false;
     const int rowCount = set.isActive() ? set.recordCount() : 0;
+    out.reserve(out.size() + rowCount + rowCount / 8 + 16);
     for (int row = 0; row < rowCount; ++row) {
         // the fields of the row
         for (int k = 0; k < columns; ++k) {

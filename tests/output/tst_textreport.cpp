@@ -201,6 +201,40 @@ private slots:
         QCOMPARE(r.lines, QStringList{QStringLiteral("   Kulup   |Spa     ")});
     }
 
+    void numbers_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<bool>("turkish");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("half rounds up") << 2.5 << 0 << true << "3";
+        QTest::newRow("negative half rounds away") << -1234.5 << 0 << true << "-1.235";
+        QTest::newRow("no minus zero") << -0.004 << 2 << true << "0,00";
+        QTest::newRow("millions") << 1234567.891 << 2 << true << "1.234.567,89";
+        QTest::newRow("other systems") << 1234567.891 << 2 << false << "1,234,567.89";
+        QTest::newRow("three digits, no separator") << 999.0 << 0 << true << "999";
+        QTest::newRow("beyond exact whole numbers") << 1e17 << 0 << true << "100.000.000.000.000.000";
+    }
+    void numbers()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(bool, turkish);
+        QFETCH(QString, expected);
+        QCOMPARE(TextReportFormat::number(value, decimals, turkish), expected);
+    }
+
+    // Older templates are in the Turkish Windows code page.
+    void windowsCodePageTemplate()
+    {
+        QFile file(fx().sdm().ProgramSubFolder(QStringLiteral("Tsr")) + QStringLiteral("CP.Rpf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xDDsim \xDEube \xF0\xFD\xFE\r\n");
+        file.close();
+        const TextReport::Rendered r = render(QStringLiteral("CP.Rpf"), nullptr, nullptr);
+        QCOMPARE(r.lines, QStringList{QStringLiteral("İsim Şube ğış")});
+    }
+
     // ------------------------------------------------------------- printer codes
 
     void printerCodes_data()
@@ -455,6 +489,16 @@ private slots:
         };
         QCOMPARE(r.lines.mid(0, 2), (QStringList{row("dun", "5"), row("bugun", "1")}));
         QCOMPARE(r.lines.at(3), row("", "6"));
+
+        // once the settings are read, a run sends the template's statement and nothing else
+        QStringList statements;
+        const auto before = fx().db().onStatementBegin;
+        fx().db().onStatementBegin = [&statements](TMorvaniDB &, const QString &sql) { statements << sql; };
+        r = TextReport(fx().sdm()).render(input);
+        fx().db().onStatementBegin = before;
+        QVERIFY(r.ok);
+        QCOMPARE(statements.size(), 1);
+        QVERIFY(statements.first().startsWith(QLatin1String("SELECT AD, TUTAR FROM TRT WHERE TARIH <= ")));
 
         // the query dialog's extra conditions go after every "WHERE "
         input.extraWhere = QStringLiteral("TUTAR > 2");
