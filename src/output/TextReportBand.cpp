@@ -144,7 +144,7 @@ bool TextReportBand::resolve(const TDDSet &set, const Options &options)
         }
         c.field = field->index();
         c.numeric = TextReportFormat::isBandNumeric(field->kind);
-        c.money = TextReportFormat::isMoney(field->kind);
+        c.money = TextReportFormat::isMoney(*field);
         c.timeText = TextReportFormat::isTimeName(field->fieldName);
         lastFieldMoney = c.money;
     }

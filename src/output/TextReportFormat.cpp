@@ -1,5 +1,7 @@
 #include "output/TextReportFormat.h"
 
+#include "core/DDSet.h"
+
 #include <cmath>
 
 namespace TextReportFormat {
@@ -125,6 +127,11 @@ bool isBandNumeric(FieldKind kind)
 bool isMoney(FieldKind kind)
 {
     return kind == FieldKind::Currency || kind == FieldKind::BCD;
+}
+
+bool isMoney(const TField &field)
+{
+    return isMoney(field.kind) || field.displayDecimals == 2;
 }
 
 } // namespace TextReportFormat

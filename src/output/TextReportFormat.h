@@ -29,7 +29,9 @@ bool isTimeName(const QString &fieldName);
 bool isHeaderNumeric(FieldKind kind);
 // Numeric on the band line: those and whole numbers.
 bool isBandNumeric(FieldKind kind);
-// Money columns (2 decimals when none were set).
+// Money columns (2 decimals when none were set): money kinds, and the fields the windows show
+// as amounts (display decimals 2), since amounts are plain floating-point columns here.
 bool isMoney(FieldKind kind);
+bool isMoney(const TField &field);
 
 } // namespace TextReportFormat

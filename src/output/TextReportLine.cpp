@@ -108,7 +108,7 @@ QString TextReportLine::valueOf(const QString &inner, int &decimals, bool &decim
     if (numeric) {
         int shown = decimals;
         if (!decimalsSet
-            && (TextReportFormat::isMoney(field->kind) || name.contains(QLatin1Char('$'))
+            && (TextReportFormat::isMoney(*field) || name.contains(QLatin1Char('$'))
                 || name.contains(QChar(0x20AC))))
             shown = 2;
         return TextReportFormat::number(value.toDouble() * scale, shown, m_turkish);

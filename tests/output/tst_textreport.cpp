@@ -190,6 +190,25 @@ private slots:
         QCOMPARE(r.lines.first(), expected);
     }
 
+    // Amounts are the fields a window shows with 2 decimals: 2 unless a flag set others.
+    void moneyColumns()
+    {
+        table({{1, QStringLiteral("a"), QString(), 1234.5, 0}, {2, QStringLiteral("b"), QString(), 1, 0}});
+        auto set = openTable();
+        set->setDisplayDecimals(QStringLiteral("TUTAR"), 2);
+        set->first();
+        writeTemplate(QStringLiteral("M.Rpf"), {ph(QStringLiteral(">TUTAR"), 11) + ph(QStringLiteral("|0TUTAR"), 9),
+                                                QStringLiteral("{") + ph(QStringLiteral("AD"), 4)
+                                                    + ph(QStringLiteral("+TUTAR"), 10) + QStringLiteral("}")});
+        const TextReport::Rendered r = render(QStringLiteral("M.Rpf"), set.get(), set.get());
+        QVERIFY(r.ok);
+        // "|" is no flag of ordinary lines: it stays in the name, which is then unknown
+        QCOMPARE(r.lines.at(0), QStringLiteral("   1.234,50UNDEFINED"));
+        QCOMPARE(r.lines.at(1), QStringLiteral(" a   ") + QStringLiteral("1.234,50").rightJustified(10) + QStringLiteral(" "));
+        // the last field of the band is an amount: totals with 2 decimals
+        QCOMPARE(r.lines.at(4), blanks(5) + QStringLiteral("1.235,50").rightJustified(10) + QStringLiteral(" "));
+    }
+
     void heading()
     {
         const QString database = fx().sdm().DatabaseNameOf(fx().db());
