@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TFSDM;
 
 // The text report engine: a template of the "Tsr" folder becomes text lines (placeholders filled

@@ -362,6 +362,33 @@ private slots:
         QCOMPARE(r.lines, expected);
     }
 
+    // Decimals of a band column in its rows and on the totals line.
+    void bandDecimals_data()
+    {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("+") << "+" << "2" << "4";
+        QTest::newRow("~ and a digit") << "~1" << "1,5" << "3,5";
+        QTest::newRow("~ without a digit: rows 0, totals 2") << "~" << "2" << "3,50";
+        QTest::newRow("$") << "$" << "1,50" << "3,50";
+        QTest::newRow("| not totalled") << "|2" << "1,50" << "";
+        QTest::newRow("> not totalled") << ">" << "2" << "";
+    }
+    void bandDecimals()
+    {
+        QFETCH(QString, flag);
+        QFETCH(QString, row);
+        QFETCH(QString, total);
+        table({{1, QStringLiteral("a"), QString(), 1.5, 0}, {2, QStringLiteral("b"), QString(), 2, 0}});
+        auto set = openTable();
+        writeTemplate(QStringLiteral("D.Rpf"), {QStringLiteral("{") + ph(flag + QStringLiteral("TUTAR"), 10) + QStringLiteral("}")});
+        const TextReport::Rendered r = render(QStringLiteral("D.Rpf"), nullptr, set.get());
+        QVERIFY(r.ok);
+        QCOMPARE(r.lines.at(0), QStringLiteral(" ") + row.rightJustified(10) + QStringLiteral(" "));
+        QCOMPARE(r.lines.at(3), QStringLiteral(" ") + total.rightJustified(10) + QStringLiteral(" "));
+    }
+
     void minimumRows_data()
     {
         QTest::addColumn<QString>("after");
