@@ -19,6 +19,7 @@
 #include "rates/RateStartup.h"
 #include "rates/ui/RateForms.h"
 #include "output/ui/PrintingWindows.h"
+#include "output/ui/TextReportHooks.h"
 #include "reservations/ui/ReservationForms.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
@@ -258,6 +259,7 @@ int main(int argc, char **argv)
     RateForms::install(sdm);
     PrintingWindows::install(sdm); // the text viewer and the character printer
     ReservationForms::install(sdm);
+    TextReportHooks::install(sdm); // record and list printing through text templates
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);
     widgetUi.setMainWindow(&main);
