@@ -135,6 +135,7 @@ private slots:
         PasswordPrompts::installedPrompt() = nullptr;
         FormRegistry::remove(QStringLiteral("UyeRez"));
         FormRegistry::remove(TFAJANDA3::RoomList);
+        FormRegistry::remove(QStringLiteral("RunReport"));
         FormOpener::closeAll();
         m_fx.reset();
     }
@@ -675,6 +676,42 @@ private slots:
         QTest::mouseClick(form.BOdaListesi, Qt::LeftButton);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.at(0).mode, int(FormRegistry::List));
+        QVERIFY(requests.at(0).modal);
+    }
+
+    // The income reports run through the report runner, the twin with the optional
+    // reservations while "Opsiyonlular Dahil" is checked.
+    void incomeReports_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("optional");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("premium, optional") << QStringLiteral("Gelir ve Prim Analizi") << true << "SPAGvPOPS.rpr";
+        QTest::newRow("premium") << QStringLiteral("Gelir ve Prim Analizi") << false << "SPAGvP.rpr";
+        QTest::newRow("income, optional") << QStringLiteral("Gelir Raporu") << true << "WSPAGRAPOps.RPR";
+        QTest::newRow("income") << QStringLiteral("Gelir Raporu") << false << "WSPAGRAP.RPR";
+    }
+    void incomeReports()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, optional);
+        QFETCH(QString, file);
+        QList<FormRegistry::Request> requests;
+        FormRegistry::add(QStringLiteral("RunReport"), [&](const FormRegistry::Request &r) {
+            requests << r;
+            return FormRegistry::Result(1);
+        });
+        TFAJANDA3 form(fx().sdm());
+        form.CBOpsiyonlu->setChecked(optional); // no password set: allowed
+        QAction *action = nullptr;
+        for (QAction *a : form.findChildren<QAction *>())
+            if (a->text() == item)
+                action = a;
+        QVERIFY(action);
+        QVERIFY(action->isEnabled());
+        action->trigger();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).argument, file);
         QVERIFY(requests.at(0).modal);
     }
 

@@ -390,8 +390,22 @@ void TFAJANDA3::buildMenu()
     AYeniRezervasyon = menuBar->addAction(QStringLiteral("Yeni Rezervasyon"));
     connect(AYeniRezervasyon, &QAction::triggered, this, [this] { newReservation(false); });
     QMenu *reports = menuBar->addMenu(QStringLiteral("Raporlar"));
-    for (const char *r : {"Gelir ve Prim Analizi", "Gelir Raporu", "Kasa Raporu",
-                          "Yetkili Günlük Raporu"})
+    // The two text reports run through the report runner; each has a twin that includes the
+    // optional reservations, chosen by "Opsiyonlular Dahil".
+    const std::pair<const char *, std::pair<const char *, const char *>> textReports[] = {
+        {"Gelir ve Prim Analizi", {"SPAGvPOPS.rpr", "SPAGvP.rpr"}},
+        {"Gelir Raporu", {"WSPAGRAPOps.RPR", "WSPAGRAP.RPR"}}};
+    for (const auto &r : textReports) {
+        QAction *a = reports->addAction(QString::fromUtf8(r.first));
+        a->setEnabled(FormRegistry::has(QStringLiteral("RunReport")));
+        const QString withOptions = QString::fromLatin1(r.second.first);
+        const QString plain = QString::fromLatin1(r.second.second);
+        connect(a, &QAction::triggered, this, [this, withOptions, plain] {
+            FormRegistry::open(QStringLiteral("RunReport"),
+                               {FormRegistry::List, true, {}, CBOpsiyonlu->isChecked() ? withOptions : plain});
+        });
+    }
+    for (const char *r : {"Kasa Raporu", "Yetkili Günlük Raporu"})
         reports->addAction(QString::fromUtf8(r))->setEnabled(false);
 
     PopupBos = new QMenu(this);
