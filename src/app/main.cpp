@@ -18,6 +18,7 @@
 #include "rates/RateStartup.h"
 #include "rates/ui/RateForms.h"
 #include "reservations/ui/ReservationForms.h"
+#include "reports/ui/ReportWindows.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
 #include "security/LoginService.h"
@@ -254,6 +255,7 @@ int main(int argc, char **argv)
     TFTIslem::install(sdm);
     RateForms::install(sdm);
     ReservationForms::install(sdm);
+    ReportWindows::install(sdm); // "RunReport", the field choosers
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);
     widgetUi.setMainWindow(&main);
