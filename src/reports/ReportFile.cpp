@@ -3,6 +3,7 @@
 #include "core/EException.h"
 #include "core/IniFile.h"
 #include "core/ProgramContext.h"
+#include "core/SqlDialect.h"
 #include "core/TurkishText.h"
 
 #include <QDir>
@@ -66,6 +67,10 @@ ReportFile ReportFile::fromLines(const ProgramContext &context, const QString &n
     r.path = path;
     r.lines = lines;
     r.sql = lines.value(0).trimmed();
+    // today's date as the report runs, as in the layouts' own statements
+    const SqlDialect &dialect = SqlDialect::forDriver(context.sqlServerMode ? QStringLiteral("QPSQL")
+                                                                            : QStringLiteral("QSQLITE"));
+    r.sql.replace(QLatin1String("BUGUN"), dialect.dateLiteral(context.today()));
     QString type = lines.value(1);
     type.remove(QLatin1Char(' '));
     r.outputType = type.toInt();

@@ -37,7 +37,8 @@ public:
     QString name;  // as the caller gave it
     QString path;  // the file read
     QStringList lines;
-    QString sql;
+    QString sql; // the first line, "BUGUN" replaced by today's date
+
     int outputType = 0;
     QString title;
     QVector<Param> params;

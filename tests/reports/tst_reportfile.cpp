@@ -71,6 +71,16 @@ private slots:
         QVERIFY(r.params.at(3).isNumber());
     }
 
+    void todayInTheStatement()
+    {
+        m_context.clock = [] { return QDateTime(QDate(2026, 12, 15), QTime(10, 30)); };
+        QStringList lines = m_lines;
+        lines[0] = QStringLiteral("SELECT ADI FROM UYEKART WHERE BITIS < BUGUN");
+        write(QStringLiteral("RPR/F202.rpr"), lines);
+        QCOMPARE(ReportFile::load(m_context, QStringLiteral("F202.rpr")).sql,
+                 QStringLiteral("SELECT ADI FROM UYEKART WHERE BITIS < '2026-12-15 00:00:00'"));
+    }
+
     void titleVariants_data()
     {
         QTest::addColumn<QString>("line");
