@@ -67,6 +67,8 @@ private slots:
         // the connection works, with its own time-out again
         QCOMPARE(db.commandTimeout(), 90);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM UYEKART")).toInt(), 0);
+        if (m_fx->kind() == DbKind::PostgreSQL) // the session's limit is the connection's again
+            QCOMPARE(db.scalar(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("90s"));
         TDDSet next(nullptr, QStringLiteral("q2"));
         QCOMPARE(ReportQuery::run(db, next, QStringLiteral("SELECT 2 AS N"), 1, &error), ReportQuery::Outcome::Done);
         QCOMPARE(next.fieldByName(QStringLiteral("N"))->asInteger(), 2);
