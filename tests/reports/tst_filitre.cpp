@@ -184,6 +184,62 @@ private slots:
         QVERIFY(!d.RGCiktiTuru->button(TFFilitre::Chart)->isEnabled());
     }
 
+    void designedReportAndChartHooks()
+    {
+        QStringList lines = report(QStringLiteral("SELECT ID, ADI FROM RTEST"));
+        lines[1] = QStringLiteral(" 7");
+        writeReport(QStringLiteral("TASARIM.rpr"), lines);
+        QFile design(fx().context.subFolder(QStringLiteral("FR3")) + QStringLiteral("TASARIM.FR3"));
+        QVERIFY(design.open(QIODevice::WriteOnly));
+        design.close();
+        QStringList designed;
+        TFFilitre::designedReport() = [&designed](TFSDM &, const QString &name, TDDSet *rows, bool design) {
+            designed << name + (design ? QStringLiteral(" design ") : QStringLiteral(" show "))
+                            + QString::number(rows ? rows->recordCount() : -1);
+        };
+        int charted = 0;
+        TFFilitre::chartRunner() = [&charted](TFSDM &, TDDSet &rows, const QString &title) {
+            charted = rows.recordCount();
+            QCOMPARE(title, QStringLiteral("TEST LISTESI"));
+        };
+        {
+            TFFilitre d(fx().sdm(), QStringLiteral("TASARIM.rpr"));
+            QVERIFY(!d.BDizayn->isHidden());
+            QVERIFY(d.BDizayn->isEnabled());
+            QCOMPARE(d.RGCiktiTuru->checkedId(), int(TFFilitre::Designed));
+            d.BRaporla->click();
+            d.BDizayn->click();
+            QCOMPARE(designed, QStringList({QStringLiteral("TASARIM.FR3 show 5"), QStringLiteral("TASARIM.FR3 design 5")}));
+            d.RGCiktiTuru->button(TFFilitre::Chart)->setChecked(true);
+            d.BRaporla->click();
+            QCOMPARE(charted, 5);
+            QCOMPARE(m_got.calls, 0);
+            // designing is refused without the list right when reports are limited to it
+            fx().sdm().ConfigWrite(QStringLiteral("Raporlar"), QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
+                                   QStringLiteral("1"));
+            fx().context.sessionLevel = 0;
+            fx().sdm().UserG = QStringLiteral("KASA");
+            d.BDizayn->click();
+            QCOMPARE(designed.size(), 2);
+            QCOMPARE(texts(), QStringList({QStringLiteral("TASARIM.rpr raporunu almaya yetkili degilsiniz.")}));
+        }
+        TFFilitre::designedReport() = nullptr;
+        TFFilitre::chartRunner() = nullptr;
+        TFFilitre plain(fx().sdm(), QStringLiteral("TST.rpr"));
+        QVERIFY(plain.BDizayn->isHidden());
+    }
+
+    void rightsEditorOnTheReportName()
+    {
+        QStringList edited;
+        TFormML::rightsEditor() = [&edited](QWidget *w) { edited << w->windowTitle(); };
+        TFFilitre d(fx().sdm(), QStringLiteral("TST.rpr"));
+        QVERIFY(d.BYetkiler->isEnabled());
+        d.BYetkiler->click();
+        TFormML::rightsEditor() = nullptr;
+        QCOMPARE(edited, QStringList({QStringLiteral("TST.rpr")}));
+    }
+
     void designPageSaves()
     {
         TFFilitre d(fx().sdm(), QStringLiteral("TST.rpr"));
