@@ -186,7 +186,9 @@ void TFFilitre::buildReportPage(QWidget *page)
     ESS = line("ESS");
     EkWhere = line("EkWhere");
     EkWhere->setPlaceholderText(QStringLiteral("Örnek : AND KODU LIKE 'AHMET*' AND YASI>21"));
-    form->addWidget(new QLabel(QStringLiteral("Göre &Sırala")), 0, 0);
+    auto *sortLabel = new QLabel(QStringLiteral("Göre &Sırala"), page);
+    sortLabel->setBuddy(OrderByEdit);
+    form->addWidget(sortLabel, 0, 0);
     form->addWidget(OrderByEdit, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("Göre Grupla")), 0, 2);
     form->addWidget(GruplaE, 0, 3);
@@ -194,9 +196,6 @@ void TFFilitre::buildReportPage(QWidget *page)
     form->addWidget(ESS, 0, 5);
     form->addWidget(new QLabel(QStringLiteral("Ek Koşullar")), 1, 0);
     form->addWidget(EkWhere, 1, 1, 1, 5);
-    auto *example = new QLabel(QStringLiteral("Örnek : AND KODU LIKE 'AHMET*' AND YASI>21"), page);
-    example->setObjectName(QStringLiteral("LOrnek"));
-    form->addWidget(example, 2, 1, 1, 5);
     v->addLayout(form);
 
     RGCiktiTuruBox = new QGroupBox(QStringLiteral("Çıktı Şekli"), page);
