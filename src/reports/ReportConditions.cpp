@@ -208,10 +208,36 @@ bool ReportConditions::isColumnList(const QString &text, bool sort)
     return true;
 }
 
+bool ReportConditions::isSingleCondition(const QString &text)
+{
+    QChar quote;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            quote = c;
+        else if (c == QLatin1Char(';'))
+            return false;
+        else if ((c == QLatin1Char('-') || c == QLatin1Char('/')) && i + 1 < text.size()
+                 && text.at(i + 1) == (c == QLatin1Char('-') ? QLatin1Char('-') : QLatin1Char('*')))
+            return false;
+    }
+    return quote.isNull();
+}
+
 bool ReportConditions::statement(const QString &where, const QString &extraWhere,
                                  const QString &groupBy, const QString &orderBy, QString *sql,
                                  QString *error) const
 {
+    if (!isSingleCondition(extraWhere)) {
+        *error = QStringLiteral("Ek Koşullarda \";\", açıklama işareti ve kapanmamış tırnak kullanılamaz : ")
+                 + extraWhere;
+        return false;
+    }
     if (!isColumnList(groupBy, false)) {
         *error = QStringLiteral("Gruplama alanları virgülle ayrılmış alan adları olmalı : ") + groupBy;
         return false;

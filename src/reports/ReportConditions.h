@@ -40,6 +40,9 @@ public:
 
     // A list of column names, each with ASC/DESC when sorting ("ADI, TARIH DESC").
     static bool isColumnList(const QString &text, bool sort);
+    // Extra conditions stay one condition of the statement: no statement separator, no
+    // comment that would silence the rest, no open quote.
+    static bool isSingleCondition(const QString &text);
 
     // A typed value of a field as an SQL literal: numbers and dates checked (a decimal comma
     // is taken), text quoted. False with a Turkish message when it does not fit.

@@ -135,6 +135,27 @@ private slots:
         QTEST(out.simplified(), "expected");
     }
 
+    void extraConditions_data()
+    {
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("a condition") << "AND KODU LIKE 'AHMET%' AND YASI>21" << true;
+        QTest::newRow("separator inside quotes") << "AND ADI <> 'a;b -- c'" << true;
+        QTest::newRow("a second statement") << "AND 1=1; DELETE FROM UYEKART" << false;
+        QTest::newRow("a comment silencing the rest") << "AND 1=1 --" << false;
+        QTest::newRow("a block comment") << "AND 1=1 /* x */" << false;
+        QTest::newRow("an open quote") << "AND ADI='x" << false;
+    }
+    void extraConditions()
+    {
+        QFETCH(QString, extra);
+        QFETCH(bool, accepted);
+        const ReportFile r = report(QStringLiteral("SELECT * FROM UYEKART"));
+        QString out, error;
+        QCOMPARE(ReportConditions(SqlDialect::sqlite(), r).statement({}, extra, {}, {}, &out, &error), accepted);
+        QCOMPARE(error.isEmpty(), accepted);
+    }
+
     void sortMustBeColumns()
     {
         const ReportFile r = report(QStringLiteral("SELECT * FROM UYEKART"));
