@@ -123,7 +123,7 @@ QVector<ReportFile::Param> ReportFile::paramsOf(const QString &line)
             continue;
         // alignment, totals and grouping marks in front of the name
         const QChar first = run.at(0);
-        if (QStringLiteral("^_+>$€").contains(first))
+        if (QStringLiteral("^_+>$€:").contains(first))
             run.remove(0, 1);
         else if (first == QLatin1Char('~') || first == QLatin1Char('|'))
             run.remove(0, 2);

@@ -99,6 +99,34 @@ private slots:
         QTEST(ReportFile::titleOf(line), "title");
     }
 
+    void parameterMarks_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("types");
+        QTest::newRow("marks in front of the name")
+            << "{[^GRUP ][_ALT][+TUTAR:N][>ADET][~2ORAN][|1PAY][$BAKIYE][:ORTA]}"
+            << QStringList{"GRUP", "ALT", "TUTAR", "ADET", "ORAN", "PAY", "BAKIYE", "ORTA"} << "..N.....";
+        QTest::newRow("dates and small type letters") << "{[TARIH:d ][BAS : D]}" << QStringList{"TARIH", "BAS"} << "DD";
+        QTest::newRow("row numbers, formulas and positions name no field")
+            << "{[#  ][+&01-02][.03 ][ADI]}" << QStringList{"ADI"} << ".";
+    }
+    void parameterMarks()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, types);
+        const QVector<ReportFile::Param> params = ReportFile::paramsOf(line);
+        QStringList names;
+        QString kinds;
+        for (const ReportFile::Param &p : params) {
+            names << p.field;
+            kinds += p.type.isNull() ? QLatin1Char('.') : p.type;
+        }
+        QCOMPARE(names, fields);
+        QCOMPARE(kinds, types);
+    }
+
     void sblTakesEveryLine()
     {
         write(QStringLiteral("RPR/SEC.SBL"), {QStringLiteral("SELECT * FROM UYEKART"), QStringLiteral("0"),
