@@ -182,6 +182,17 @@ private slots:
         QVERIFY(!d.BRaporla->isEnabled());
         QVERIFY(!d.BDizayn->isEnabled());
         QVERIFY(!d.RGCiktiTuru->button(TFFilitre::Chart)->isEnabled());
+        // with only the charts there, a report runs when its output is the chart
+        int charted = 0;
+        TFFilitre::chartRunner() = [&charted](TFSDM &, TDDSet &, const QString &) { ++charted; };
+        TFFilitre c(fx().sdm(), QStringLiteral("TST.rpr"));
+        QVERIFY(!c.RGCiktiTuru->button(TFFilitre::ScreenI)->isEnabled());
+        QVERIFY(!c.BRaporla->isEnabled());
+        c.RGCiktiTuru->button(TFFilitre::Chart)->setChecked(true);
+        QVERIFY(c.BRaporla->isEnabled());
+        c.BRaporla->click();
+        TFFilitre::chartRunner() = nullptr;
+        QCOMPARE(charted, 1);
     }
 
     void designedReportAndChartHooks()

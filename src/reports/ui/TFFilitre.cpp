@@ -209,6 +209,10 @@ void TFFilitre::buildReportPage(QWidget *page)
         choices->addWidget(r, i / 4, i % 4);
     }
     v->addWidget(RGCiktiTuruBox);
+    connect(RGCiktiTuru, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on)
+            updateButtons();
+    });
 
     DBGrid1 = new QTableView(page);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -288,7 +292,6 @@ void TFFilitre::updateButtons()
 {
     const bool design = PageControl1->currentIndex() == 1;
     BRaporla->setText(design ? QStringLiteral("Kayde&t") : QStringLiteral("&Raporla"));
-    BRaporla->setEnabled(design || bool(textReportRunner()) || bool(chartRunner()) || bool(designedReport()));
     BDizayn->setEnabled(bool(designedReport()));
     BYetkiler->setEnabled(bool(TFormML::rightsEditor()));
     if (QAbstractButton *b = RGCiktiTuru->button(Chart))
@@ -303,6 +306,9 @@ void TFFilitre::updateButtons()
     QAbstractButton *checked = RGCiktiTuru->checkedButton();
     if (checked && !checked->isEnabled())
         RGCiktiTuru->button(ScreenI)->setChecked(true);
+    // a report runs only where its output can go
+    checked = RGCiktiTuru->checkedButton();
+    BRaporla->setEnabled(design || (checked && checked->isEnabled()));
 }
 
 void TFFilitre::pageChanged(int index)
