@@ -21,6 +21,7 @@
 #include "output/ui/PrintingWindows.h"
 #include "output/ui/TextReportHooks.h"
 #include "reservations/ui/ReservationForms.h"
+#include "reports/ui/ReportWindows.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
 #include "security/LoginService.h"
@@ -260,6 +261,7 @@ int main(int argc, char **argv)
     PrintingWindows::install(sdm); // the text viewer and the character printer
     ReservationForms::install(sdm);
     TextReportHooks::install(sdm); // record and list printing through text templates
+    ReportWindows::install(sdm); // "RunReport", the field choosers
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);
     widgetUi.setMainWindow(&main);

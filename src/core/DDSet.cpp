@@ -636,6 +636,16 @@ void TDDSet::open()
         }
         m_rows.push_back(std::move(row));
     }
+    if (q.lastError().isValid()) {
+        // stopped while its rows were read (a time-out): no part of a result passes for all
+        const QSqlError err = q.lastError();
+        q.finish();
+        m_rows.clear();
+        emit dataReset();
+        if (!eNotClrCT)
+            m_commandText.clear();
+        throw EDatabaseError(err.text(), db->dialect().classify(err));
+    }
     q.finish();
     opened();
 }

@@ -188,6 +188,8 @@ SqlErrorClass PostgresDialect::classify(const QSqlError &error) const
         return SqlErrorClass::UniqueViolation;
     if (state == QLatin1String("23503"))
         return SqlErrorClass::ForeignKeyViolation;
+    if (state == QLatin1String("57014")) // query_canceled: statement_timeout ran out
+        return SqlErrorClass::TimedOut;
     if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")
         || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
         return SqlErrorClass::LostConnection;

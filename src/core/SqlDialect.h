@@ -13,7 +13,8 @@
 enum class DbKind { SQLite, PostgreSQL, Other };
 
 // RowGone: an update found no row as it was read (another user deleted or changed it).
-enum class SqlErrorClass { None, LostConnection, UniqueViolation, ForeignKeyViolation, RowGone, Other };
+// TimedOut: the statement ran longer than the connection's command time-out and was stopped.
+enum class SqlErrorClass { None, LostConnection, UniqueViolation, ForeignKeyViolation, RowGone, TimedOut, Other };
 
 // One place for everything the two database engines do differently. Application code writes
 // portable SQL (||, COALESCE, LIMIT, CASE, "USER"/"TABLE") and asks the dialect only for what
@@ -183,6 +184,10 @@ public:
     virtual QString driverName() const = 0;
     // Session set-up after opening (functions, pragmas, settings); false with an error text.
     virtual bool prepareConnection(QSqlDatabase &db, QString *error) const = 0;
+    // The longest a statement of this connection may run before the engine stops it (its
+    // error then classifies as TimedOut); 0 lets statements run as long as they take.
+    // PostgreSQL: the session's statement_timeout; SQLite: an interrupt from the progress
+    // handler, counted from each statement's first step.
     virtual void applyCommandTimeout(QSqlDatabase &db, int seconds) const = 0;
     // True when the open database takes no writes (read-only file, read-only session).
     virtual bool isReadOnly(QSqlDatabase &db) const { Q_UNUSED(db) return false; }

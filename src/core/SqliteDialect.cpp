@@ -6,7 +6,10 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <chrono>
+#include <mutex>
 #include <sqlite3.h>
+#include <unordered_map>
 
 QString SqliteDialect::identityColumnType() const
 {
@@ -154,6 +157,8 @@ SqlErrorClass SqliteDialect::classify(const QSqlError &error) const
         return SqlErrorClass::UniqueViolation;
     if (code == SQLITE_CONSTRAINT_FOREIGNKEY)
         return SqlErrorClass::ForeignKeyViolation;
+    if (code == SQLITE_INTERRUPT) // the command time-out's progress handler stopped it
+        return SqlErrorClass::TimedOut;
     const QString text = error.text();
     if (text.contains(QLatin1String("UNIQUE constraint failed")))
         return SqlErrorClass::UniqueViolation;
@@ -344,6 +349,98 @@ bool SqliteDialect::prepareConnection(QSqlDatabase &db, QString *error) const
         }
     }
     return true;
+}
+
+namespace {
+
+// The command time-out of one connection: the limit, and when the running statement began.
+struct CommandTimeout
+{
+    sqlite3 *connection = nullptr;
+    std::chrono::steady_clock::duration limit {};
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+// The state of each open connection that has had a time-out.
+std::mutex timeoutsLock;
+std::unordered_map<sqlite3 *, CommandTimeout *> timeouts;
+
+int timeoutProgress(void *state)
+{
+    const auto *t = static_cast<const CommandTimeout *>(state);
+    return std::chrono::steady_clock::now() - t->started > t->limit ? 1 : 0; // non-zero interrupts
+}
+
+int timeoutTrace(unsigned type, void *state, void *, void *text)
+{
+    // a statement's first step starts its clock; a trigger's subprogram (its text a comment)
+    // belongs to the statement that fired it
+    const char *sql = static_cast<const char *>(text);
+    if (type == SQLITE_TRACE_STMT && !(sql && sql[0] == '-' && sql[1] == '-'))
+        static_cast<CommandTimeout *>(state)->started = std::chrono::steady_clock::now();
+    return 0;
+}
+
+// The state lives as long as the connection: it is the user data of a function nobody calls,
+// which SQLite destroys when the connection closes.
+void timeoutHolder(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqlite3_result_null(ctx);
+}
+
+void timeoutDestroyed(void *p)
+{
+    auto *t = static_cast<CommandTimeout *>(p);
+    {
+        std::lock_guard<std::mutex> lock(timeoutsLock);
+        auto it = timeouts.find(t->connection);
+        if (it != timeouts.end() && it->second == t)
+            timeouts.erase(it);
+    }
+    delete t;
+}
+
+CommandTimeout *timeoutOf(sqlite3 *h)
+{
+    {
+        std::lock_guard<std::mutex> lock(timeoutsLock);
+        auto it = timeouts.find(h);
+        if (it != timeouts.end())
+            return it->second;
+    }
+    auto *t = new CommandTimeout;
+    t->connection = h;
+    // on failure SQLite has already destroyed t through the destructor
+    if (sqlite3_create_function_v2(h, "rovidud_command_timeout", 0, SQLITE_UTF8, t, timeoutHolder,
+                                   nullptr, nullptr, timeoutDestroyed)
+        != SQLITE_OK)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(timeoutsLock);
+    timeouts[h] = t;
+    return t;
+}
+
+} // namespace
+
+void SqliteDialect::applyCommandTimeout(QSqlDatabase &db, int seconds) const
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3 *h = *static_cast<sqlite3 *const *>(v.constData());
+    if (!h)
+        return;
+    if (seconds <= 0) {
+        sqlite3_progress_handler(h, 0, nullptr, nullptr);
+        sqlite3_trace_v2(h, 0, nullptr, nullptr);
+        return;
+    }
+    CommandTimeout *state = timeoutOf(h);
+    if (!state)
+        return; // the connection cannot keep the state: statements run without a limit
+    state->limit = std::chrono::seconds(seconds);
+    sqlite3_progress_handler(h, 1000, timeoutProgress, state);
+    sqlite3_trace_v2(h, SQLITE_TRACE_STMT, timeoutTrace, state);
 }
 
 bool SqliteDialect::isReadOnly(QSqlDatabase &db) const

@@ -33,6 +33,6 @@ public:
     bool prepareConnection(QSqlDatabase &db, QString *error) const override;
     bool isReadOnly(QSqlDatabase &db) const override;
     bool failedStatementSpoilsTransaction() const override { return false; }
-    void applyCommandTimeout(QSqlDatabase &, int) const override {}
+    void applyCommandTimeout(QSqlDatabase &db, int seconds) const override;
     QString rewriteLegacy(const QString &sql) const override;
 };
