@@ -1,8 +1,13 @@
 #include "TestFixture.h"
 
 #include "app/DemoClub.h"
+#include "core/DDSet.h"
 #include "core/MorvaniDB.h"
 #include "core/SqlDialect.h"
+#include "output/TextReport.h"
+#include "reports/ReportConditions.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportQuery.h"
 #include "session/ShippedFiles.h"
 
 #include <QFile>
@@ -13,25 +18,12 @@
 #include <QTest>
 #include <memory>
 
-// The text reports the program carries: their files read the way the query dialog and the
-// template engine read them, their statements run on an empty and on a demo club database, a
-// condition on each of their fields put where the dialog puts it, and the figures of the
-// reports whose arithmetic is ours (weeks of the year, the agenda's optional bookings, debts).
+// The text reports the program carries: their files read by the query dialog's reader, their
+// statements run on an empty and on a demo club database, a condition on each of their fields
+// built by the dialog's condition builder, every report printed by the text report engine over
+// the demo club, and the figures of the reports whose arithmetic is ours (weeks of the year, the
+// agenda's optional bookings, debts).
 namespace {
-
-struct BandField
-{
-    QString name;   // as the engine resolves it
-    QChar type;     // 'N', 'D' or none
-};
-
-struct ReportFile
-{
-    QStringList lines;
-    QString sql;
-    int bandLine = -1;
-    QList<BandField> fields;
-};
 
 QByteArray resourceOf(const QString &name)
 {
@@ -41,110 +33,33 @@ QByteArray resourceOf(const QString &name)
     return f.readAll();
 }
 
-// The name a placeholder's text gives: first-position flags (a digit after "~" and "|"), then a
-// ":" and the character after it (the parameter type), blanks removed.
-BandField fieldOf(QString inner)
+// A shipped report read by the program's own reader, as the query dialog reads it.
+ReportFile shipped(const ProgramContext &context, const QString &name)
 {
-    static const QString flags = QStringLiteral("^_+>~|$€:%");
-    BandField f;
-    if (!inner.isEmpty() && flags.contains(inner.at(0))) {
-        const QChar flag = inner.at(0);
-        inner.remove(0, 1);
-        if ((flag == QLatin1Char('~') || flag == QLatin1Char('|')) && !inner.isEmpty() && inner.at(0).isDigit())
-            inner.remove(0, 1);
-    }
-    const int colon = inner.indexOf(QLatin1Char(':'));
-    if (colon >= 0 && colon + 1 < inner.size()) {
-        f.type = inner.at(colon + 1).toUpper();
-        inner.remove(colon, 2);
-    }
-    inner.remove(QLatin1Char(' '));
-    f.name = inner.toUpper();
-    return f;
+    QStringList lines = QString::fromUtf8(resourceOf(name)).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return ReportFile::fromLines(context, name, QStringLiteral(":/reports/") + name, lines);
 }
 
-ReportFile parse(const QByteArray &bytes)
+// The one band line (a line with "{" and "}"), -1 when there is none or more than one.
+int bandLineOf(const QStringList &lines)
 {
-    ReportFile r;
-    r.lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    if (!r.lines.isEmpty() && r.lines.last().isEmpty())
-        r.lines.removeLast();
-    r.sql = r.lines.value(0);
-    for (int i = 0; i < r.lines.size(); ++i) {
-        const QString &l = r.lines.at(i);
-        if (l.contains(QLatin1Char('{')) && l.contains(QLatin1Char('}'))) {
-            if (r.bandLine >= 0)
-                return {}; // two band lines: the engine would take both
-            r.bandLine = i;
-        }
-    }
-    if (r.bandLine < 0)
-        return r;
-    static const QRegularExpression placeholder(QStringLiteral("\\[([^\\]]*)\\]"));
-    const QString band = r.lines.at(r.bandLine);
-    for (auto m = placeholder.globalMatch(band); m.hasNext();)
-        r.fields << fieldOf(m.next().captured(1));
-    return r;
-}
-
-// The title the query dialog shows: the first line that reads as a list or report title.
-int titleLine(const QStringList &lines)
-{
+    int band = -1;
     for (int i = 0; i < lines.size(); ++i) {
-        QString u = lines.at(i).toUpper();
-        for (const char *v : {"LİSTESİ", "R A P O R U", "RAPORU", "L İ S T E S İ", "L I S T", "LIST", "R E P O R T"})
-            u.replace(QString::fromUtf8(v), QStringLiteral("REPORT"));
-        if (u.contains(QLatin1String("REPORT")))
-            return i;
-    }
-    return -1;
-}
-
-QString withToday(const QString &sql, const SqlDialect &d, const QDate &today)
-{
-    QString s = sql;
-    return s.replace(QLatin1String("BUGUN"), d.dateLiteral(today));
-}
-
-// The expression a statement selects under a name ("expr AS NAME"), else the name itself: a
-// condition on the field must name what the WHERE part can see.
-QString conditionTarget(const QString &sql, const QString &name)
-{
-    const QRegularExpression as(QStringLiteral("\\bAS\\s+") + QRegularExpression::escape(name) + QStringLiteral("\\b"),
-                                QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = as.match(sql);
-    if (!m.hasMatch())
-        return name;
-    int depth = 0;
-    int start = m.capturedStart();
-    for (int i = m.capturedStart() - 1; i >= 0; --i) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char(')'))
-            ++depth;
-        else if (c == QLatin1Char('(')) {
-            if (depth == 0)
-                break;
-            --depth;
-        } else if (depth == 0 && c == QLatin1Char(',')) {
-            break;
-        } else if (depth == 0 && sql.mid(i, 7).compare(QLatin1String("SELECT "), Qt::CaseInsensitive) == 0) {
-            start = i + 7;
-            break;
+        const QString &l = lines.at(i);
+        if (l.contains(QLatin1Char('{')) && l.contains(QLatin1Char('}'))) {
+            if (band >= 0)
+                return -1; // two band lines: the engine would take both
+            band = i;
         }
-        start = i;
     }
-    return sql.mid(start, m.capturedStart() - start).trimmed();
+    return band;
 }
 
 int countWhere(const QString &sql)
 {
     return int(sql.toUpper().count(QLatin1String("WHERE ")));
-}
-
-QString withCondition(const QString &sql, const QString &condition)
-{
-    const int at = sql.toUpper().indexOf(QLatin1String("WHERE "));
-    return sql.left(at + 6) + condition + QStringLiteral(" AND ") + sql.mid(at + 6);
 }
 
 struct Result
@@ -210,8 +125,7 @@ class TestShippedReports : public QObject
 
     Result runReport(TestFixture &f, const QString &name)
     {
-        const ReportFile r = parse(resourceOf(name));
-        return run(f.db(), withToday(r.sql, f.db().dialect(), f.context.today()));
+        return run(f.db(), shipped(f.context, name).sql);
     }
 
 private slots:
@@ -263,15 +177,21 @@ private slots:
         QFETCH(QString, name);
         const QByteArray bytes = resourceOf(name);
         QVERIFY(!bytes.isEmpty());
-        const ReportFile r = parse(bytes);
-        QVERIFY2(r.bandLine > 2, "one band line, below the SQL and output type lines");
+        ProgramContext context;
+        const ReportFile r = shipped(context, name);
+        const int bandLine = bandLineOf(r.lines);
+        QVERIFY2(bandLine > 2, "one band line, below the SQL and output type lines");
         QVERIFY(r.sql.startsWith(QLatin1String("SELECT ")));
         bool number = false;
         QString(r.lines.value(1)).remove(QLatin1Char(' ')).toInt(&number);
         QVERIFY2(number, "the second line is the output type");
         // the title is found below the SQL line, above the column header
-        const int title = titleLine(r.lines);
-        QVERIFY2(title > 1 && title < r.bandLine - 2, qPrintable(QString::number(title)));
+        int title = -1;
+        for (int i = 0; i < r.lines.size() && title < 0; ++i)
+            if (!ReportFile::titleOf(r.lines.at(i)).isEmpty())
+                title = i;
+        QVERIFY2(title > 1 && title < bandLine - 2, qPrintable(QString::number(title)));
+        QVERIFY(!r.title.isEmpty());
         // brackets pair up on every template line, one placeholder never inside another
         for (int i = 1; i < r.lines.size(); ++i) {
             const QString &l = r.lines.at(i);
@@ -287,16 +207,16 @@ private slots:
             }
             QVERIFY2(open < 0, qPrintable(l));
         }
-        const QString band = r.lines.at(r.bandLine);
+        const QString band = r.lines.at(bandLine);
         QVERIFY(band.startsWith(QLatin1Char('{')));
         QVERIFY(band.indexOf(QLatin1Char('{')) < band.indexOf(QLatin1Char('}')));
-        QVERIFY(!r.fields.isEmpty());
+        QVERIFY(!r.params.isEmpty());
         // the two lines above the band are the page header: captions, then dashes
-        QVERIFY(r.lines.at(r.bandLine - 1).contains(QLatin1String("-- --")));
+        QVERIFY(r.lines.at(bandLine - 1).contains(QLatin1String("-- --")));
         // no field name begins another one, so that a condition finds its own expression
-        for (const BandField &a : r.fields) {
-            for (const BandField &b : r.fields)
-                QVERIFY2(&a == &b || !b.name.startsWith(a.name), qPrintable(a.name + QLatin1Char(' ') + b.name));
+        for (const ReportFile::Param &a : r.params) {
+            for (const ReportFile::Param &b : r.params)
+                QVERIFY2(&a == &b || !b.field.startsWith(a.field), qPrintable(a.field + QLatin1Char(' ') + b.field));
         }
         // conditions go after the one WHERE of the statement
         QCOMPARE(countWhere(r.sql), 1);
@@ -321,23 +241,51 @@ private slots:
         QFETCH(QString, name);
         QVERIFY(m_demo);
         TMorvaniDB &db = m_demo->db();
-        const SqlDialect &d = db.dialect();
-        const ReportFile file = parse(resourceOf(name));
-        const QString sql = withToday(file.sql, d, m_demo->context.today());
-        const Result r = run(db, sql);
+        const ReportFile file = shipped(m_demo->context, name);
+        const Result r = run(db, file.sql);
         QVERIFY2(r.ok, qPrintable(r.error));
         QVERIFY2(!r.rows.isEmpty(), qPrintable(name));
-        for (const BandField &f : file.fields) {
-            QVERIFY2(r.columns.contains(f.name), qPrintable(f.name));
-            QString value = QStringLiteral("'A'");
-            if (f.type == QLatin1Char('D'))
-                value = d.dateLiteral(QDate(2000, 1, 1));
-            else if (f.type == QLatin1Char('N'))
-                value = QStringLiteral("0");
-            const QString condition = conditionTarget(sql, f.name) + QStringLiteral(" >= ") + value;
-            const Result c = run(db, withCondition(sql, condition));
-            QVERIFY2(c.ok, qPrintable(f.name + QStringLiteral(": ") + c.error));
+        const ReportConditions conditions(db.dialect(), file);
+        for (const ReportFile::Param &f : file.params) {
+            QVERIFY2(r.columns.contains(f.field), qPrintable(f.field));
+            const QString value = f.isDate() ? QStringLiteral("01.01.2000") : f.isNumber() ? QStringLiteral("0")
+                                                                                             : QStringLiteral("A");
+            QString where, summary, sql, error;
+            QVERIFY2(conditions.build({{f.field, value, QString()}}, &where, &summary, &error), qPrintable(error));
+            QVERIFY2(conditions.statement(where, QString(), QString(), QString(), &sql, &error), qPrintable(error));
+            const Result c = run(db, sql);
+            QVERIFY2(c.ok, qPrintable(f.field + QStringLiteral(": ") + c.error));
         }
+    }
+
+    // Every report printed by the engine over the demo club, as the query dialog hands it on:
+    // every placeholder finds its field, the rows are listed and counted.
+    void demoClubReportThroughTheEngine_data() { reportRows(); }
+    void demoClubReportThroughTheEngine()
+    {
+        QFETCH(QString, name);
+        QVERIFY(m_demo);
+        ShippedFiles::deploy(m_demo->context);
+        const ReportFile file = ReportFile::load(m_demo->context, name);
+        QVERIFY(file.writeCopies(m_demo->context));
+        TDDSet rows(nullptr, QStringLiteral("q"));
+        QString error;
+        QCOMPARE(ReportQuery::run(m_demo->db(), rows, file.sql, 60, &error), ReportQuery::Outcome::Done);
+        QVERIFY(rows.recordCount() > 0);
+        m_demo->ui.clear();
+        TextReportInput input;
+        input.templateName = file.templateName();
+        input.band = &rows;
+        input.title = file.title;
+        const TextReport::Rendered out = TextReport(m_demo->sdm()).render(input);
+        QVERIFY2(m_demo->ui.texts().isEmpty(), qPrintable(m_demo->ui.texts().join(QLatin1Char('|'))));
+        QVERIFY(out.ok);
+        const QString text = out.lines.join(QLatin1Char('\n'));
+        QVERIFY2(!text.contains(QLatin1String("UNDEFINED")), qPrintable(text.left(2000)));
+        QVERIFY(!text.contains(QLatin1Char('{')) && !text.contains(QLatin1Char('[')));
+        QVERIFY2(text.contains(QStringLiteral(" Listelenen") + QString::asprintf("%5d", rows.recordCount())),
+                 qPrintable(text.right(400)));
+        QCOMPARE(out.pageHeader.size(), 2);
     }
 
     // The demo club's special bookings reach only the agenda reports' "Ops" variants.

@@ -3,6 +3,7 @@
 #include "core/EException.h"
 #include "core/Messages.h"
 #include "forms/ui/FormRegistry.h"
+#include "output/TextReport.h"
 #include "reports/ReportRunner.h"
 #include "reports/ui/TFAlanSec.h"
 #include "reports/ui/TFFilitre.h"
@@ -39,6 +40,10 @@ FormRegistry::Result choose(TFSDM &sdm, const QString &table)
 void install(TFSDM &sdm)
 {
     QPointer<TFSDM> s(&sdm);
+    // the query dialog's rows go through the text report engine
+    TFFilitre::textReportRunner() = [](TFSDM &sdm, const TextReportInput &input) {
+        return TextReport(sdm).run(input);
+    };
     FormRegistry::add(QStringLiteral("RunReport"), [s](const FormRegistry::Request &r) {
         if (!s || !ReportRunner(*s).prepare(r.argument))
             return FormRegistry::Result(0);
