@@ -17,6 +17,7 @@
 #include "sales/ui/TFTIslem.h"
 #include "rates/RateStartup.h"
 #include "rates/ui/RateForms.h"
+#include "output/ui/ListOutputWindows.h"
 #include "reservations/ui/ReservationForms.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
@@ -253,6 +254,7 @@ int main(int argc, char **argv)
     TFISLEMTANIM::install(sdm);
     TFTIslem::install(sdm);
     RateForms::install(sdm);
+    ListOutputWindows::install(); // list exports, print preview, the report sinks
     ReservationForms::install(sdm);
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);

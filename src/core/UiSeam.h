@@ -35,6 +35,14 @@ public:
         Q_UNUSED(caption) Q_UNUSED(prompt) Q_UNUSED(value)
         return std::nullopt;
     }
+    // Save-file dialog starting in a folder; a name without extension gets defaultSuffix; the
+    // filter is Qt's ("Text (*.txt)"). nullopt on cancel.
+    virtual std::optional<QString> saveFileName(const QString &caption, const QString &folder,
+                                                const QString &defaultSuffix, const QString &filter)
+    {
+        Q_UNUSED(caption) Q_UNUSED(folder) Q_UNUSED(defaultSuffix) Q_UNUSED(filter)
+        return std::nullopt;
+    }
     // Text into a panel of the main window's status bar; never fails.
     virtual void status(const QString &text, int panel) { Q_UNUSED(text) Q_UNUSED(panel) }
     // A balloon hint at a position of the main window (-1: near its lower right corner),

@@ -34,6 +34,15 @@ public:
         questions << caption + QLatin1Char('|') + prompt;
         return inputAnswers.isEmpty() ? std::nullopt : inputAnswers.dequeue();
     }
+    // Save dialogs asked (caption|folder|suffix|filter) and their scripted answers.
+    QStringList fileDialogs;
+    QQueue<std::optional<QString>> fileAnswers;
+    std::optional<QString> saveFileName(const QString &caption, const QString &folder, const QString &suffix,
+                                        const QString &filter) override
+    {
+        fileDialogs << caption + QLatin1Char('|') + folder + QLatin1Char('|') + suffix + QLatin1Char('|') + filter;
+        return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.dequeue();
+    }
     void status(const QString &text, int panel) override
     {
         if (panel == 0)

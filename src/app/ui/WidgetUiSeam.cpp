@@ -4,6 +4,7 @@
 #include "forms/ui/TFConfirmMsgForm.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMainWindow>
@@ -83,6 +84,17 @@ std::optional<QString> WidgetUiSeam::input(const QString &caption, const QString
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> WidgetUiSeam::saveFileName(const QString &caption, const QString &folder,
+                                                  const QString &defaultSuffix, const QString &filter)
+{
+    QFileDialog dialog(QApplication::activeWindow(), caption, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 void WidgetUiSeam::status(const QString &text, int panel)

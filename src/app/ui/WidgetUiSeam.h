@@ -29,6 +29,8 @@ public:
     bool confirm(const QString &text, Default preset) override;
     bool ask(const QString &text) override;
     std::optional<QString> input(const QString &caption, const QString &prompt, const QString &value) override;
+    std::optional<QString> saveFileName(const QString &caption, const QString &folder, const QString &defaultSuffix,
+                                        const QString &filter) override;
     void status(const QString &text, int panel) override;
     void busy(bool on) override;
     void hint(int x, int y, const QString &caption, int maxWidth, int seconds, const QString &text) override;
