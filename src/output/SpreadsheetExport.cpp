@@ -165,6 +165,10 @@ void write(const QString &path, const OutputTable &table, const Layout &layout,
         QHash<int, lxw_format *> &cache = total ? sums : numbers;
         if (lxw_format *f = cache.value(decimals))
             return f;
+        // a format equal to another one never keeps its own index: the library looks it up for
+        // every cell, so numbers as stored share the plain cells' format
+        if (decimals < 0)
+            return total ? summary : text;
         const QByteArray pattern = decimals < 0 ? QByteArray()
                                    : decimals == 0 ? QByteArray("#,##0")
                                                    : QByteArray("#,##0.") + QByteArray(decimals, '0');
