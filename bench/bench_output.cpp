@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
+#include <functional>
 
 namespace {
 
@@ -54,11 +56,37 @@ void rawSelect(TMorvaniDB &db, double &sink)
             sink += q.value(i).isNull() ? 0 : 1;
 }
 
-void rate(const char *name, int rows, const Bench::Pair &p)
+// The statements op sends on the connection (through the statement hook).
+int statementsOf(TMorvaniDB &db, const std::function<void()> &op)
+{
+    int n = 0;
+    const auto previous = db.onStatementBegin;
+    db.onStatementBegin = [&](TMorvaniDB &d, const QString &sql) {
+        ++n;
+        if (previous)
+            previous(d, sql);
+    };
+    op();
+    db.onStatementBegin = previous;
+    return n;
+}
+
+// Rows per second of op by the process's processor time, which a machine shared with other
+// work does not stretch as it does the wall clock.
+double cpuRate(int rows, const std::function<void()> &op)
+{
+    const std::clock_t start = std::clock();
+    for (int i = 0; i < Runs; ++i)
+        op();
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+    return seconds > 0 ? rows * Runs / seconds : 0;
+}
+
+void rate(const char *name, int rows, const Bench::Pair &p, double cpu)
 {
     Bench::row(name, p);
-    std::printf("    %-44s %10.0f rows/s (raw SELECT %10.0f rows/s)\n", name, rows / (p.ours / 1e6),
-                rows / (p.raw / 1e6));
+    std::printf("    %-44s %9.0f rows/s wall, %9.0f rows/s processor (raw SELECT %9.0f rows/s wall)\n", name,
+                rows / (p.ours / 1e6), cpu, rows / (p.raw / 1e6));
 }
 
 void runEngine(bool server, int members)
@@ -78,32 +106,29 @@ void runEngine(bool server, int members)
     SpreadsheetExport::Layout layout;
     layout.sheetName = layout.title = QStringLiteral("Üye Listesi");
 
-    rate("CSV of an open data set", rows,
-         Bench::timePair(
-             Runs, [&](int) { CsvWriter::write(csv, DataSetTable(set), QStringLiteral("windows-1254")); },
-             [&](int) { rawSelect(db, sink); }));
-    rate("CSV from the SELECT on", rows,
-         Bench::timePair(
-             Runs,
-             [&](int) {
-                 TDDSet s(nullptr, QStringLiteral("tBench2"));
-                 openSet(s, db);
-                 CsvWriter::write(csv, DataSetTable(s), QStringLiteral("windows-1254"));
-             },
-             [&](int) { rawSelect(db, sink); }));
-    rate(".xlsx of an open data set", rows,
-         Bench::timePair(
-             Runs, [&](int) { SpreadsheetExport::write(xlsx, DataSetTable(set), layout); },
-             [&](int) { rawSelect(db, sink); }));
-    rate(".xlsx from the SELECT on", rows,
-         Bench::timePair(
-             Runs,
-             [&](int) {
-                 TDDSet s(nullptr, QStringLiteral("tBench2"));
-                 openSet(s, db);
-                 SpreadsheetExport::write(xlsx, DataSetTable(s), layout);
-             },
-             [&](int) { rawSelect(db, sink); }));
+    const auto csvOpen = [&] { CsvWriter::write(csv, DataSetTable(set), QStringLiteral("windows-1254")); };
+    const auto csvSelect = [&] {
+        TDDSet s(nullptr, QStringLiteral("tBench2"));
+        openSet(s, db);
+        CsvWriter::write(csv, DataSetTable(s), QStringLiteral("windows-1254"));
+    };
+    const auto xlsxOpen = [&] { SpreadsheetExport::write(xlsx, DataSetTable(set), layout); };
+    const auto xlsxSelect = [&] {
+        TDDSet s(nullptr, QStringLiteral("tBench2"));
+        openSet(s, db);
+        SpreadsheetExport::write(xlsx, DataSetTable(s), layout);
+    };
+    const auto raw = [&](int) { rawSelect(db, sink); };
+    rate("CSV of an open data set", rows, Bench::timePair(Runs, [&](int) { csvOpen(); }, raw), cpuRate(rows, csvOpen));
+    rate("CSV from the SELECT on", rows, Bench::timePair(Runs, [&](int) { csvSelect(); }, raw),
+         cpuRate(rows, csvSelect));
+    rate(".xlsx of an open data set", rows, Bench::timePair(Runs, [&](int) { xlsxOpen(); }, raw),
+         cpuRate(rows, xlsxOpen));
+    rate(".xlsx from the SELECT on", rows, Bench::timePair(Runs, [&](int) { xlsxSelect(); }, raw),
+         cpuRate(rows, xlsxSelect));
+    std::printf("  statements: writers of an open data set %d; CSV from the SELECT on %d, .xlsx %d; raw %d\n",
+                statementsOf(db, csvOpen) + statementsOf(db, xlsxOpen), statementsOf(db, csvSelect),
+                statementsOf(db, xlsxSelect), statementsOf(db, [&] { rawSelect(db, sink); }));
     if (sink < 0)
         std::printf("%f\n", sink);
 }

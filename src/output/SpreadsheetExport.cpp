@@ -23,7 +23,9 @@ namespace {
 
 constexpr int TitleRow = 4;  // row 5
 constexpr int FirstDataRow = 5;
-constexpr int MeasuredRows = 2000; // column widths come from the titles and these rows
+// Column widths come from the titles, every text written and the shown texts of the first rows
+// of the number and date columns.
+constexpr int MeasuredRows = 200;
 constexpr int ProgressStep = 1000;
 constexpr int MaxCellChars = 32767;
 
@@ -244,8 +246,7 @@ void write(const QString &path, const OutputTable &table, const Layout &layout,
             }
             if (measure || !written) {
                 const QString shown = table.displayText(r, c);
-                if (measure)
-                    widths[j] = qMax(widths[j], double(shown.size()));
+                widths[j] = qMax(widths[j], double(shown.size()));
                 if (!written) {
                     if (shown.isEmpty())
                         worksheet_write_blank(sheet, row, col, text);
