@@ -47,11 +47,28 @@ void produce(const OutputTable &table, const QString &codePage, bool allColumns,
     for (int c : which)
         text += QLatin1Char('"') + cols.at(c).name + QStringLiteral("\";");
     text += QStringLiteral("\r\n");
+    // Dates repeat down a list (a day's visits, a period's members) and their texts take the most
+    // work: a date column keeps its last value's text.
+    QVector<bool> dates;
+    for (int c : which)
+        dates << FieldKinds::isDateTime(cols.at(c).kind);
+    QVector<QVariant> lastValue(which.size());
+    QVector<QString> lastText(which.size());
     const int rows = table.rowCount();
     for (int r = 0; r < rows; ++r) {
-        for (int c : which) {
+        for (int j = 0; j < which.size(); ++j) {
+            const int c = which.at(j);
             text += QLatin1Char('"');
-            text += table.displayText(r, c);
+            if (dates.at(j)) {
+                const QVariant v = table.value(r, c);
+                if (r == 0 || v != lastValue.at(j) || v.typeId() != lastValue.at(j).typeId()) {
+                    lastText[j] = table.displayText(r, c);
+                    lastValue[j] = v;
+                }
+                text += lastText.at(j);
+            } else {
+                text += table.displayText(r, c);
+            }
             text += QStringLiteral("\";");
         }
         text += QStringLiteral("\r\n");

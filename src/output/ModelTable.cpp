@@ -1,11 +1,8 @@
 #include "output/ModelTable.h"
 
-#include <QAbstractItemModel>
+#include "core/DDSetModel.h"
 
-namespace {
-// The header role that carries a column's display decimals (the data set model's).
-constexpr int DisplayDecimalsRole = Qt::UserRole + 40;
-}
+#include <QAbstractItemModel>
 
 ModelTable::ModelTable(const QAbstractItemModel &model, const QVector<int> &order, const QSet<int> &hidden)
     : m_model(model)
@@ -25,7 +22,7 @@ ModelTable::ModelTable(const QAbstractItemModel &model, const QVector<int> &orde
         col.title = model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         col.name = col.title;
         col.visible = !hidden.contains(c);
-        const QVariant decimals = model.headerData(c, Qt::Horizontal, DisplayDecimalsRole);
+        const QVariant decimals = model.headerData(c, Qt::Horizontal, DDSetModel::DisplayDecimalsRole);
         if (decimals.isValid())
             col.decimals = decimals.toInt();
         // the kind of the first value found (text when the column holds none)

@@ -314,11 +314,11 @@ Layout layoutFor(TFSDM &sdm, const QString &title)
 
 QString exportList(TFSDM &sdm, const OutputTable &table, const QString &title, const ExportFiles::Progress &progress)
 {
+    BusyCursor busy(&sdm.ui());
     const QString sheet = SheetName::of(title);
     if (sdm.TerminalConfigRead(QStringLiteral("Excel"), QStringLiteral("CSV formatinda kaydet"), QStringLiteral("0"))
         == QLatin1String("1"))
         return CsvWriter::exportTable(sdm, sheet, table, false, progress);
-    BusyCursor busy(&sdm.ui());
     Layout l = layoutFor(sdm, title);
     l.sheetName = sheet;
     const QString path = ExportFiles::freeName(ExportFiles::exportFolder(sdm.context()), sheet, QStringLiteral("xlsx"));

@@ -65,6 +65,19 @@ private slots:
         QVERIFY(all.at(1).endsWith("\"x\";\r"));
     }
 
+    void repeatedAndChangingDates()
+    {
+        MemoryTable t;
+        t.addColumn(QStringLiteral("TARIH"), QStringLiteral("Tarih"), FieldKind::DateTime);
+        const QDateTime first(QDate(2026, 12, 1), QTime(0, 0)), second(QDate(2026, 12, 2), QTime(9, 30));
+        for (const QVariant &v : {QVariant(first), QVariant(first), QVariant(second), QVariant(), QVariant(second),
+                                  QVariant(QStringLiteral("2026-12-02 09:30:00"))})
+            t.rows << QVector<QVariant>{v};
+        QCOMPARE(CsvWriter::bytes(t, QStringLiteral("windows-1254")),
+                 QByteArray("\"TARIH\";\r\n\"01.12.2026\";\r\n\"01.12.2026\";\r\n\"02.12.2026 09:30:00\";\r\n"
+                            "\"\";\r\n\"02.12.2026 09:30:00\";\r\n\"02.12.2026 09:30:00\";\r\n"));
+    }
+
     void unknownCodePageIsRefused()
     {
         QVERIFY_THROWS_EXCEPTION(EException, CsvWriter::bytes(members(), QStringLiteral("no-such-page")));
