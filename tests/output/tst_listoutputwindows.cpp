@@ -3,6 +3,7 @@
 
 #include "core/DDSet.h"
 #include "core/SqlDialect.h"
+#include "forms/FormMeta.h"
 #include "forms/ui/StdAdoDetail.h"
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/TFStdAdo.h"
@@ -235,6 +236,44 @@ private slots:
                                       QStringLiteral("UYETUTAR"), QStringLiteral("UYEBAS")}));
         QCOMPARE(kinds.at(3), FieldKinds::name(FieldKind::Float));
         QCOMPARE(rows, 3);
+    }
+
+    // On the detail page the export is the titled one: every field, the sheet "Morvani"; an
+    // empty detail list is refused.
+    void stdDevDetailPage()
+    {
+        fx().exec(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID,UYEID,UTIPID) VALUES (1,1,1)"));
+        fx().exec(QStringLiteral("INSERT INTO KRUYEUYELIK (UUYELIKID,UYEID,UTIPID) VALUES (2,1,2)"));
+        {
+            TFTestUyeListe first(fx().sdm());
+            first.show(); // writes the window's FORMLAR row
+        }
+        fx().exec(QStringLiteral("UPDATE FORMLAR SET DETAYTABLO='KRUYEUYELIK', DETAYKEY='UYEID', MASTERKEY='UYEID' "
+                                 "WHERE FORMADI='FTestUyeListe'"));
+        FormMeta::forget(fx().db());
+        TFTestUyeListe form(fx().sdm());
+        form.show();
+        QVERIFY(form.hasDetailPage());
+        QVERIFY(form.tDBG->locate(QStringLiteral("UYEID"), 1));
+        form.ADetay->trigger();
+        QCOMPARE(form.currentPage(), int(TFStdDev::DetailPage));
+        form.AExceleGonder->trigger();
+        QCOMPARE(m_opened.size(), 1);
+        const XlsxCells x = XlsxCells::read(m_opened.first());
+        QCOMPARE(x.sheetNames, QStringList{QStringLiteral("Morvani")});
+        QStringList titles;
+        for (char c = 'A'; c <= 'Z' && x.cells.contains(QLatin1Char(c) + QStringLiteral("5")); ++c)
+            titles << x.text(QLatin1Char(c) + QStringLiteral("5"));
+        QCOMPARE(titles.size(), form.TDBD->fieldCount());
+        QVERIFY(x.cells.contains(QStringLiteral("A7")));
+
+        form.Kapat->trigger();
+        QVERIFY(form.tDBG->locate(QStringLiteral("UYEID"), 3));
+        form.ADetay->trigger();
+        QCOMPARE(form.TDBD->recordCount(), 0);
+        form.AExceleGonder->trigger();
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(fx().ui.texts().last(), QStringLiteral("Gönderilecek Kayıt Yok ! "));
     }
 
     // "&Gönder": the grid in the print preview under the caption, in Arial 14.
