@@ -20,6 +20,7 @@
 #include "rates/ui/RateForms.h"
 #include "output/ui/PrintingWindows.h"
 #include "output/ui/TextReportHooks.h"
+#include "output/ui/ListOutputWindows.h"
 #include "reservations/ui/ReservationForms.h"
 #include "reports/ui/ReportWindows.h"
 #include "members/ui/TFMain.h"
@@ -259,6 +260,7 @@ int main(int argc, char **argv)
     TFTIslem::install(sdm);
     RateForms::install(sdm);
     PrintingWindows::install(sdm); // the text viewer and the character printer
+    ListOutputWindows::install(); // list exports, print preview, the report sinks
     ReservationForms::install(sdm);
     TextReportHooks::install(sdm); // record and list printing through text templates
     ReportWindows::install(sdm); // "RunReport", the field choosers

@@ -11,7 +11,7 @@ QVector<OutputTable::Column> DataSetTable::columns() const
     for (int i = 0; i < m_set.fieldCount(); ++i) {
         const TField *f = m_set.field(i);
         out.append({f->fieldName, f->displayLabel.isEmpty() ? f->fieldName : f->displayLabel, f->kind,
-                    f->visible, f->displayDecimals});
+                    f->visible, f->displayDecimals, f->size});
     }
     return out;
 }

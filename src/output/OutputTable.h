@@ -20,6 +20,7 @@ public:
         FieldKind kind = FieldKind::String;
         bool visible = true;
         int decimals = -1; // numbers shown with this many decimals; -1 as stored
+        int size = 0;      // characters of a text field, 0 when unbounded or unknown
     };
 
     virtual ~OutputTable() = default;

@@ -169,6 +169,9 @@ public:
     void clearPicture();
     QString pictureField() const { return m_pictureField; }
 
+    // The central data module the window was built with.
+    TFSDM &sdm() const { return m_sdm; }
+
     // ------------------------------------------------------------------ hooks of later services
     // List output of a grid (file type "" for the print preview, else "xls").
     static std::function<void(TFStdAdo &, QAbstractItemView &, const QString &title,
