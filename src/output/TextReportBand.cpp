@@ -93,8 +93,11 @@ void TextReportBand::parse()
             name.remove(QLatin1String("/M"));
         }
         const int colon = name.indexOf(QLatin1Char(':'));
-        if (colon >= 0)
+        if (colon >= 0) {
+            if (colon + 1 < name.size())
+                c.type = name.at(colon + 1).toUpper();
             name.remove(colon, 2);
+        }
         name.remove(QLatin1Char(' '));
         c.name = name;
 
@@ -115,6 +118,16 @@ void TextReportBand::parse()
         from = close + 1;
     }
     m_literals << m_band.mid(from);
+}
+
+QVector<TextReportBand::FieldRef> TextReportBand::fieldRefs() const
+{
+    QVector<FieldRef> out;
+    for (const Column &c : m_columns) {
+        if (c.source == Source::Field && !c.name.isEmpty())
+            out.append({c.name, c.type});
+    }
+    return out;
 }
 
 bool TextReportBand::resolve(const TDDSet &set, const Options &options)

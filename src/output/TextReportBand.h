@@ -30,6 +30,14 @@ public:
     explicit TextReportBand(const QString &line);
 
     int length() const { return m_band.size(); }
+
+    // The fields the placeholders name, each with the type mark after its ":" ("[TUTAR:N]"
+    // gives N; null when none), in placeholder order; row numbers and formulas name none.
+    struct FieldRef {
+        QString name;
+        QChar type;
+    };
+    QVector<FieldRef> fieldRefs() const;
     int minimumRows() const { return m_minimumRows; }
 
     // Appends the rows, breaks and totals of every row of `set`; false when the run was ended at
@@ -48,6 +56,7 @@ private:
         bool balance = false;     // "BA": " (B)", " (-)", " (A)" after the value
         double scale = 1;
         QString name;
+        QChar type;               // the mark after ":" in the placeholder
         TextReportFormat::Align align = TextReportFormat::Align::Left;
         bool totalled = false;
         int decimals = 0;         // decimals in force for the row (before the field's own rule)

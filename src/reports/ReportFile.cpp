@@ -1,5 +1,7 @@
 #include "reports/ReportFile.h"
 
+#include "output/TextReportBand.h"
+
 #include "core/EException.h"
 #include "core/IniFile.h"
 #include "core/ProgramContext.h"
@@ -108,40 +110,28 @@ QString ReportFile::titleOf(const QString &line)
 QVector<ReportFile::Param> ReportFile::paramsOf(const QString &line)
 {
     QVector<Param> out;
-    // bracketed runs; a line without brackets (".SBL") names one field
-    QStringList runs;
-    static const QRegularExpression bracket(QStringLiteral("\\[([^\\]\\[]*)\\]"));
-    auto it = bracket.globalMatch(line);
-    while (it.hasNext())
-        runs << it.next().captured(1);
-    if (runs.isEmpty() && !line.contains(QLatin1Char('[')))
-        runs << line;
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    for (QString run : runs) {
-        run = run.trimmed();
-        if (run.isEmpty())
-            continue;
-        // alignment, totals and grouping marks in front of the name
-        const QChar first = run.at(0);
-        if (QStringLiteral("^_+>$€:").contains(first))
-            run.remove(0, 1);
-        else if (first == QLatin1Char('~') || first == QLatin1Char('|'))
-            run.remove(0, 2);
-        if (run.startsWith(QLatin1Char('#')) || run.startsWith(QLatin1Char('&')))
-            continue; // row numbers and formulas name no field
-        QChar type;
+    auto add = [&out](const QString &name, QChar type) {
+        if (!identifier.match(name).hasMatch())
+            return; // field positions (".05") and the like name no condition field
+        const QChar t = type.toUpper();
+        out.append({name.toUpper(), (t == QLatin1Char('N') || t == QLatin1Char('D')) ? t : QChar()});
+    };
+    if (!line.contains(QLatin1Char('['))) {
+        // a ".SBL" line without brackets names one field
+        QString run = line.trimmed();
         const int colon = run.indexOf(QLatin1Char(':'));
-        if (colon >= 0) {
-            const QString after = run.mid(colon + 1).trimmed().toUpper();
-            const QChar t = after.isEmpty() ? QChar() : after.at(0);
-            if (t == QLatin1Char('N') || t == QLatin1Char('D'))
-                type = t;
+        const QChar type = colon >= 0 && colon + 1 < run.size() ? run.at(colon + 1) : QChar();
+        if (colon >= 0)
             run = run.left(colon);
-        }
-        run.remove(QLatin1Char(' '));
-        if (identifier.match(run).hasMatch())
-            out.append({run.toUpper(), type});
+        add(run.remove(QLatin1Char(' ')), type);
+        return out;
     }
+    // the placeholders read exactly as the text report engine reads the band line
+    const bool band = line.contains(QLatin1Char('{')) && line.contains(QLatin1Char('}'));
+    const TextReportBand parsed(band ? line : QLatin1Char('{') + line + QLatin1Char('}'));
+    for (const TextReportBand::FieldRef &f : parsed.fieldRefs())
+        add(f.name, f.type);
     return out;
 }
 

@@ -78,6 +78,7 @@ private slots:
             "(3,'CEM','2026-12-10 00:00:00',5,1),(4,'CANAN','2026-12-12 00:00:00',30,2),"
             "(5,'DENIZ','2026-12-20 00:00:00',40,1)"));
         writeReport(QStringLiteral("TST.rpr"), report(QStringLiteral("SELECT ID, ADI, TARIH, TUTAR FROM RTEST")));
+        ReportWindows::install(fx().sdm()); // before the recorder, which takes the engine's place
         m_got = Received();
         TFFilitre::textReportRunner() = [this](TFSDM &sdm, const TextReportInput &in) {
             ++m_got.calls;
@@ -88,7 +89,6 @@ private slots:
                 m_got.names << in.band->rowValue(r, in.band->fieldByName(QStringLiteral("ADI"))->index()).toString();
             return true;
         };
-        ReportWindows::install(fx().sdm());
     }
     void cleanup()
     {

@@ -107,7 +107,7 @@ private slots:
         QTest::newRow("marks in front of the name")
             << "{[^GRUP ][_ALT][+TUTAR:N][>ADET][~2ORAN][|1PAY][$BAKIYE][:ORTA]}"
             << QStringList{"GRUP", "ALT", "TUTAR", "ADET", "ORAN", "PAY", "BAKIYE", "ORTA"} << "..N.....";
-        QTest::newRow("dates and small type letters") << "{[TARIH:d ][BAS : D]}" << QStringList{"TARIH", "BAS"} << "DD";
+        QTest::newRow("dates and small type letters") << "{[TARIH:d ][BAS:D   ]}" << QStringList{"TARIH", "BAS"} << "DD";
         QTest::newRow("row numbers, formulas and positions name no field")
             << "{[#  ][+&01-02][.03 ][ADI]}" << QStringList{"ADI"} << ".";
     }
