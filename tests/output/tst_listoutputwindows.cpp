@@ -135,6 +135,8 @@ private slots:
         OutputSinks::installed().spreadsheet = nullptr;
         OutputSinks::installed().xml = nullptr;
         OutputSinks::installed().textFile = nullptr;
+        OutputSinks::installed().textEditor = nullptr;
+        TFStdAdo::textFileEditor() = nullptr;
         m_fx.reset();
     }
 
@@ -360,6 +362,26 @@ private slots:
                  QStringLiteral("Kaydet|") + fx().context.subFolder(QStringLiteral("Text")) + QStringLiteral("|Txt|Text (*.txt)"));
         QCOMPARE(readLines(text), (QStringList{QStringLiteral("satır 1"), QStringLiteral("İKİ")}));
         QCOMPARE(QDir(fx().context.subFolder(QStringLiteral("Text"))).entryList(QDir::Files).size(), 1);
+    }
+
+    // Templates open in the text editor (the desktop's handler); one not written yet is made
+    // empty first, one that exists is left as it is.
+    void textEditor()
+    {
+        QVERIFY(OutputSinks::installed().textEditor && TFStdAdo::textFileEditor());
+        const QString missing = fx().context.subFolder(QStringLiteral("Tsr")) + QStringLiteral("YENI.Lst");
+        OutputSinks::installed().textEditor(missing);
+        QCOMPARE(m_opened, QStringList{missing});
+        QVERIFY(QFileInfo(missing).isFile());
+        const QString kept = fx().context.subFolder(QStringLiteral("Tsr")) + QStringLiteral("ESKI.Rpf");
+        QFile f(kept);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("ADI : [ADI]");
+        f.close();
+        TFStdAdo::textFileEditor()(kept);
+        QCOMPARE(m_opened.last(), kept);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("ADI : [ADI]"));
     }
 
     void outputKindChooser_data()

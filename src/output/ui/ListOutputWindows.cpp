@@ -17,6 +17,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QFile>
+#include <QDir>
 #include <QHeaderView>
 #include <QPointer>
 #include <QProgressDialog>
@@ -157,6 +160,19 @@ void install()
     };
     sinks.xml = [](TFSDM &sdm, const OutputTable &rows) { XmlDump::dumpToProgramFolder(sdm, rows); };
     sinks.textFile = [](TFSDM &sdm, const QStringList &lines) { TextFileOutput::saveLines(sdm, lines); };
+
+    // The text editor is the desktop's handler of the file; a template that is not there yet
+    // is made empty first, so the editor opens on it as the user expects to write it.
+    const auto editor = [](const QString &path) {
+        QFileInfo info(path);
+        if (!info.exists()) {
+            QDir().mkpath(info.absolutePath());
+            QFile(path).open(QIODevice::WriteOnly);
+        }
+        ExportFiles::open(path);
+    };
+    sinks.textEditor = editor;
+    TFStdAdo::textFileEditor() = editor;
 }
 
 } // namespace ListOutputWindows
