@@ -83,6 +83,8 @@ bool shootRates(const QString &docsDir, TFSDM &sdm);
 bool shootReservation(const QString &docsDir, TFSDM &sdm);
 // The agenda's day by staff (agenda_shot.cpp).
 bool shootAgenda(const QString &docsDir, TFSDM &sdm);
+// The query dialog, the text viewer and the visit list (report_shot.cpp).
+bool shootReports(const QString &docsDir, TFSDM &sdm);
 
 int main(int argc, char **argv)
 {
@@ -243,5 +245,6 @@ int main(int argc, char **argv)
     ok = shootRates(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootReservation(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootAgenda(QFileInfo(out).absoluteFilePath(), sdm) && ok;
+    ok = shootReports(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     return ok ? 0 : 1;
 }
