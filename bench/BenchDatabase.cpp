@@ -174,4 +174,18 @@ void compare(const char *name, int n, const std::function<void(int)> &ours, cons
     row(name, timePair(n, ours, raw));
 }
 
+int statementsOf(TMorvaniDB &db, const std::function<void()> &op)
+{
+    int n = 0;
+    const auto previous = db.onStatementBegin;
+    db.onStatementBegin = [&](TMorvaniDB &d, const QString &sql) {
+        ++n;
+        if (previous)
+            previous(d, sql);
+    };
+    op();
+    db.onStatementBegin = previous;
+    return n;
+}
+
 } // namespace Bench

@@ -53,4 +53,6 @@ void header();
 void row(const char *name, const Pair &p);
 // Times n alternated runs of ours and raw and prints them as one line.
 void compare(const char *name, int n, const std::function<void(int)> &ours, const std::function<void(int)> &raw);
+// The statements op sends on the connection (through the statement hook).
+int statementsOf(TMorvaniDB &db, const std::function<void()> &op);
 } // namespace Bench

@@ -29,21 +29,6 @@ constexpr int OurCards = 1000;
 constexpr int RawCards = 3000;
 constexpr int CountedCards = 5000;
 
-// The statements op sends on the connection (through the statement hook).
-int statementsOf(TMorvaniDB &db, const std::function<void()> &op)
-{
-    int n = 0;
-    const auto previous = db.onStatementBegin;
-    db.onStatementBegin = [&](TMorvaniDB &d, const QString &sql) {
-        ++n;
-        if (previous)
-            previous(d, sql);
-    };
-    op();
-    db.onStatementBegin = previous;
-    return n;
-}
-
 // A value of /proc/self/status in kB ("VmHWM", "VmRSS"); 0 where there is none.
 qint64 statusKb(const char *name)
 {
@@ -187,9 +172,9 @@ void runEngine(bool server, int members)
 
     const QString ours = card(CountedCards, 0), raw = card(CountedCards, 1), unknown = QStringLiteral("X0");
     std::printf("  statements of one read, ours / raw: check-in %d / %d, check-out %d / %d, unknown card %d / %d\n",
-                statementsOf(db, [&] { service.readCard(ours); }), statementsOf(db, [&] { rawRead(raw); }),
-                statementsOf(db, [&] { service.readCard(ours); }), statementsOf(db, [&] { rawRead(raw); }),
-                statementsOf(db, [&] { service.readCard(unknown); }), statementsOf(db, [&] { rawUnknown(unknown); }));
+                Bench::statementsOf(db, [&] { service.readCard(ours); }), Bench::statementsOf(db, [&] { rawRead(raw); }),
+                Bench::statementsOf(db, [&] { service.readCard(ours); }), Bench::statementsOf(db, [&] { rawRead(raw); }),
+                Bench::statementsOf(db, [&] { service.readCard(unknown); }), Bench::statementsOf(db, [&] { rawUnknown(unknown); }));
 
     // The important-days tab on a day when every membership has ended: the widest choice.
     bench.context.clock = [] { return QDateTime(QDate(2027, 3, 1), QTime(10, 0)); };
@@ -197,7 +182,7 @@ void runEngine(bool server, int members)
         TFMain main(bench.sdm());
         QElapsedTimer t;
         t.start();
-        const int shownStatements = statementsOf(db, [&] { main.PCM->setCurrentIndex(TFMain::ImportantDaysPage); });
+        const int shownStatements = Bench::statementsOf(db, [&] { main.PCM->setCurrentIndex(TFMain::ImportantDaysPage); });
         const double shownMs = t.nsecsElapsed() / 1e6;
         const int shownRows = main.tDBG2->recordCount();
         const qint64 start = restartPeak();

@@ -56,21 +56,6 @@ void rawSelect(TMorvaniDB &db, double &sink)
             sink += q.value(i).isNull() ? 0 : 1;
 }
 
-// The statements op sends on the connection (through the statement hook).
-int statementsOf(TMorvaniDB &db, const std::function<void()> &op)
-{
-    int n = 0;
-    const auto previous = db.onStatementBegin;
-    db.onStatementBegin = [&](TMorvaniDB &d, const QString &sql) {
-        ++n;
-        if (previous)
-            previous(d, sql);
-    };
-    op();
-    db.onStatementBegin = previous;
-    return n;
-}
-
 // Rows per second of op by the process's processor time, which a machine shared with other
 // work does not stretch as it does the wall clock.
 double cpuRate(int rows, const std::function<void()> &op)
@@ -127,8 +112,8 @@ void runEngine(bool server, int members)
     rate(".xlsx from the SELECT on", rows, Bench::timePair(Runs, [&](int) { xlsxSelect(); }, raw),
          cpuRate(rows, xlsxSelect));
     std::printf("  statements: writers of an open data set %d; CSV from the SELECT on %d, .xlsx %d; raw %d\n",
-                statementsOf(db, csvOpen) + statementsOf(db, xlsxOpen), statementsOf(db, csvSelect),
-                statementsOf(db, xlsxSelect), statementsOf(db, [&] { rawSelect(db, sink); }));
+                Bench::statementsOf(db, csvOpen) + Bench::statementsOf(db, xlsxOpen), Bench::statementsOf(db, csvSelect),
+                Bench::statementsOf(db, xlsxSelect), Bench::statementsOf(db, [&] { rawSelect(db, sink); }));
     if (sink < 0)
         std::printf("%f\n", sink);
 }

@@ -1,14 +1,14 @@
 #include "output/ui/TextReportHooks.h"
 
 #include "core/DDSet.h"
-#include "core/DDSetModel.h"
 #include "core/Messages.h"
 #include "forms/ui/TFStdAdo.h"
+#include "output/OutputTable.h"
 #include "output/TextReport.h"
+#include "output/ui/ListOutputWindows.h"
 #include "session/TFSDM.h"
 
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QTableView>
 
 namespace TextReportHooks {
@@ -17,26 +17,13 @@ QVector<TextTemplates::ListColumn> shownColumns(TFStdAdo &form)
 {
     QVector<TextTemplates::ListColumn> columns;
     form.ensureCreated();
-    QTableView *view = form.DBG;
-    DDSetModel *model = form.dsDBG;
-    TDDSet *set = form.tDBG;
-    if (!view || !model || !set)
+    if (!form.DBG || !form.DBG->model())
         return columns;
-    const QHeaderView *header = view->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int column = header->logicalIndex(visual);
-        if (header->isSectionHidden(column))
-            continue;
-        const int index = model->fieldIndex(column);
-        if (index < 0 || index >= set->fieldCount())
-            continue;
-        const TField *field = set->field(index);
-        TextTemplates::ListColumn c;
-        c.field = field->fieldName;
-        c.title = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        c.kind = field->kind;
-        c.size = field->size;
-        columns << c;
+    // the grid as the exports see it: on-screen order, hidden columns marked
+    const auto table = ListOutputWindows::gridTable(*form.DBG);
+    for (const OutputTable::Column &c : table->columns()) {
+        if (c.visible && form.tDBG && form.tDBG->findField(c.name))
+            columns << TextTemplates::ListColumn{c.name, c.title, c.kind, c.size};
     }
     return columns;
 }
