@@ -7,6 +7,7 @@
 #include "reports/ReportRunner.h"
 #include "reports/ui/TFAlanSec.h"
 #include "reports/ui/TFFilitre.h"
+#include "reports/ui/TFGrafik.h"
 #include "session/TFSDM.h"
 
 #include <QApplication>
@@ -43,6 +44,11 @@ void install(TFSDM &sdm)
     // the query dialog's rows go through the text report engine
     TFFilitre::textReportRunner() = [](TFSDM &sdm, const TextReportInput &input) {
         return TextReport(sdm).run(input);
+    };
+    // "&5 Grafik Çiz" draws the rows in the chart window
+    TFFilitre::chartRunner() = [](TFSDM &sdm, TDDSet &rows, const QString &title) {
+        TFGrafik chart(sdm, rows, title, QApplication::activeWindow());
+        TFGrafik::showModal()(chart);
     };
     FormRegistry::add(QStringLiteral("RunReport"), [s](const FormRegistry::Request &r) {
         if (!s || !ReportRunner(*s).prepare(r.argument))

@@ -1,0 +1,192 @@
+#include "reports/ChartSummary.h"
+
+#include "core/DDSet.h"
+#include "core/MorvaniDB.h"
+#include "reports/ReportQuery.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QLocale &turkish()
+{
+    static const QLocale locale(QLocale::Turkish, QLocale::Turkey);
+    return locale;
+}
+
+bool wordAt(const QString &text, int at, QLatin1String word)
+{
+    if (text.mid(at, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+        return false;
+    auto isName = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    if (at > 0 && isName(text.at(at - 1)))
+        return false;
+    const int end = at + word.size();
+    return end >= text.size() || !isName(text.at(end));
+}
+
+// "ORDER" followed by blanks and "BY": the end of the clause's keywords, else -1.
+int orderByEnd(const QString &sql, int at)
+{
+    if (!wordAt(sql, at, QLatin1String("ORDER")))
+        return -1;
+    int i = at + 5;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    if (i == at + 5 || !wordAt(sql, i, QLatin1String("BY")))
+        return -1;
+    return i + 2;
+}
+
+} // namespace
+
+bool ChartSummary::isYKind(FieldKind kind)
+{
+    return FieldKinds::isNumeric(kind) && kind != FieldKind::Boolean;
+}
+
+bool ChartSummary::isXKind(FieldKind kind)
+{
+    return !isYKind(kind) && kind != FieldKind::Blob && kind != FieldKind::Graphic;
+}
+
+QStringList ChartSummary::xFields(const TDDSet &rows)
+{
+    QStringList names;
+    for (int i = 0; i < rows.fieldCount(); ++i) {
+        if (isXKind(rows.field(i)->kind))
+            names << rows.field(i)->fieldName;
+    }
+    return names;
+}
+
+QStringList ChartSummary::yFields(const TDDSet &rows)
+{
+    QStringList names;
+    for (int i = 0; i < rows.fieldCount(); ++i) {
+        if (isYKind(rows.field(i)->kind))
+            names << rows.field(i)->fieldName;
+    }
+    return names;
+}
+
+ChartSummary::Shape ChartSummary::shapeFor(FieldKind xKind)
+{
+    return FieldKinds::isDateTime(xKind) ? Shape::Bars : Shape::Pie;
+}
+
+QString ChartSummary::withoutOrderBy(const QString &sql)
+{
+    int depth = 0;
+    bool quoted = false;
+    bool doubleQuoted = false;
+    int cut = -1;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') && !doubleQuoted)
+            quoted = !quoted;
+        else if (c == QLatin1Char('"') && !quoted)
+            doubleQuoted = !doubleQuoted;
+        if (quoted || doubleQuoted)
+            continue;
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && cut < 0 && orderByEnd(sql, i) > 0)
+            cut = i;
+        else if (depth == 0 && cut >= 0
+                 && (wordAt(sql, i, QLatin1String("LIMIT")) || wordAt(sql, i, QLatin1String("OFFSET"))))
+            return sql.trimmed(); // the limit needs its order
+    }
+    return (cut < 0 ? sql : sql.left(cut)).trimmed();
+}
+
+QString ChartSummary::statement(const QString &sql, const QString &x, const QString &y)
+{
+    return QStringLiteral("SELECT ") + x + QStringLiteral(",SUM(") + y + QStringLiteral(") AS ") + y
+        + QStringLiteral(" FROM (") + withoutOrderBy(sql) + QStringLiteral(") AS TBL1 GROUP BY ") + x;
+}
+
+bool ChartSummary::run(TMorvaniDB &db, TDDSet &summary, const QString &sql, const QString &x, const QString &y,
+                       int seconds, QString *error)
+{
+    QString text;
+    const ReportQuery::Outcome outcome = ReportQuery::run(db, summary, statement(sql, x, y), seconds, &text);
+    if (outcome == ReportQuery::Outcome::Done)
+        return true;
+    if (error)
+        *error = outcome == ReportQuery::Outcome::TimedOut ? ReportQuery::timedOutMessage(seconds) : text;
+    return false;
+}
+
+QDateTime ChartSummary::toDateTime(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    QString text = value.toString().trimmed();
+    QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!at.isValid())
+        at = QDateTime::fromString(text.replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+    if (!at.isValid())
+        at = QDateTime::fromString(text, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    if (!at.isValid())
+        at = QDate::fromString(text, QStringLiteral("dd.MM.yyyy")).startOfDay();
+    return at;
+}
+
+QVector<ChartSummary::Point> ChartSummary::points(const TDDSet &rows, const QString &x, const QString &y,
+                                                  FieldKind xKind)
+{
+    QVector<Point> out;
+    const TField *xf = rows.findField(x);
+    const TField *yf = rows.findField(y);
+    if (!xf || !yf || !rows.isActive())
+        return out;
+    const bool dates = shapeFor(xKind) == Shape::Bars;
+    out.reserve(rows.recordCount());
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        Point p;
+        const QVariant xv = rows.rowValue(r, xf->index());
+        if (dates) {
+            p.at = toDateTime(xv);
+            p.label = p.at.isValid() ? dateLabel(p.at) : QString();
+        } else {
+            p.label = xf->kind == xKind ? xf->displayText(xv) : TField::textOf(xv, xKind);
+        }
+        const QVariant yv = rows.rowValue(r, yf->index());
+        p.value = yv.isNull() ? 0 : yv.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        out << p;
+    }
+    if (dates)
+        std::stable_sort(out.begin(), out.end(), [](const Point &a, const Point &b) { return a.at < b.at; });
+    return out;
+}
+
+QString ChartSummary::dateLabel(const QDateTime &at)
+{
+    return turkish().toString(at.date(), QStringLiteral("dd MMM"));
+}
+
+QString ChartSummary::valueText(double value)
+{
+    const bool whole = std::abs(value - std::round(value)) < 1e-9;
+    return turkish().toString(value, 'f', whole ? 0 : 2);
+}
+
+QString ChartSummary::pieMark(const QString &label, double value, double total)
+{
+    const double share = total == 0 ? 0 : value * 100.0 / total;
+    return label + QStringLiteral(" %") + turkish().toString(share, 'f', 0);
+}
+
+QString ChartSummary::legendText(const QString &label, double value)
+{
+    return label + QStringLiteral("  ") + valueText(value);
+}
