@@ -174,6 +174,7 @@ void TFGrafik::drawBars(const QString &x, const QString &y, FieldKind xKind)
     const QVector<ChartSummary::Point> points = ChartSummary::points(source(), x, y, xKind);
     auto *set = new QBarSet(y);
     set->setColor(BarColour);
+    set->setLabelColor(Qt::black); // the value marks stand above the bars, on the chart's white
     QStringList categories;
     double top = 0;
     for (const ChartSummary::Point &p : points) {
@@ -194,7 +195,9 @@ void TFGrafik::drawBars(const QString &x, const QString &y, FieldKind xKind)
     auto *axisX = new QBarCategoryAxis;
     axisX->append(categories);
     auto *axisY = new QValueAxis;
-    axisY->setRange(0, top > 0 ? top * 1.1 : 1);
+    axisY->setRange(0, top > 0 ? top * 1.1 : 1); // room for the value marks above the bars
+    axisY->applyNiceNumbers();
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     Series1->attachAxis(axisX);
