@@ -5,6 +5,7 @@
 #include "reports/ReportQuery.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -104,10 +105,21 @@ QString ChartSummary::withoutOrderBy(const QString &sql)
     return (cut < 0 ? sql : sql.left(cut)).trimmed();
 }
 
+QString ChartSummary::columnName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[\\w]+$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    if (plain.match(name).hasMatch() && !name.at(0).isDigit())
+        return name;
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
 QString ChartSummary::statement(const QString &sql, const QString &x, const QString &y)
 {
-    return QStringLiteral("SELECT ") + x + QStringLiteral(",SUM(") + y + QStringLiteral(") AS ") + y
-        + QStringLiteral(" FROM (") + withoutOrderBy(sql) + QStringLiteral(") AS TBL1 GROUP BY ") + x;
+    const QString cx = columnName(x);
+    const QString cy = columnName(y);
+    return QStringLiteral("SELECT ") + cx + QStringLiteral(",SUM(") + cy + QStringLiteral(") AS ") + cy
+        + QStringLiteral(" FROM (") + withoutOrderBy(sql) + QStringLiteral(") AS TBL1 GROUP BY ") + cx;
 }
 
 bool ChartSummary::run(TMorvaniDB &db, TDDSet &summary, const QString &sql, const QString &x, const QString &y,
@@ -161,7 +173,10 @@ QVector<ChartSummary::Point> ChartSummary::points(const TDDSet &rows, const QStr
             p.label = xf->kind == xKind ? xf->displayText(xv) : TField::textOf(xv, xKind);
         }
         const QVariant yv = rows.rowValue(r, yf->index());
-        p.value = yv.isNull() ? 0 : yv.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        bool number = false;
+        p.value = yv.toDouble(&number);
+        if (!number) // decimals handed over as text
+            p.value = yv.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
         out << p;
     }
     if (dates)

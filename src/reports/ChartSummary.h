@@ -32,6 +32,9 @@ public:
     // it can stand inside another statement. A row limit after the order keeps the order: an
     // ordered, limited inner statement is valid on both engines and the limit needs it.
     static QString withoutOrderBy(const QString &sql);
+    // A result column's name as the summary writes it: plain names as they are, others (blanks,
+    // signs) in double quotes.
+    static QString columnName(const QString &name);
     // "SELECT X,SUM(Y) AS Y FROM (statement) AS TBL1 GROUP BY X"
     static QString statement(const QString &sql, const QString &x, const QString &y);
     // Runs the summary of `sql` into `summary` with the report time-out (seconds <= 0: none).

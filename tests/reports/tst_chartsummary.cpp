@@ -99,12 +99,24 @@ private slots:
         QCOMPARE(ChartSummary::withoutOrderBy(sql), expected);
     }
 
+    void summaryStatement_data()
+    {
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("y");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain names") << "ADI" << "TUTAR"
+                                     << "SELECT ADI,SUM(TUTAR) AS TUTAR FROM (SELECT ADI, TUTAR FROM CTEST) AS TBL1 "
+                                        "GROUP BY ADI";
+        QTest::newRow("names with blanks") << "MUSTERI ADI" << "TOPLAM"
+                                           << "SELECT \"MUSTERI ADI\",SUM(TOPLAM) AS TOPLAM FROM (SELECT ADI, TUTAR "
+                                              "FROM CTEST) AS TBL1 GROUP BY \"MUSTERI ADI\"";
+    }
     void summaryStatement()
     {
-        QCOMPARE(ChartSummary::statement(QStringLiteral("SELECT ADI, TUTAR FROM CTEST ORDER BY ADI"),
-                                         QStringLiteral("ADI"), QStringLiteral("TUTAR")),
-                 QStringLiteral("SELECT ADI,SUM(TUTAR) AS TUTAR FROM (SELECT ADI, TUTAR FROM CTEST) AS TBL1 "
-                                "GROUP BY ADI"));
+        QFETCH(QString, x);
+        QFETCH(QString, y);
+        QFETCH(QString, expected);
+        QCOMPARE(ChartSummary::statement(QStringLiteral("SELECT ADI, TUTAR FROM CTEST ORDER BY ADI"), x, y), expected);
     }
 
     // the summary runs on the engine and sums Y per X; a closing ORDER BY does not break it
@@ -123,6 +135,9 @@ private slots:
         QTest::newRow("money per day")
             << "SELECT TARIH, TUTAR FROM CTEST ORDER BY TARIH" << "TARIH" << "TUTAR"
             << QStringList({"12 Oca=30", "20 Ağu=40", "01 Ara=20", "05 Ara=15"});
+        QTest::newRow("names with blanks")
+            << "SELECT ADI AS \"MUSTERI ADI\", TUTAR AS \"TOPLAM TUTAR\" FROM CTEST ORDER BY 1"
+            << "MUSTERI ADI" << "TOPLAM TUTAR" << QStringList({"ALI=15", "BEKIR=60", "CEM=30"});
         QTest::newRow("quoted order in a condition")
             << "SELECT ADI, TUTAR FROM CTEST WHERE ADI <> 'ORDER BY' ORDER BY ID" << "ADI" << "TUTAR"
             << QStringList({"ALI=15", "BEKIR=60", "CEM=30"});

@@ -189,6 +189,22 @@ private slots:
         }
     }
 
+    // many days put the month under the day, so that narrow bars keep whole labels
+    void manyDaysLabelOnTwoLines()
+    {
+        for (int day = 10; day < 20; ++day)
+            fx().exec(QStringLiteral("INSERT INTO GTEST (ID,ADI,TARIH,TUTAR) VALUES (%1,'DENIZ','2026-10-%1 00:00:00',1)")
+                          .arg(day));
+        TFGrafik w(fx().sdm(), q(), QStringLiteral("TEST"));
+        w.cbXFields->setCurrentText(QStringLiteral("TARIH"));
+        const QStringList labels = categories(w);
+        QCOMPARE(labels.size(), 14);
+        QCOMPARE(labels.first(), QStringLiteral("10<br>Eki"));
+        QCOMPARE(labels.last(), QStringLiteral("05<br>Ara"));
+        w.tcDetayOzet->setCurrentIndex(TFGrafik::Ozet);
+        QCOMPARE(categories(w).size(), 13); // the two rows of 5 December summed
+    }
+
     // back on DETAY the report's rows are drawn again and the summary is let go
     void summaryAndBack()
     {

@@ -30,6 +30,7 @@ namespace {
 // the bars' colour 0xff8000, read as blue-green-red
 const QColor BarColour(0x00, 0x80, 0xff);
 const double PrintMarginPercent = 5;
+const int ManyBars = 12;
 
 } // namespace
 
@@ -177,11 +178,13 @@ void TFGrafik::drawBars(const QString &x, const QString &y, FieldKind xKind)
     set->setLabelColor(Qt::black); // the value marks stand above the bars, on the chart's white
     QStringList categories;
     double top = 0;
+    // many days leave a bar too narrow for "05 Ara" on one line: day over month
+    const bool twoLines = points.size() > ManyBars;
     for (const ChartSummary::Point &p : points) {
         *set << p.value;
         top = qMax(top, p.value);
         // the axis wants distinct names; two rows of one day keep their own bars
-        QString label = p.label;
+        QString label = twoLines ? QString(p.label).replace(QLatin1Char(' '), QLatin1String("<br>")) : p.label;
         while (categories.contains(label))
             label += QChar(0x200B);
         categories << label;
@@ -194,6 +197,7 @@ void TFGrafik::drawBars(const QString &x, const QString &y, FieldKind xKind)
     chart->addSeries(Series1);
     auto *axisX = new QBarCategoryAxis;
     axisX->append(categories);
+    axisX->setTruncateLabels(false);
     auto *axisY = new QValueAxis;
     axisY->setRange(0, top > 0 ? top * 1.1 : 1); // room for the value marks above the bars
     axisY->applyNiceNumbers();
