@@ -32,22 +32,30 @@ bool shootCharts(const QString &docsDir, TFSDM &sdm)
 {
     const SqlDialect &d = sdm.DB.dialect();
     const QDate today = sdm.context().today();
-    struct Sale { int daysAgo, member; const char *service; int amount; };
+    struct Sale
+    {
+        int daysAgo, member;
+        const char *service;
+        int amount;
+    };
     const Sale sales[] = {{6, 1, "MASAJ", 900},   {6, 2, "HAMAM", 600},  {5, 3, "MASAJ", 1100},
                           {4, 4, "CILT", 700},    {4, 5, "HAMAM", 850},  {3, 6, "MASAJ", 1250},
                           {2, 2, "CILT", 700},    {2, 3, "HAMAM", 600},  {1, 1, "MASAJ", 900},
                           {1, 4, "UYELIK", 3000}, {0, 5, "MASAJ", 1100}, {0, 6, "HAMAM", 850}};
     for (const Sale &s : sales)
-        sdm.DB.execOrThrow(QStringLiteral("INSERT INTO UYEISLEM (UYEID,TARIH,EVRAKNO,ISLEM,GELIR,TAHSILAT,ISLEMTIPI) "
-                                          "VALUES (%1,%2,'GRAFIK',%3,%4,0,0)")
-                               .arg(QString::number(s.member), d.dateLiteral(today.addDays(-s.daysAgo)),
-                                    SqlDialect::quote(QString::fromLatin1(s.service)), QString::number(s.amount)));
+        sdm.DB.execOrThrow(
+            QStringLiteral(
+                "INSERT INTO UYEISLEM (UYEID,TARIH,EVRAKNO,ISLEM,GELIR,TAHSILAT,ISLEMTIPI) "
+                "VALUES (%1,%2,'GRAFIK',%3,%4,0,0)")
+                .arg(QString::number(s.member), d.dateLiteral(today.addDays(-s.daysAgo)),
+                     SqlDialect::quote(QString::fromLatin1(s.service)), QString::number(s.amount)));
     bool ok = true;
     try {
         TDDSet q(nullptr, QStringLiteral("q"));
         q.setConnection(&sdm.DB);
-        q.setCommandText(QStringLiteral("SELECT TARIH, ISLEM, UYEID, GELIR FROM UYEISLEM WHERE EVRAKNO='GRAFIK' "
-                                        "ORDER BY TARIH"));
+        q.setCommandText(
+            QStringLiteral("SELECT TARIH, ISLEM, UYEID, GELIR FROM UYEISLEM WHERE EVRAKNO='GRAFIK' "
+                           "ORDER BY TARIH"));
         q.open();
         {
             TFGrafik chart(sdm, q, QStringLiteral("GÜNLÜK SATIŞLAR"));

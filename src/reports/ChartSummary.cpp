@@ -99,7 +99,8 @@ QString ChartSummary::withoutOrderBy(const QString &sql)
         else if (depth == 0 && cut < 0 && orderByEnd(sql, i) > 0)
             cut = i;
         else if (depth == 0 && cut >= 0
-                 && (wordAt(sql, i, QLatin1String("LIMIT")) || wordAt(sql, i, QLatin1String("OFFSET"))))
+                 && (wordAt(sql, i, QLatin1String("LIMIT"))
+                     || wordAt(sql, i, QLatin1String("OFFSET"))))
             return sql.trimmed(); // the limit needs its order
     }
     return (cut < 0 ? sql : sql.left(cut)).trimmed();
@@ -111,26 +112,30 @@ QString ChartSummary::columnName(const QString &name)
                                           QRegularExpression::UseUnicodePropertiesOption);
     if (plain.match(name).hasMatch() && !name.at(0).isDigit())
         return name;
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\""))
+        + QLatin1Char('"');
 }
 
 QString ChartSummary::statement(const QString &sql, const QString &x, const QString &y)
 {
     const QString cx = columnName(x);
     const QString cy = columnName(y);
-    return QStringLiteral("SELECT ") + cx + QStringLiteral(",SUM(") + cy + QStringLiteral(") AS ") + cy
-        + QStringLiteral(" FROM (") + withoutOrderBy(sql) + QStringLiteral(") AS TBL1 GROUP BY ") + cx;
+    return QStringLiteral("SELECT ") + cx + QStringLiteral(",SUM(") + cy + QStringLiteral(") AS ")
+        + cy + QStringLiteral(" FROM (") + withoutOrderBy(sql)
+        + QStringLiteral(") AS TBL1 GROUP BY ") + cx;
 }
 
-bool ChartSummary::run(TMorvaniDB &db, TDDSet &summary, const QString &sql, const QString &x, const QString &y,
-                       int seconds, QString *error)
+bool ChartSummary::run(TMorvaniDB &db, TDDSet &summary, const QString &sql, const QString &x,
+                       const QString &y, int seconds, QString *error)
 {
     QString text;
-    const ReportQuery::Outcome outcome = ReportQuery::run(db, summary, statement(sql, x, y), seconds, &text);
+    const ReportQuery::Outcome outcome
+        = ReportQuery::run(db, summary, statement(sql, x, y), seconds, &text);
     if (outcome == ReportQuery::Outcome::Done)
         return true;
     if (error)
-        *error = outcome == ReportQuery::Outcome::TimedOut ? ReportQuery::timedOutMessage(seconds) : text;
+        *error = outcome == ReportQuery::Outcome::TimedOut ? ReportQuery::timedOutMessage(seconds)
+                                                           : text;
     return false;
 }
 
@@ -145,7 +150,8 @@ QDateTime ChartSummary::toDateTime(const QVariant &value)
     QString text = value.toString().trimmed();
     QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!at.isValid())
-        at = QDateTime::fromString(text.replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+        at = QDateTime::fromString(text.replace(QLatin1Char(' '), QLatin1Char('T')),
+                                   Qt::ISODateWithMs);
     if (!at.isValid())
         at = QDateTime::fromString(text, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     if (!at.isValid())
@@ -153,8 +159,8 @@ QDateTime ChartSummary::toDateTime(const QVariant &value)
     return at;
 }
 
-QVector<ChartSummary::Point> ChartSummary::points(const TDDSet &rows, const QString &x, const QString &y,
-                                                  FieldKind xKind)
+QVector<ChartSummary::Point> ChartSummary::points(const TDDSet &rows, const QString &x,
+                                                  const QString &y, FieldKind xKind)
 {
     QVector<Point> out;
     const TField *xf = rows.findField(x);
@@ -180,7 +186,8 @@ QVector<ChartSummary::Point> ChartSummary::points(const TDDSet &rows, const QStr
         out << p;
     }
     if (dates)
-        std::stable_sort(out.begin(), out.end(), [](const Point &a, const Point &b) { return a.at < b.at; });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Point &a, const Point &b) { return a.at < b.at; });
     return out;
 }
 

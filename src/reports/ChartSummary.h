@@ -44,14 +44,15 @@ public:
 
     struct Point
     {
-        QString label;  // the X text ("05 Ara" for a date)
-        QDateTime at;   // the X date (bars)
+        QString label; // the X text ("05 Ara" for a date)
+        QDateTime at; // the X date (bars)
         double value = 0;
     };
     // One point per row. xKind is the X field's kind in the report's own rows: a summary read
     // back from a derived table may carry dates as text, which are read as dates again.
     // Bars come in date order.
-    static QVector<Point> points(const TDDSet &rows, const QString &x, const QString &y, FieldKind xKind);
+    static QVector<Point> points(const TDDSet &rows, const QString &x, const QString &y,
+                                 FieldKind xKind);
 
     // "dd MMM" in Turkish ("05 Ara").
     static QString dateLabel(const QDateTime &at);

@@ -39,9 +39,9 @@ private slots:
         ROVIDUD_REQUIRE_ENGINE();
         m_fx = std::make_unique<TestFixture>();
         fx().loginSupervisor();
-        fx().exec(fx().db().dialect().applyTokens(
-            QStringLiteral("CREATE TABLE CTEST (ID INTEGER, ADI VARCHAR(20), TARIH @DATETIME@, TUTAR @MONEY@, "
-                           "ADET INTEGER, RESIM @BLOB@)")));
+        fx().exec(fx().db().dialect().applyTokens(QStringLiteral(
+            "CREATE TABLE CTEST (ID INTEGER, ADI VARCHAR(20), TARIH @DATETIME@, TUTAR @MONEY@, "
+            "ADET INTEGER, RESIM @BLOB@)")));
         fx().exec(QStringLiteral(
             "INSERT INTO CTEST (ID,ADI,TARIH,TUTAR,ADET) VALUES "
             "(1,'ALI','2026-12-05 00:00:00',10.5,1),(2,'BEKIR','2026-12-01 00:00:00',20,2),"
@@ -53,10 +53,13 @@ private slots:
     void fieldListsByKind()
     {
         TDDSet q;
-        openRows(q, QStringLiteral("SELECT ID, ADI, TARIH, TUTAR, ADET, RESIM FROM CTEST ORDER BY ID"));
-        QCOMPARE(ChartSummary::xFields(q), QStringList({QStringLiteral("ADI"), QStringLiteral("TARIH")}));
-        QCOMPARE(ChartSummary::yFields(q),
-                 QStringList({QStringLiteral("ID"), QStringLiteral("TUTAR"), QStringLiteral("ADET")}));
+        openRows(
+            q, QStringLiteral("SELECT ID, ADI, TARIH, TUTAR, ADET, RESIM FROM CTEST ORDER BY ID"));
+        QCOMPARE(ChartSummary::xFields(q),
+                 QStringList({QStringLiteral("ADI"), QStringLiteral("TARIH")}));
+        QCOMPARE(
+            ChartSummary::yFields(q),
+            QStringList({QStringLiteral("ID"), QStringLiteral("TUTAR"), QStringLiteral("ADET")}));
     }
 
     void shapeByXKind_data()
@@ -80,17 +83,21 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("closing order") << "SELECT A FROM T ORDER BY A" << "SELECT A FROM T";
+        QTest::newRow("closing order") << "SELECT A FROM T ORDER BY A"
+                                       << "SELECT A FROM T";
         QTest::newRow("lower case, blanks") << "select a from t where b=1\norder   by a desc, b"
                                             << "select a from t where b=1";
-        QTest::newRow("none") << "SELECT A FROM T " << "SELECT A FROM T";
+        QTest::newRow("none") << "SELECT A FROM T "
+                              << "SELECT A FROM T";
         QTest::newRow("in a quoted text") << "SELECT A FROM T WHERE B='X ORDER BY Y'"
                                           << "SELECT A FROM T WHERE B='X ORDER BY Y'";
-        QTest::newRow("inside a sub-select") << "SELECT A FROM (SELECT A FROM T ORDER BY A LIMIT 3) X ORDER BY A"
-                                             << "SELECT A FROM (SELECT A FROM T ORDER BY A LIMIT 3) X";
+        QTest::newRow("inside a sub-select")
+            << "SELECT A FROM (SELECT A FROM T ORDER BY A LIMIT 3) X ORDER BY A"
+            << "SELECT A FROM (SELECT A FROM T ORDER BY A LIMIT 3) X";
         QTest::newRow("order needed by a limit") << "SELECT A FROM T ORDER BY A LIMIT 2"
                                                  << "SELECT A FROM T ORDER BY A LIMIT 2";
-        QTest::newRow("part of a name") << "SELECT XORDER BY_A FROM T" << "SELECT XORDER BY_A FROM T";
+        QTest::newRow("part of a name") << "SELECT XORDER BY_A FROM T"
+                                        << "SELECT XORDER BY_A FROM T";
     }
     void withoutOrderBy()
     {
@@ -104,19 +111,25 @@ private slots:
         QTest::addColumn<QString>("x");
         QTest::addColumn<QString>("y");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain names") << "ADI" << "TUTAR"
-                                     << "SELECT ADI,SUM(TUTAR) AS TUTAR FROM (SELECT ADI, TUTAR FROM CTEST) AS TBL1 "
-                                        "GROUP BY ADI";
-        QTest::newRow("names with blanks") << "MUSTERI ADI" << "TOPLAM"
-                                           << "SELECT \"MUSTERI ADI\",SUM(TOPLAM) AS TOPLAM FROM (SELECT ADI, TUTAR "
-                                              "FROM CTEST) AS TBL1 GROUP BY \"MUSTERI ADI\"";
+        QTest::newRow("plain names")
+            << "ADI"
+            << "TUTAR"
+            << "SELECT ADI,SUM(TUTAR) AS TUTAR FROM (SELECT ADI, TUTAR FROM CTEST) AS TBL1 "
+               "GROUP BY ADI";
+        QTest::newRow("names with blanks")
+            << "MUSTERI ADI"
+            << "TOPLAM"
+            << "SELECT \"MUSTERI ADI\",SUM(TOPLAM) AS TOPLAM FROM (SELECT ADI, TUTAR "
+               "FROM CTEST) AS TBL1 GROUP BY \"MUSTERI ADI\"";
     }
     void summaryStatement()
     {
         QFETCH(QString, x);
         QFETCH(QString, y);
         QFETCH(QString, expected);
-        QCOMPARE(ChartSummary::statement(QStringLiteral("SELECT ADI, TUTAR FROM CTEST ORDER BY ADI"), x, y), expected);
+        QCOMPARE(ChartSummary::statement(
+                     QStringLiteral("SELECT ADI, TUTAR FROM CTEST ORDER BY ADI"), x, y),
+                 expected);
     }
 
     // the summary runs on the engine and sums Y per X; a closing ORDER BY does not break it
@@ -127,20 +140,25 @@ private slots:
         QTest::addColumn<QString>("y");
         QTest::addColumn<QStringList>("expected"); // by label
         QTest::newRow("money per name, ordered")
-            << "SELECT ID, ADI, TUTAR FROM CTEST ORDER BY ADI DESC, ID" << "ADI" << "TUTAR"
-            << QStringList({"ALI=15", "BEKIR=60", "CEM=30"});
+            << "SELECT ID, ADI, TUTAR FROM CTEST ORDER BY ADI DESC, ID"
+            << "ADI"
+            << "TUTAR" << QStringList({"ALI=15", "BEKIR=60", "CEM=30"});
         QTest::newRow("count per name, lower-case order")
-            << "select adi, adet from CTEST where id > 1 order by adet" << "ADI" << "ADET"
-            << QStringList({"ALI=3", "BEKIR=7", "CEM=4"});
+            << "select adi, adet from CTEST where id > 1 order by adet"
+            << "ADI"
+            << "ADET" << QStringList({"ALI=3", "BEKIR=7", "CEM=4"});
         QTest::newRow("money per day")
-            << "SELECT TARIH, TUTAR FROM CTEST ORDER BY TARIH" << "TARIH" << "TUTAR"
-            << QStringList({"12 Oca=30", "20 Ağu=40", "01 Ara=20", "05 Ara=15"});
+            << "SELECT TARIH, TUTAR FROM CTEST ORDER BY TARIH"
+            << "TARIH"
+            << "TUTAR" << QStringList({"12 Oca=30", "20 Ağu=40", "01 Ara=20", "05 Ara=15"});
         QTest::newRow("names with blanks")
             << "SELECT ADI AS \"MUSTERI ADI\", TUTAR AS \"TOPLAM TUTAR\" FROM CTEST ORDER BY 1"
-            << "MUSTERI ADI" << "TOPLAM TUTAR" << QStringList({"ALI=15", "BEKIR=60", "CEM=30"});
+            << "MUSTERI ADI"
+            << "TOPLAM TUTAR" << QStringList({"ALI=15", "BEKIR=60", "CEM=30"});
         QTest::newRow("quoted order in a condition")
-            << "SELECT ADI, TUTAR FROM CTEST WHERE ADI <> 'ORDER BY' ORDER BY ID" << "ADI" << "TUTAR"
-            << QStringList({"ALI=15", "BEKIR=60", "CEM=30"});
+            << "SELECT ADI, TUTAR FROM CTEST WHERE ADI <> 'ORDER BY' ORDER BY ID"
+            << "ADI"
+            << "TUTAR" << QStringList({"ALI=15", "BEKIR=60", "CEM=30"});
     }
     void summarySums()
     {
@@ -152,7 +170,8 @@ private slots:
         openRows(q, sql);
         TDDSet ozet;
         QString error;
-        QVERIFY2(ChartSummary::run(fx().db(), ozet, q.commandText(), x, y, 30, &error), qPrintable(error));
+        QVERIFY2(ChartSummary::run(fx().db(), ozet, q.commandText(), x, y, 30, &error),
+                 qPrintable(error));
         QCOMPARE(ozet.recordCount(), expected.size());
         const FieldKind xKind = q.fieldByName(x)->kind;
         QStringList got = pairs(ChartSummary::points(ozet, x, y, xKind));
@@ -165,8 +184,8 @@ private slots:
     {
         TDDSet ozet;
         QString error;
-        QVERIFY(!ChartSummary::run(fx().db(), ozet, QStringLiteral("SELECT ADI FROM CTEST"), QStringLiteral("ADI"),
-                                   QStringLiteral("YOK"), 30, &error));
+        QVERIFY(!ChartSummary::run(fx().db(), ozet, QStringLiteral("SELECT ADI FROM CTEST"),
+                                   QStringLiteral("ADI"), QStringLiteral("YOK"), 30, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!ozet.isActive());
     }
@@ -176,10 +195,12 @@ private slots:
     {
         TDDSet q;
         openRows(q, QStringLiteral("SELECT TARIH, TUTAR FROM CTEST ORDER BY ID"));
-        QCOMPARE(ChartSummary::shapeFor(q.fieldByName(QStringLiteral("TARIH"))->kind), ChartSummary::Shape::Bars);
-        const QVector<ChartSummary::Point> points =
-            ChartSummary::points(q, QStringLiteral("TARIH"), QStringLiteral("TUTAR"), FieldKind::DateTime);
-        QCOMPARE(pairs(points), QStringList({"12 Oca=30", "20 Ağu=40", "01 Ara=20", "05 Ara=10.5", "05 Ara=4.5"}));
+        QCOMPARE(ChartSummary::shapeFor(q.fieldByName(QStringLiteral("TARIH"))->kind),
+                 ChartSummary::Shape::Bars);
+        const QVector<ChartSummary::Point> points = ChartSummary::points(
+            q, QStringLiteral("TARIH"), QStringLiteral("TUTAR"), FieldKind::DateTime);
+        QCOMPARE(pairs(points),
+                 QStringList({"12 Oca=30", "20 Ağu=40", "01 Ara=20", "05 Ara=10.5", "05 Ara=4.5"}));
         QCOMPARE(points.first().at.date(), QDate(2026, 1, 12));
     }
 
@@ -187,15 +208,17 @@ private slots:
     {
         QTest::addColumn<QString>("got");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("day and month") << ChartSummary::dateLabel(QDateTime(QDate(2026, 12, 5), QTime(9, 30)))
-                                       << "05 Ara";
+        QTest::newRow("day and month")
+            << ChartSummary::dateLabel(QDateTime(QDate(2026, 12, 5), QTime(9, 30))) << "05 Ara";
         QTest::newRow("February") << ChartSummary::dateLabel(QDateTime(QDate(2026, 2, 28), QTime()))
                                   << "28 Şub";
         QTest::newRow("share") << ChartSummary::pieMark(QStringLiteral("ALI"), 15, 60) << "ALI %25";
-        QTest::newRow("share of nothing") << ChartSummary::pieMark(QStringLiteral("ALI"), 0, 0) << "ALI %0";
-        QTest::newRow("legend value") << ChartSummary::legendText(QStringLiteral("ALI"), 1234.5)
-                                      << "ALI  1.234,50";
-        QTest::newRow("legend whole value") << ChartSummary::legendText(QStringLiteral("CEM"), 30) << "CEM  30";
+        QTest::newRow("share of nothing")
+            << ChartSummary::pieMark(QStringLiteral("ALI"), 0, 0) << "ALI %0";
+        QTest::newRow("legend value")
+            << ChartSummary::legendText(QStringLiteral("ALI"), 1234.5) << "ALI  1.234,50";
+        QTest::newRow("legend whole value")
+            << ChartSummary::legendText(QStringLiteral("CEM"), 30) << "CEM  30";
     }
     void labels()
     {

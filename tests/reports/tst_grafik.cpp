@@ -38,7 +38,8 @@ class tst_Grafik : public QObject
 
     static const QString &statement()
     {
-        static const QString sql = QStringLiteral("SELECT ID, ADI, TARIH, TUTAR FROM GTEST ORDER BY ID DESC");
+        static const QString sql
+            = QStringLiteral("SELECT ID, ADI, TARIH, TUTAR FROM GTEST ORDER BY ID DESC");
         return sql;
     }
 
@@ -91,8 +92,8 @@ private slots:
         ROVIDUD_REQUIRE_ENGINE();
         m_fx = std::make_unique<TestFixture>();
         fx().loginSupervisor();
-        fx().exec(fx().db().dialect().applyTokens(
-            QStringLiteral("CREATE TABLE GTEST (ID INTEGER, ADI VARCHAR(20), TARIH @DATETIME@, TUTAR @MONEY@)")));
+        fx().exec(fx().db().dialect().applyTokens(QStringLiteral(
+            "CREATE TABLE GTEST (ID INTEGER, ADI VARCHAR(20), TARIH @DATETIME@, TUTAR @MONEY@)")));
         fx().exec(QStringLiteral(
             "INSERT INTO GTEST (ID,ADI,TARIH,TUTAR) VALUES "
             "(1,'ALI','2026-12-05 00:00:00',10),(2,'BEKIR','2026-12-01 00:00:00',20),"
@@ -147,16 +148,16 @@ private slots:
         QTest::newRow("date, detail") << "TARIH" << int(TFGrafik::Detay)
                                       << QStringList({"28 Kas", "01 Ara", "05 Ara", "05 Ara"})
                                       << QList<double>({25, 20, 5, 10}) << QStringList();
-        QTest::newRow("date, summary") << "TARIH" << int(TFGrafik::Ozet)
-                                       << QStringList({"28 Kas", "01 Ara", "05 Ara"})
-                                       << QList<double>({25, 20, 15}) << QStringList();
-        QTest::newRow("name, detail") << "ADI" << int(TFGrafik::Detay)
-                                      << QStringList({"ALI %17", "ALI %8", "BEKIR %33", "CEM %42"})
-                                      << QList<double>()
-                                      << QStringList({"ALI  10", "ALI  5", "BEKIR  20", "CEM  25"});
-        QTest::newRow("name, summary") << "ADI" << int(TFGrafik::Ozet)
-                                       << QStringList({"ALI %25", "BEKIR %33", "CEM %42"}) << QList<double>()
-                                       << QStringList({"ALI  15", "BEKIR  20", "CEM  25"});
+        QTest::newRow("date, summary")
+            << "TARIH" << int(TFGrafik::Ozet) << QStringList({"28 Kas", "01 Ara", "05 Ara"})
+            << QList<double>({25, 20, 15}) << QStringList();
+        QTest::newRow("name, detail")
+            << "ADI" << int(TFGrafik::Detay)
+            << QStringList({"ALI %17", "ALI %8", "BEKIR %33", "CEM %42"}) << QList<double>()
+            << QStringList({"ALI  10", "ALI  5", "BEKIR  20", "CEM  25"});
+        QTest::newRow("name, summary")
+            << "ADI" << int(TFGrafik::Ozet) << QStringList({"ALI %25", "BEKIR %33", "CEM %42"})
+            << QList<double>() << QStringList({"ALI  15", "BEKIR  20", "CEM  25"});
     }
     void barsForDatesPieOtherwise()
     {
@@ -193,7 +194,8 @@ private slots:
     void manyDaysLabelOnTwoLines()
     {
         for (int day = 10; day < 20; ++day)
-            fx().exec(QStringLiteral("INSERT INTO GTEST (ID,ADI,TARIH,TUTAR) VALUES (%1,'DENIZ','2026-10-%1 00:00:00',1)")
+            fx().exec(QStringLiteral("INSERT INTO GTEST (ID,ADI,TARIH,TUTAR) VALUES "
+                                     "(%1,'DENIZ','2026-10-%1 00:00:00',1)")
                           .arg(day));
         TFGrafik w(fx().sdm(), q(), QStringLiteral("TEST"));
         w.cbXFields->setCurrentText(QStringLiteral("TARIH"));
@@ -260,14 +262,17 @@ private slots:
         fx().ui.confirmAnswers << true;
         QVERIFY(w.print());
         QVERIFY(asked);
-        QCOMPARE(fx().ui.questions, QStringList({QStringLiteral("Grafik Yazdırılacaktır. Emin misiniz ?")}));
+        QCOMPARE(fx().ui.questions,
+                 QStringList({QStringLiteral("Grafik Yazdırılacaktır. Emin misiniz ?")}));
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray data = file.readAll();
-        QCOMPARE(data.count(QByteArrayLiteral("/Type /Page\n")) + data.count(QByteArrayLiteral("/Type /Page ")), 1);
-        const QRegularExpressionMatch box =
-            QRegularExpression(QStringLiteral("/MediaBox \\[\\s*0 0 ([0-9.]+) ([0-9.]+)\\s*\\]"))
-                .match(QString::fromLatin1(data));
+        QCOMPARE(data.count(QByteArrayLiteral("/Type /Page\n"))
+                     + data.count(QByteArrayLiteral("/Type /Page ")),
+                 1);
+        const QRegularExpressionMatch box
+            = QRegularExpression(QStringLiteral("/MediaBox \\[\\s*0 0 ([0-9.]+) ([0-9.]+)\\s*\\]"))
+                  .match(QString::fromLatin1(data));
         QVERIFY2(box.hasMatch(), "no page size in the file");
         QVERIFY(box.captured(1).toDouble() > box.captured(2).toDouble());
         QVERIFY(data.size() > 2000); // the chart is on the page, not an empty sheet
@@ -277,7 +282,8 @@ private slots:
     {
         TFGrafik w(fx().sdm(), q(), QStringLiteral("TEST"));
         bool asked = false;
-        PrintingDialogs::installed().printerSetup = [&](QWidget *, QPrinter &) { return asked = true; };
+        PrintingDialogs::installed().printerSetup
+            = [&](QWidget *, QPrinter &) { return asked = true; };
         fx().ui.confirmAnswers << false;
         QVERIFY(!w.print());
         QVERIFY(!asked);
@@ -288,10 +294,11 @@ private slots:
     {
         QFile f(fx().context.subFolder(QStringLiteral("RPR")) + QStringLiteral("GRF.rpr"));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringList({statement(), QStringLiteral("0"), QStringLiteral("        TEST LISTESI"),
-                             QStringLiteral("{[ID:N][ADI       ][TARIH:D   ][+TUTAR:N]}")})
-                    .join(QLatin1Char('\n'))
-                    .toUtf8());
+        f.write(
+            QStringList({statement(), QStringLiteral("0"), QStringLiteral("        TEST LISTESI"),
+                         QStringLiteral("{[ID:N][ADI       ][TARIH:D   ][+TUTAR:N]}")})
+                .join(QLatin1Char('\n'))
+                .toUtf8());
         f.close();
         {
             TFFilitre before(fx().sdm(), QStringLiteral("GRF.rpr"));
@@ -301,7 +308,8 @@ private slots:
         QStringList seen;
         TFGrafik::showModal() = [&seen](TFGrafik &w) {
             w.cbXFields->setCurrentText(QStringLiteral("TARIH"));
-            seen << w.DBChart1->chart()->title() << QString::number(w.Series1 ? w.Series1->barSets().first()->count() : -1);
+            seen << w.DBChart1->chart()->title()
+                 << QString::number(w.Series1 ? w.Series1->barSets().first()->count() : -1);
             return 0;
         };
         TFFilitre d(fx().sdm(), QStringLiteral("GRF.rpr"));

@@ -22,8 +22,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace {
 
@@ -134,10 +134,11 @@ bool TFGrafik::runSummary()
         // the summary runs with the usual limit when the setting cannot be read
     }
     QString error;
-    if (ChartSummary::run(*db, qOzet, m_q.commandText(), cbXFields->currentText(), cbYFields->currentText(),
-                          seconds, &error))
+    if (ChartSummary::run(*db, qOzet, m_q.commandText(), cbXFields->currentText(),
+                          cbYFields->currentText(), seconds, &error))
         return true;
-    m_sdm.ErrorReport(m_sdm.services().tr(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ") + error);
+    m_sdm.ErrorReport(m_sdm.services().tr(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ")
+                      + error);
     return false;
 }
 
@@ -184,7 +185,8 @@ void TFGrafik::drawBars(const QString &x, const QString &y, FieldKind xKind)
         *set << p.value;
         top = qMax(top, p.value);
         // the axis wants distinct names; two rows of one day keep their own bars
-        QString label = twoLines ? QString(p.label).replace(QLatin1Char(' '), QLatin1String("<br>")) : p.label;
+        QString label = twoLines ? QString(p.label).replace(QLatin1Char(' '), QLatin1String("<br>"))
+                                 : p.label;
         while (categories.contains(label))
             label += QChar(0x200B);
         categories << label;
