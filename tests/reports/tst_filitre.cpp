@@ -178,6 +178,7 @@ private slots:
     void raporlaWaitsForTheEngine()
     {
         TFFilitre::textReportRunner() = nullptr;
+        TFFilitre::chartRunner() = nullptr; // the install of init fills it
         TFFilitre d(fx().sdm(), QStringLiteral("TST.rpr"));
         QVERIFY(!d.BRaporla->isEnabled());
         QVERIFY(!d.BDizayn->isEnabled());
