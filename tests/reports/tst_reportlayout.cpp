@@ -32,7 +32,8 @@ class tst_ReportLayout : public QObject
                    band(ReportBand::Kind::MasterData, QStringLiteral("MasterData1"), 20,
                         {memo(QStringLiteral("D"), QStringLiteral("[Line#] [frDB.\"AD\"]"))}, QStringLiteral("frDB")),
                    band(ReportBand::Kind::PageFooter, QStringLiteral("PageFooter1"), 40,
-                        {memo(QStringLiteral("P"), QStringLiteral("Sayfa [Page#]/[TotalPages#]"))})};
+                        {memo(QStringLiteral("PS"), QStringLiteral("[SUM(<frDB.ID>,MasterData1)]")),
+                         memo(QStringLiteral("P"), QStringLiteral("Sayfa [Page#]/[TotalPages#]"))})};
         if (withSummary)
             d.bands.insert(3, band(ReportBand::Kind::Summary, QStringLiteral("ReportSummary1"), 30,
                                    {memo(QStringLiteral("S"), QStringLiteral("Adet [COUNT(MasterData1)]"))}));
@@ -132,17 +133,25 @@ private slots:
             QCOMPARE(texts.contains(QStringLiteral("SATIŞ LİSTESİ")), p == 0);
             QVERIFY(texts.contains(QStringLiteral("Ad")));
             QCOMPARE(texts.last(), QStringLiteral("Sayfa %1/%2").arg(p + 1).arg(pages));
-            // rows keep their order and numbers across pages, and stay above the footer
-            for (const PageItem &item : model.pages.at(p).items)
+            // rows keep their order and numbers across pages, and stay above the footer; the
+            // footer sums the page's rows
+            int pageSum = 0;
+            for (const PageItem &item : model.pages.at(p).items) {
                 if (item.objectName == QLatin1String("D")) {
                     ++line;
+                    pageSum += line;
                     QCOMPARE(item.text, QStringLiteral("%1 Üye %1").arg(line));
                     QVERIFY(item.rect.top() + 20 <= 920.01);
                 }
+                if (item.objectName == QLatin1String("PS")) {
+                    QCOMPARE(item.text, QString::number(pageSum));
+                    QCOMPARE(item.rect.top(), 920.0);
+                }
+            }
         }
         QCOMPARE(line, rows);
         if (summary)
-            QCOMPARE(model.pages.last().texts().at(model.pages.last().texts().size() - 2),
+            QCOMPARE(model.pages.last().texts().at(model.pages.last().texts().size() - 3),
                      QStringLiteral("Adet %1").arg(rows));
     }
 
