@@ -28,8 +28,9 @@ const char *const Select = "SELECT GRUP, AD, TUTAR, ALACAK, TARIH FROM DRB ORDER
 void fill(BenchDatabase &bench, int rows)
 {
     const SqlDialect &d = bench.db().dialect();
-    bench.exec(QStringLiteral("CREATE TABLE DRB (ID INTEGER PRIMARY KEY, GRUP VARCHAR(10), AD VARCHAR(30), "
-                              "TUTAR DOUBLE PRECISION, ALACAK DOUBLE PRECISION, TARIH TIMESTAMP)"));
+    bench.exec(QStringLiteral(
+        "CREATE TABLE DRB (ID INTEGER PRIMARY KEY, GRUP VARCHAR(10), AD VARCHAR(30), "
+        "TUTAR DOUBLE PRECISION, ALACAK DOUBLE PRECISION, TARIH TIMESTAMP)"));
     bench.db().transaction();
     QStringList values;
     const QDate day(2026, 3, 2);
@@ -59,7 +60,8 @@ ReportDesign design()
         {QStringLiteral("            GELİR LİSTESİ"),
          QStringLiteral("  Grup    Ad                           Tarih      Borç       Alacak"),
          QStringLiteral(" ------ ---------------------------- ---------- ---------- ----------"),
-         QStringLiteral(" {[^GRUP] [AD                        ] [TARIH   ] [~TUTAR  ] [~ALACAK ]}")});
+         QStringLiteral(
+             " {[^GRUP] [AD                        ] [TARIH   ] [~TUTAR  ] [~ALACAK ]}")});
     return LayoutConversion::convert(reading, LayoutConversion::templateDesign(), {});
 }
 
@@ -69,8 +71,8 @@ void runEngine(bool server, int rows)
     QElapsedTimer fillTime;
     fillTime.start();
     fill(bench, rows);
-    std::printf("\n%s: %d rows in %d groups, filled in %.1f s\n", server ? "PostgreSQL" : "SQLite", rows, Groups,
-                fillTime.elapsed() / 1000.0);
+    std::printf("\n%s: %d rows in %d groups, filled in %.1f s\n", server ? "PostgreSQL" : "SQLite",
+                rows, Groups, fillTime.elapsed() / 1000.0);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("rapor.pdf"));
     const ReportDesign d = design();
@@ -93,8 +95,9 @@ void runEngine(bool server, int rows)
         QSqlQuery q = bench.db().query();
         bench.db().exec(q, QString::fromLatin1(Select));
         while (q.next())
-            sink += q.value(0).toString().size() + q.value(1).toString().size() + q.value(2).toDouble()
-                    + q.value(3).toDouble() + q.value(4).toDateTime().date().day();
+            sink += q.value(0).toString().size() + q.value(1).toString().size()
+                + q.value(2).toDouble() + q.value(3).toDouble()
+                + q.value(4).toDateTime().date().day();
     };
     ours(0);
     std::printf("  %d pages, PDF of %lld bytes\n", pages, QFileInfo(pdf).size());
@@ -112,8 +115,10 @@ void runEngine(bool server, int rows)
     const PageModel model = layout.run();
     const qint64 laid = t.elapsed();
     ReportRender::writePdf(model, pdf, nullptr);
-    std::printf("  one run: open %lld ms, layout %lld ms, PDF %lld ms\n", opened, laid - opened, t.elapsed() - laid);
-    std::printf("  statements: ours %d, raw %d\n", Bench::statementsOf(bench.db(), [&] { ours(0); }),
+    std::printf("  one run: open %lld ms, layout %lld ms, PDF %lld ms\n", opened, laid - opened,
+                t.elapsed() - laid);
+    std::printf("  statements: ours %d, raw %d\n",
+                Bench::statementsOf(bench.db(), [&] { ours(0); }),
                 Bench::statementsOf(bench.db(), [&] { raw(0); }));
 
     Bench::header();

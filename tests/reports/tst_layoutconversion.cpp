@@ -15,12 +15,14 @@ class tst_LayoutConversion : public QObject
 
     static QStringList layout(const QString &detail, const QString &header = {})
     {
-        return {QStringLiteral("          ÜYE SATIŞ LİSTESİ"), header, QStringLiteral(" ----"), detail};
+        return {QStringLiteral("          ÜYE SATIŞ LİSTESİ"), header, QStringLiteral(" ----"),
+                detail};
     }
 
     static QString run(const QString &name, int width)
     {
-        return QLatin1Char('[') + name.leftJustified(width - 2, QLatin1Char(' ')) + QLatin1Char(']');
+        return QLatin1Char('[') + name.leftJustified(width - 2, QLatin1Char(' '))
+            + QLatin1Char(']');
     }
 
     static QStringList objectTexts(const ReportBand *band)
@@ -41,19 +43,32 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<bool>("summed");
         QTest::addColumn<bool>("grouping");
-        QTest::newRow("plain") << "[AD      ]" << "AD" << false << "" << false << false;
-        QTest::newRow("^ groups") << "[^GRUP ]" << "GRUP" << false << "" << false << true;
-        QTest::newRow("> whole numbers") << "[>ADET]" << "ADET" << true << "###,###" << false << false;
-        QTest::newRow("+ summed") << "[+ADET]" << "ADET" << true << "###,###" << true << false;
-        QTest::newRow("~ two decimals") << "[~TUTAR ]" << "TUTAR" << true << "###,###.##" << true << false;
-        QTest::newRow("~3") << "[~3TUTAR]" << "TUTAR" << true << "###,###.###" << true << false;
-        QTest::newRow("|1") << "[|1ORAN]" << "ORAN" << true << "###,###.#" << false << false;
-        QTest::newRow("|4") << "[|4ORAN]" << "ORAN" << true << "###,###.####" << false << false;
-        QTest::newRow("$") << "[$BAKIYE]" << "BAKIYE" << true << "###,###.##" << true << false;
-        QTest::newRow("€") << "[€EURO]" << "EURO" << true << "###,###.##" << false << false;
-        QTest::newRow("# line number") << "[#  ]" << "#" << false << "" << false << false;
-        QTest::newRow(".03 field number") << "[.03 ]" << ".03" << false << "" << false << false;
-        QTest::newRow("underscores and colon") << "[__AD:XSOYAD]" << "ADSOYAD" << false << "" << false << false;
+        QTest::newRow("plain") << "[AD      ]"
+                               << "AD" << false << "" << false << false;
+        QTest::newRow("^ groups") << "[^GRUP ]"
+                                  << "GRUP" << false << "" << false << true;
+        QTest::newRow("> whole numbers") << "[>ADET]"
+                                         << "ADET" << true << "###,###" << false << false;
+        QTest::newRow("+ summed") << "[+ADET]"
+                                  << "ADET" << true << "###,###" << true << false;
+        QTest::newRow("~ two decimals") << "[~TUTAR ]"
+                                        << "TUTAR" << true << "###,###.##" << true << false;
+        QTest::newRow("~3") << "[~3TUTAR]"
+                            << "TUTAR" << true << "###,###.###" << true << false;
+        QTest::newRow("|1") << "[|1ORAN]"
+                            << "ORAN" << true << "###,###.#" << false << false;
+        QTest::newRow("|4") << "[|4ORAN]"
+                            << "ORAN" << true << "###,###.####" << false << false;
+        QTest::newRow("$") << "[$BAKIYE]"
+                           << "BAKIYE" << true << "###,###.##" << true << false;
+        QTest::newRow("€") << "[€EURO]"
+                           << "EURO" << true << "###,###.##" << false << false;
+        QTest::newRow("# line number") << "[#  ]"
+                                       << "#" << false << "" << false << false;
+        QTest::newRow(".03 field number") << "[.03 ]"
+                                          << ".03" << false << "" << false << false;
+        QTest::newRow("underscores and colon") << "[__AD:XSOYAD]"
+                                               << "ADSOYAD" << false << "" << false << false;
     }
     void fields()
     {
@@ -63,7 +78,8 @@ private slots:
         QFETCH(QString, format);
         QFETCH(bool, summed);
         QFETCH(bool, grouping);
-        const LayoutConversion::Reading r = LayoutConversion::read(layout(QLatin1String(" {") + field + QLatin1Char('}')));
+        const LayoutConversion::Reading r
+            = LayoutConversion::read(layout(QLatin1String(" {") + field + QLatin1Char('}')));
         QCOMPARE(r.fields.size(), 1);
         const LayoutConversion::Field &f = r.fields.first();
         QCOMPARE(f.name, name);
@@ -79,7 +95,8 @@ private slots:
         const LayoutConversion::Reading r = LayoutConversion::read(
             {QStringLiteral("[:MORVANI ]"), QStringLiteral(">>>>>>>>>>>>>>>"),
              QStringLiteral("SELECT * FROM UYEKART"), QStringLiteral("   Üye Gelir Analizi  "),
-             QStringLiteral("  Grup    Ad Soyadı      Tutar"), QStringLiteral(" ------ ------------- ----------"),
+             QStringLiteral("  Grup    Ad Soyadı      Tutar"),
+             QStringLiteral(" ------ ------------- ----------"),
              QStringLiteral(" {[^GRUP] [AD          ] [~TUTAR  ]}"), QStringLiteral(">>>>>>>>>"),
              QStringLiteral(" {[YOK]}")});
         QCOMPARE(r.title, QStringLiteral("Üye Gelir Analizi"));
@@ -123,10 +140,10 @@ private slots:
     {
         QTest::addColumn<QList<int>>("widths");
         QTest::addColumn<bool>("landscape");
-        QTest::newRow("139 wide") << QList<int>{70, 69} << false;
-        QTest::newRow("150 wide") << QList<int>{75, 75} << true;
-        QTest::newRow("40 wide, three fields") << QList<int>{10, 20, 10} << false;
-        QTest::newRow("200 wide, four fields") << QList<int>{50, 50, 50, 50} << true;
+        QTest::newRow("139 wide") << QList<int> {70, 69} << false;
+        QTest::newRow("150 wide") << QList<int> {75, 75} << true;
+        QTest::newRow("40 wide, three fields") << QList<int> {10, 20, 10} << false;
+        QTest::newRow("200 wide, four fields") << QList<int> {50, 50, 50, 50} << true;
     }
     void pageAndScale()
     {
@@ -166,8 +183,9 @@ private slots:
 
     void groupingAndSums()
     {
-        const LayoutConversion::Reading r = LayoutConversion::read(
-            layout(QStringLiteral(" {[^GRUP] [#] [~3TUTAR ] [+ADET]}"), QStringLiteral("  Grup    No  Tutar      Adet")));
+        const LayoutConversion::Reading r
+            = LayoutConversion::read(layout(QStringLiteral(" {[^GRUP] [#] [~3TUTAR ] [+ADET]}"),
+                                            QStringLiteral("  Grup    No  Tutar      Adet")));
         LayoutConversion::Context c;
         c.userCode = QStringLiteral("U1");
         c.conditions = QStringLiteral("TARIH>='01.03.2026'");
@@ -176,14 +194,18 @@ private slots:
         const ReportBand *gh = d.firstBand(ReportBand::Kind::GroupHeader);
         QVERIFY(gh);
         QCOMPARE(gh->condition, QStringLiteral("frDB.\"GRUP\""));
-        QCOMPARE(objectTexts(gh), QStringList{"[frDB.\"GRUP\"]"});
-        QCOMPARE(objectTexts(d.firstBand(ReportBand::Kind::MasterData)),
-                 QStringList({"[frDB.\"GRUP\"]", "[Line#]", "[frDB.\"TUTAR\"]", "[frDB.\"ADET\"]"}));
-        QCOMPARE(d.firstBand(ReportBand::Kind::MasterData)->objects.at(2).format, QStringLiteral("%2.2n"));
-        QCOMPARE(d.firstBand(ReportBand::Kind::MasterData)->objects.at(3).format, QStringLiteral("%2.0n"));
+        QCOMPARE(objectTexts(gh), QStringList {"[frDB.\"GRUP\"]"});
+        QCOMPARE(
+            objectTexts(d.firstBand(ReportBand::Kind::MasterData)),
+            QStringList({"[frDB.\"GRUP\"]", "[Line#]", "[frDB.\"TUTAR\"]", "[frDB.\"ADET\"]"}));
+        QCOMPARE(d.firstBand(ReportBand::Kind::MasterData)->objects.at(2).format,
+                 QStringLiteral("%2.2n"));
+        QCOMPARE(d.firstBand(ReportBand::Kind::MasterData)->objects.at(3).format,
+                 QStringLiteral("%2.0n"));
         const ReportBand *summary = d.firstBand(ReportBand::Kind::Summary);
-        QCOMPARE(objectTexts(summary), QStringList({"[SUM(<frDB.\"TUTAR\">,MasterData1)]",
-                                                    "[SUM(<frDB.\"ADET\">,MasterData1)]"}));
+        QCOMPARE(objectTexts(summary),
+                 QStringList({"[SUM(<frDB.\"TUTAR\">,MasterData1)]",
+                              "[SUM(<frDB.\"ADET\">,MasterData1)]"}));
         QCOMPARE(summary->objects.at(0).format, QStringLiteral("%2.2f"));
         QCOMPARE(summary->objects.at(1).format, QStringLiteral("%2.0f"));
         const ReportBand *gf = d.firstBand(ReportBand::Kind::GroupFooter);
@@ -207,11 +229,13 @@ private slots:
     {
         ReportDesign base = LayoutConversion::templateDesign();
         ReportBand *title = base.firstBand(ReportBand::Kind::ReportTitle);
-        title->objects.removeIf([](const ReportObject &o) { return o.name == QLatin1String("Unvan1"); });
-        const ReportDesign d = LayoutConversion::convert(LayoutConversion::read(layout(QStringLiteral("{[AD]}"))),
-                                                         base, {});
+        title->objects.removeIf(
+            [](const ReportObject &o) { return o.name == QLatin1String("Unvan1"); });
+        const ReportDesign d = LayoutConversion::convert(
+            LayoutConversion::read(layout(QStringLiteral("{[AD]}"))), base, {});
         QVERIFY(d.findObject(QStringLiteral("Unvan1")));
-        QCOMPARE(d.firstBand(ReportBand::Kind::ReportTitle)->objects.last().name, QStringLiteral("Unvan1"));
+        QCOMPARE(d.firstBand(ReportBand::Kind::ReportTitle)->objects.last().name,
+                 QStringLiteral("Unvan1"));
     }
 
     // Field kinds from the report's data set: dates, hours and minutes, field numbers; and the
@@ -220,20 +244,24 @@ private slots:
     {
         ROVIDUD_REQUIRE_ENGINE();
         TestFixture fx;
-        fx.exec(QStringLiteral("CREATE TABLE RGIRIS (ID INTEGER PRIMARY KEY, GRUP VARCHAR(10), TARIH TIMESTAMP, "
-                               "GIRISSAAT TIMESTAMP, SAATTARIH TIMESTAMP, TUTAR DOUBLE PRECISION)"));
+        fx.exec(QStringLiteral(
+            "CREATE TABLE RGIRIS (ID INTEGER PRIMARY KEY, GRUP VARCHAR(10), TARIH TIMESTAMP, "
+            "GIRISSAAT TIMESTAMP, SAATTARIH TIMESTAMP, TUTAR DOUBLE PRECISION)"));
         const SqlDialect &dia = fx.db().dialect();
-        fx.exec(QStringLiteral("INSERT INTO RGIRIS VALUES (1,'A',%1,%1,%1,1234.5),(2,'A',%1,%1,%1,10),"
-                               "(3,'B',%1,%1,%1,0.25)")
-                    .arg(dia.dateTimeLiteral(QDateTime(QDate(2026, 3, 2), QTime(9, 5)))));
+        fx.exec(
+            QStringLiteral("INSERT INTO RGIRIS VALUES (1,'A',%1,%1,%1,1234.5),(2,'A',%1,%1,%1,10),"
+                           "(3,'B',%1,%1,%1,0.25)")
+                .arg(dia.dateTimeLiteral(QDateTime(QDate(2026, 3, 2), QTime(9, 5)))));
         TDDSet ds(nullptr, QStringLiteral("q"));
         ds.setConnection(&fx.db());
-        ds.setCommandText(QStringLiteral("SELECT ID, GRUP, TARIH, GIRISSAAT, SAATTARIH, TUTAR FROM RGIRIS ORDER BY GRUP, ID"));
+        ds.setCommandText(QStringLiteral(
+            "SELECT ID, GRUP, TARIH, GIRISSAAT, SAATTARIH, TUTAR FROM RGIRIS ORDER BY GRUP, ID"));
         ds.open();
         LayoutConversion::Context c;
         c.data = &ds;
         const ReportDesign d = LayoutConversion::convert(
-            LayoutConversion::read(layout(QStringLiteral("{[^GRUP][TARIH   ][GIRISSAAT][SAATTARIH][.05 ][~TUTAR  ]}"))),
+            LayoutConversion::read(layout(
+                QStringLiteral("{[^GRUP][TARIH   ][GIRISSAAT][SAATTARIH][.05 ][~TUTAR  ]}"))),
             LayoutConversion::templateDesign(), c);
         const ReportBand *data = d.firstBand(ReportBand::Kind::MasterData);
         QCOMPARE(data->objects.at(1).format, QStringLiteral("dd.MM.yyyy"));
@@ -248,8 +276,8 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("09:05")));
         QVERIFY(texts.contains(QStringLiteral("1.234,50")));
         QVERIFY(texts.contains(QStringLiteral("1244,50"))); // group A
-        QVERIFY(texts.contains(QStringLiteral("0,25")));     // group B
-        QVERIFY(texts.contains(QStringLiteral("1244,75")));  // the report
+        QVERIFY(texts.contains(QStringLiteral("0,25"))); // group B
+        QVERIFY(texts.contains(QStringLiteral("1244,75"))); // the report
     }
 };
 

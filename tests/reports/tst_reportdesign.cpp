@@ -16,7 +16,8 @@ class tst_ReportDesign : public QObject
         ReportDesign d = ReportDesign::starter();
         d.landscape = true;
         d.marginLeftMm = 12.5;
-        d.setVariable(QStringLiteral("SQLD"), QStringLiteral("SELECT * FROM UYEISLEM WHERE UYEID=:ID"));
+        d.setVariable(QStringLiteral("SQLD"),
+                      QStringLiteral("SELECT * FROM UYEISLEM WHERE UYEID=:ID"));
         d.setVariable(QStringLiteral("MFIELD"), QStringLiteral("'ID'"));
         ReportBand group;
         group.kind = ReportBand::Kind::GroupHeader;
@@ -85,7 +86,8 @@ private slots:
     void foreignFilesAreNotRead_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("another engine's XML") << QByteArray("<?xml version=\"1.0\"?><TfrxReport Version=\"4\"/>");
+        QTest::newRow("another engine's XML")
+            << QByteArray("<?xml version=\"1.0\"?><TfrxReport Version=\"4\"/>");
         QTest::newRow("binary") << QByteArray("\x00\x01\x02garbage", 10);
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("newer version") << QByteArray("<RovidudReport version=\"99\"/>");
@@ -163,21 +165,33 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
         const int f = int(FieldKind::Float), dt = int(FieldKind::DateTime);
-        QTest::newRow("%2.0n rounds half up") << QVariant(1234.5) << f << "%2.0n" << "1.235";
-        QTest::newRow("%2.2n") << QVariant(1234.5) << f << "%2.2n" << "1.234,50";
-        QTest::newRow("%2.2n millions") << QVariant(-1234567.891) << f << "%2.2n" << "-1.234.567,89";
-        QTest::newRow("%2.0f") << QVariant(1234.5) << f << "%2.0f" << "1235";
-        QTest::newRow("%2.2f") << QVariant(1234.5) << f << "%2.2f" << "1234,50";
-        QTest::newRow("%2.2f tiny negative") << QVariant(-0.001) << f << "%2.2f" << "0,00";
-        QTest::newRow("text as stored") << QVariant(QStringLiteral("ALİ")) << int(FieldKind::String) << "%2.2n"
-                                        << "ALİ";
-        QTest::newRow("empty value") << QVariant() << f << "%2.2n" << "";
+        QTest::newRow("%2.0n rounds half up") << QVariant(1234.5) << f << "%2.0n"
+                                              << "1.235";
+        QTest::newRow("%2.2n") << QVariant(1234.5) << f << "%2.2n"
+                               << "1.234,50";
+        QTest::newRow("%2.2n millions") << QVariant(-1234567.891) << f << "%2.2n"
+                                        << "-1.234.567,89";
+        QTest::newRow("%2.0f") << QVariant(1234.5) << f << "%2.0f"
+                               << "1235";
+        QTest::newRow("%2.2f") << QVariant(1234.5) << f << "%2.2f"
+                               << "1234,50";
+        QTest::newRow("%2.2f tiny negative") << QVariant(-0.001) << f << "%2.2f"
+                                             << "0,00";
+        QTest::newRow("text as stored")
+            << QVariant(QStringLiteral("ALİ")) << int(FieldKind::String) << "%2.2n"
+            << "ALİ";
+        QTest::newRow("empty value") << QVariant() << f << "%2.2n"
+                                     << "";
         const QDateTime when(QDate(2026, 3, 2), QTime(9, 5, 30));
-        QTest::newRow("date") << QVariant(when) << dt << "dd.MM.yyyy" << "02.03.2026";
-        QTest::newRow("HH:MM") << QVariant(when) << dt << "HH:MM" << "09:05";
-        QTest::newRow("HH:mm") << QVariant(when) << dt << "HH:mm" << "09:05";
-        QTest::newRow("date text from the database") << QVariant(QStringLiteral("2026-03-02 09:05:30")) << dt
-                                                     << "dd.MM.yyyy" << "02.03.2026";
+        QTest::newRow("date") << QVariant(when) << dt << "dd.MM.yyyy"
+                              << "02.03.2026";
+        QTest::newRow("HH:MM") << QVariant(when) << dt << "HH:MM"
+                               << "09:05";
+        QTest::newRow("HH:mm") << QVariant(when) << dt << "HH:mm"
+                               << "09:05";
+        QTest::newRow("date text from the database")
+            << QVariant(QStringLiteral("2026-03-02 09:05:30")) << dt << "dd.MM.yyyy"
+            << "02.03.2026";
     }
     void formats()
     {

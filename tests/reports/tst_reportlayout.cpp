@@ -27,16 +27,22 @@ class tst_ReportLayout : public QObject
         d.paperWidthMm = 210;
         d.paperHeightMm = 254;
         d.marginLeftMm = d.marginTopMm = d.marginRightMm = d.marginBottomMm = 0;
-        d.bands = {band(ReportBand::Kind::ReportTitle, QStringLiteral("ReportTitle1"), 100, {memo(QStringLiteral("Memo1"), QStringLiteral("SATIŞ LİSTESİ"))}),
-                   band(ReportBand::Kind::PageHeader, QStringLiteral("PageHeader1"), 20, {memo(QStringLiteral("H"), QStringLiteral("Ad"))}),
-                   band(ReportBand::Kind::MasterData, QStringLiteral("MasterData1"), 20,
-                        {memo(QStringLiteral("D"), QStringLiteral("[Line#] [frDB.\"AD\"]"))}, QStringLiteral("frDB")),
-                   band(ReportBand::Kind::PageFooter, QStringLiteral("PageFooter1"), 40,
-                        {memo(QStringLiteral("PS"), QStringLiteral("[SUM(<frDB.ID>,MasterData1)]")),
-                         memo(QStringLiteral("P"), QStringLiteral("Sayfa [Page#]/[TotalPages#]"))})};
+        d.bands
+            = {band(ReportBand::Kind::ReportTitle, QStringLiteral("ReportTitle1"), 100,
+                    {memo(QStringLiteral("Memo1"), QStringLiteral("SATIŞ LİSTESİ"))}),
+               band(ReportBand::Kind::PageHeader, QStringLiteral("PageHeader1"), 20,
+                    {memo(QStringLiteral("H"), QStringLiteral("Ad"))}),
+               band(ReportBand::Kind::MasterData, QStringLiteral("MasterData1"), 20,
+                    {memo(QStringLiteral("D"), QStringLiteral("[Line#] [frDB.\"AD\"]"))},
+                    QStringLiteral("frDB")),
+               band(ReportBand::Kind::PageFooter, QStringLiteral("PageFooter1"), 40,
+                    {memo(QStringLiteral("PS"), QStringLiteral("[SUM(<frDB.ID>,MasterData1)]")),
+                     memo(QStringLiteral("P"), QStringLiteral("Sayfa [Page#]/[TotalPages#]"))})};
         if (withSummary)
-            d.bands.insert(3, band(ReportBand::Kind::Summary, QStringLiteral("ReportSummary1"), 30,
-                                   {memo(QStringLiteral("S"), QStringLiteral("Adet [COUNT(MasterData1)]"))}));
+            d.bands.insert(
+                3,
+                band(ReportBand::Kind::Summary, QStringLiteral("ReportSummary1"), 30,
+                     {memo(QStringLiteral("S"), QStringLiteral("Adet [COUNT(MasterData1)]"))}));
         return d;
     }
 
@@ -65,17 +71,20 @@ class tst_ReportLayout : public QObject
     void fillSales(int rows)
     {
         const SqlDialect &d = m_fx->db().dialect();
-        m_fx->exec(QStringLiteral("CREATE TABLE RSATIS (ID INTEGER PRIMARY KEY, GRUP VARCHAR(10), AD VARCHAR(30), "
-                                  "TUTAR DOUBLE PRECISION, TARIH TIMESTAMP)"));
+        m_fx->exec(QStringLiteral(
+            "CREATE TABLE RSATIS (ID INTEGER PRIMARY KEY, GRUP VARCHAR(10), AD VARCHAR(30), "
+            "TUTAR DOUBLE PRECISION, TARIH TIMESTAMP)"));
         QStringList values;
         for (int i = 1; i <= rows; ++i)
             values << QStringLiteral("(%1,'%2','Üye %1',%3,%4)")
                           .arg(i)
                           .arg(i <= 3 ? QStringLiteral("A") : QStringLiteral("B"))
                           .arg(SqlDialect::numberLiteral(i * 1000 + 0.25))
-                          .arg(d.dateTimeLiteral(QDateTime(QDate(2026, 3, i % 28 + 1), QTime(9, i % 60, 30))));
+                          .arg(d.dateTimeLiteral(
+                              QDateTime(QDate(2026, 3, i % 28 + 1), QTime(9, i % 60, 30))));
         if (!values.isEmpty())
-            m_fx->exec(QStringLiteral("INSERT INTO RSATIS (ID,GRUP,AD,TUTAR,TARIH) VALUES ") + values.join(QLatin1Char(',')));
+            m_fx->exec(QStringLiteral("INSERT INTO RSATIS (ID,GRUP,AD,TUTAR,TARIH) VALUES ")
+                       + values.join(QLatin1Char(',')));
     }
 
     std::unique_ptr<TDDSet> open(const QString &sql)
@@ -100,13 +109,13 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("summary");
         QTest::addColumn<QVector<int>>("rowsPerPage");
-        QTest::newRow("no rows") << 0 << false << QVector<int>{0};
-        QTest::newRow("first page full") << 40 << false << QVector<int>{40};
-        QTest::newRow("one more row") << 41 << false << QVector<int>{40, 1};
-        QTest::newRow("second page full") << 85 << false << QVector<int>{40, 45};
-        QTest::newRow("third page") << 86 << false << QVector<int>{40, 45, 1};
-        QTest::newRow("summary fits") << 38 << true << QVector<int>{38};
-        QTest::newRow("summary moves on") << 40 << true << QVector<int>{40, 0};
+        QTest::newRow("no rows") << 0 << false << QVector<int> {0};
+        QTest::newRow("first page full") << 40 << false << QVector<int> {40};
+        QTest::newRow("one more row") << 41 << false << QVector<int> {40, 1};
+        QTest::newRow("second page full") << 85 << false << QVector<int> {40, 45};
+        QTest::newRow("third page") << 86 << false << QVector<int> {40, 45, 1};
+        QTest::newRow("summary fits") << 38 << true << QVector<int> {38};
+        QTest::newRow("summary moves on") << 40 << true << QVector<int> {40, 0};
     }
     void pageBreaks()
     {
@@ -165,21 +174,26 @@ private slots:
                              {memo(QStringLiteral("G"), QStringLiteral("Grup [frDB.\"GRUP\"]"))});
         gh.condition = QStringLiteral("frDB.\"GRUP\"");
         d.bands.insert(2, gh);
-        d.bands[3].objects = {memo(QStringLiteral("D"), QStringLiteral("[frDB.\"AD\"]: [frDB.\"TUTAR\"]"),
-                                   QStringLiteral("%2.2n"))};
-        d.bands.append(band(ReportBand::Kind::GroupFooter, QStringLiteral("GroupFooter1"), 20,
-                            {memo(QStringLiteral("GS"), QStringLiteral("[frDB.\"GRUP\"] toplam [SUM(<frDB.\"TUTAR\">,MasterData1)]"),
-                                  QStringLiteral("%2.2n"))}));
-        d.bands.append(band(ReportBand::Kind::Summary, QStringLiteral("ReportSummary1"), 20,
-                            {memo(QStringLiteral("T"), QStringLiteral("Genel [SUM(<frDB.\"TUTAR\">,MasterData1)]"),
-                                  QStringLiteral("%2.0n"))}));
+        d.bands[3].objects
+            = {memo(QStringLiteral("D"), QStringLiteral("[frDB.\"AD\"]: [frDB.\"TUTAR\"]"),
+                    QStringLiteral("%2.2n"))};
+        d.bands.append(
+            band(ReportBand::Kind::GroupFooter, QStringLiteral("GroupFooter1"), 20,
+                 {memo(QStringLiteral("GS"),
+                       QStringLiteral("[frDB.\"GRUP\"] toplam [SUM(<frDB.\"TUTAR\">,MasterData1)]"),
+                       QStringLiteral("%2.2n"))}));
+        d.bands.append(band(
+            ReportBand::Kind::Summary, QStringLiteral("ReportSummary1"), 20,
+            {memo(QStringLiteral("T"), QStringLiteral("Genel [SUM(<frDB.\"TUTAR\">,MasterData1)]"),
+                  QStringLiteral("%2.0n"))}));
         ReportLayout layout(d);
         layout.setSlot(QStringLiteral("frDB"), ds.get());
         const PageModel model = layout.run();
         QCOMPARE(model.pages.size(), 1);
-        QCOMPARE(model.texts(), QStringList({"SATIŞ LİSTESİ", "Ad", "Grup A", "Üye 1: 1.000,25", "Üye 2: 2.000,25",
-                                             "Üye 3: 3.000,25", "A toplam 6.000,75", "Grup B", "Üye 4: 4.000,25",
-                                             "Üye 5: 5.000,25", "B toplam 9.000,50", "Genel 15.001"}));
+        QCOMPARE(model.texts(),
+                 QStringList({"SATIŞ LİSTESİ", "Ad", "Grup A", "Üye 1: 1.000,25", "Üye 2: 2.000,25",
+                              "Üye 3: 3.000,25", "A toplam 6.000,75", "Grup B", "Üye 4: 4.000,25",
+                              "Üye 5: 5.000,25", "B toplam 9.000,50", "Genel 15.001"}));
     }
 
     void groupStartsNewPage()
@@ -207,14 +221,14 @@ private slots:
         QTest::addColumn<QString>("mfield");
         QTest::addColumn<QString>("dfield");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("linked")
-            << "'ID'" << "SATISID"
-            << QStringList{"Üye 1", "  Havlu 2", "  Masaj 1", "  * 1/Havlu", "Üye 2", "Üye 3", "  Sauna 4",
-                           "  * 1/Sauna"};
+        QTest::newRow("linked") << "'ID'"
+                                << "SATISID"
+                                << QStringList {"Üye 1", "  Havlu 2", "  Masaj 1", "  * 1/Havlu",
+                                                "Üye 2", "Üye 3",     "  Sauna 4", "  * 1/Sauna"};
         QTest::newRow("two fields")
-            << "ID;GRUP" << "SATISID;GRUP"
-            << QStringList{"Üye 1", "  Havlu 2", "  Masaj 1", "  * 1/Havlu", "Üye 2", "Üye 3", "  Sauna 4",
-                           "  * 1/Sauna"};
+            << "ID;GRUP"
+            << "SATISID;GRUP" << QStringList {"Üye 1", "  Havlu 2", "  Masaj 1", "  * 1/Havlu",
+                                              "Üye 2", "Üye 3",     "  Sauna 4", "  * 1/Sauna"};
     }
     void masterDetail()
     {
@@ -222,24 +236,29 @@ private slots:
         QFETCH(QString, dfield);
         QFETCH(QStringList, texts);
         fillSales(3);
-        m_fx->exec(QStringLiteral("CREATE TABLE RDETAY (ID INTEGER PRIMARY KEY, SATISID INTEGER, GRUP VARCHAR(10), "
-                                  "KALEM VARCHAR(20), MIKTAR INTEGER)"));
-        m_fx->exec(QStringLiteral("INSERT INTO RDETAY VALUES (1,1,'A','Havlu',2),(2,3,'A','Sauna',4),"
-                                  "(3,1,'A','Masaj',1),(4,9,'A','Yok',7)"));
+        m_fx->exec(QStringLiteral(
+            "CREATE TABLE RDETAY (ID INTEGER PRIMARY KEY, SATISID INTEGER, GRUP VARCHAR(10), "
+            "KALEM VARCHAR(20), MIKTAR INTEGER)"));
+        m_fx->exec(
+            QStringLiteral("INSERT INTO RDETAY VALUES (1,1,'A','Havlu',2),(2,3,'A','Sauna',4),"
+                           "(3,1,'A','Masaj',1),(4,9,'A','Yok',7)"));
         auto master = open(QStringLiteral("SELECT ID, GRUP, AD FROM RSATIS ORDER BY ID"));
-        auto detail = open(QStringLiteral("SELECT SATISID, GRUP, KALEM, MIKTAR FROM RDETAY ORDER BY ID"));
-        auto second = open(QStringLiteral("SELECT SATISID, GRUP, KALEM FROM RDETAY WHERE MIKTAR > 1 ORDER BY ID"));
+        auto detail
+            = open(QStringLiteral("SELECT SATISID, GRUP, KALEM, MIKTAR FROM RDETAY ORDER BY ID"));
+        auto second = open(
+            QStringLiteral("SELECT SATISID, GRUP, KALEM FROM RDETAY WHERE MIKTAR > 1 ORDER BY ID"));
         ReportDesign d;
         d.setVariable(QStringLiteral("MFIELD"), mfield);
         d.setVariable(QStringLiteral("DFIELD"), dfield);
-        d.bands = {band(ReportBand::Kind::MasterData, QStringLiteral("MasterData1"), 20,
-                        {memo(QStringLiteral("M"), QStringLiteral("[frDB.AD]"))}, QStringLiteral("frDB")),
-                   band(ReportBand::Kind::DetailData, QStringLiteral("DetailData1"), 20,
-                        {memo(QStringLiteral("D"), QStringLiteral("  [frDB2.KALEM] [frDB2.MIKTAR]"))},
-                        QStringLiteral("frDB2")),
-                   band(ReportBand::Kind::SubDetailData, QStringLiteral("SubDetailData1"), 20,
-                        {memo(QStringLiteral("S"), QStringLiteral("  * [Line#]/[frDB3.\"KALEM\"]"))},
-                        QStringLiteral("frDB3"))};
+        d.bands = {
+            band(ReportBand::Kind::MasterData, QStringLiteral("MasterData1"), 20,
+                 {memo(QStringLiteral("M"), QStringLiteral("[frDB.AD]"))}, QStringLiteral("frDB")),
+            band(ReportBand::Kind::DetailData, QStringLiteral("DetailData1"), 20,
+                 {memo(QStringLiteral("D"), QStringLiteral("  [frDB2.KALEM] [frDB2.MIKTAR]"))},
+                 QStringLiteral("frDB2")),
+            band(ReportBand::Kind::SubDetailData, QStringLiteral("SubDetailData1"), 20,
+                 {memo(QStringLiteral("S"), QStringLiteral("  * [Line#]/[frDB3.\"KALEM\"]"))},
+                 QStringLiteral("frDB3"))};
         ReportLayout layout(d);
         layout.setSlot(QStringLiteral("frDB"), master.get());
         layout.setSlot(QStringLiteral("frDB2"), detail.get());
@@ -256,12 +275,12 @@ private slots:
     {
         QTest::addColumn<QStringList>("variables");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no detail query") << QStringList{} << "";
-        QTest::newRow("no MFIELD") << QStringList{"SQLD", "DFIELD"}
+        QTest::newRow("no detail query") << QStringList {} << "";
+        QTest::newRow("no MFIELD") << QStringList {"SQLD", "DFIELD"}
                                    << "Detay SQL İçin Master Field Tanımlayınız : MFIELD ?";
-        QTest::newRow("no DFIELD") << QStringList{"SQLD2", "MFIELD"}
+        QTest::newRow("no DFIELD") << QStringList {"SQLD2", "MFIELD"}
                                    << "Detay SQL İçin Detay Field Tanımlayınız  : DFIELD ?";
-        QTest::newRow("complete") << QStringList{"SQLD", "MFIELD", "DFIELD"} << "";
+        QTest::newRow("complete") << QStringList {"SQLD", "MFIELD", "DFIELD"} << "";
     }
     void detailLinkProblems()
     {
@@ -278,10 +297,12 @@ private slots:
         fillSales(2);
         auto ds = open(QStringLiteral("SELECT ID, TARIH FROM RSATIS ORDER BY ID"));
         ReportDesign d;
-        d.bands = {band(ReportBand::Kind::MasterData, QStringLiteral("MasterData1"), 20,
-                        {memo(QStringLiteral("T"), QStringLiteral("[frDB.TARIH]"), QStringLiteral("dd.MM.yyyy")),
-                         memo(QStringLiteral("S"), QStringLiteral("[frDB.TARIH]"), QStringLiteral("HH:MM"))},
-                        QStringLiteral("frDB"))};
+        d.bands = {band(
+            ReportBand::Kind::MasterData, QStringLiteral("MasterData1"), 20,
+            {memo(QStringLiteral("T"), QStringLiteral("[frDB.TARIH]"),
+                  QStringLiteral("dd.MM.yyyy")),
+             memo(QStringLiteral("S"), QStringLiteral("[frDB.TARIH]"), QStringLiteral("HH:MM"))},
+            QStringLiteral("frDB"))};
         ReportLayout layout(d);
         layout.setSlot(QStringLiteral("frDB"), ds.get());
         QCOMPARE(layout.run().texts(), QStringList({"02.03.2026", "09:01", "03.03.2026", "09:02"}));
@@ -293,15 +314,18 @@ private slots:
         auto ds = open(QStringLiteral("SELECT ID, AD FROM RSATIS"));
         ReportDesign d;
         d.setVariable(QStringLiteral("FIRMA"), QStringLiteral("'Zomar Spa'"));
-        d.bands = {band(ReportBand::Kind::ReportTitle, QStringLiteral("T"), 20,
-                        {memo(QStringLiteral("A"), QStringLiteral("<[FIRMA]> [BASLIK] [frDB4.X]"))}),
-                   band(ReportBand::Kind::MasterData, QStringLiteral("MasterData1"), 20,
-                        {memo(QStringLiteral("B"), QStringLiteral("[frDB.AD]/[frDB.YOK]"))}, QStringLiteral("frDB"))};
+        d.bands
+            = {band(ReportBand::Kind::ReportTitle, QStringLiteral("T"), 20,
+                    {memo(QStringLiteral("A"), QStringLiteral("<[FIRMA]> [BASLIK] [frDB4.X]"))}),
+               band(ReportBand::Kind::MasterData, QStringLiteral("MasterData1"), 20,
+                    {memo(QStringLiteral("B"), QStringLiteral("[frDB.AD]/[frDB.YOK]"))},
+                    QStringLiteral("frDB"))};
         ReportLayout layout(d);
         layout.setSlot(QStringLiteral("frDB"), ds.get());
         layout.setValue(QStringLiteral("Baslik"), QStringLiteral("Ocak"));
         QCOMPARE(layout.run().texts(), QStringList({"<Zomar Spa> Ocak ", "Üye 1/"}));
-        QCOMPARE(layout.problems(), QStringList({"Veri kümesi bağlanmamış: frDB4", "Alan bulunamadı: frDB.YOK"}));
+        QCOMPARE(layout.problems(),
+                 QStringList({"Veri kümesi bağlanmamış: frDB4", "Alan bulunamadı: frDB.YOK"}));
     }
 
     void pdfAndHtml()
@@ -341,8 +365,9 @@ private slots:
         QFile g(second);
         QVERIFY(g.open(QIODevice::ReadOnly));
         // the media box is wider than tall
-        const QRegularExpressionMatch box = QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
-                                                .match(QString::fromLatin1(g.readAll()));
+        const QRegularExpressionMatch box
+            = QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+                  .match(QString::fromLatin1(g.readAll()));
         QVERIFY(box.hasMatch());
         QVERIFY(box.captured(1).toDouble() > box.captured(2).toDouble());
     }

@@ -16,8 +16,9 @@ bool isTitle(const QString &line)
 {
     static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     const QString up = turkish.toUpper(line);
-    static const char *const titleWords[] = {"LİSTESİ", "R A P O R U", "RAPORU", "L İ S T E S İ", "L I S T", "LIST",
-                                             "R E P O R T", "REPORT"};
+    static const char *const titleWords[]
+        = {"LİSTESİ", "R A P O R U", "RAPORU",      "L İ S T E S İ",
+           "L I S T", "LIST",        "R E P O R T", "REPORT"};
     static const char *const analysisWords[] = {"A N A L İ Z İ", "ANALİZİ", "A N A L Y ", "ANALY"};
     const bool detail = line.contains(QLatin1Char('{')) && line.contains(QLatin1Char('}'));
     if (!detail)
@@ -54,10 +55,10 @@ Field fieldOf(const QString &run, const QString &caption)
         f.numberFormat = QStringLiteral("###,###");
     if (m == QLatin1Char('~') || m == QLatin1Char('|')) {
         const QChar digit = inner.size() > 1 ? inner.at(1) : QChar();
-        f.numberFormat = digit == QLatin1Char('1')   ? QStringLiteral("###,###.#")
-                         : digit == QLatin1Char('3') ? QStringLiteral("###,###.###")
-                         : digit == QLatin1Char('4') ? QStringLiteral("###,###.####")
-                                                     : QStringLiteral("###,###.##");
+        f.numberFormat = digit == QLatin1Char('1') ? QStringLiteral("###,###.#")
+            : digit == QLatin1Char('3')            ? QStringLiteral("###,###.###")
+            : digit == QLatin1Char('4')            ? QStringLiteral("###,###.####")
+                                                   : QStringLiteral("###,###.##");
     }
     if (m == QLatin1Char('$') || m == QChar(0x20AC))
         f.numberFormat = QStringLiteral("###,###.##");
@@ -68,12 +69,14 @@ Field fieldOf(const QString &run, const QString &caption)
     // first two places, ":" with the character after it, and blanks go
     if (!m.isNull() && (rightMarks.contains(m) || m == QLatin1Char('^'))) {
         inner.remove(0, 1);
-        if ((m == QLatin1Char('~') || m == QLatin1Char('|')) && !inner.isEmpty() && inner.at(0).isDigit())
+        if ((m == QLatin1Char('~') || m == QLatin1Char('|')) && !inner.isEmpty()
+            && inner.at(0).isDigit())
             inner.remove(0, 1);
     }
     for (int i = 0; i < 2 && !inner.isEmpty() && inner.at(0) == QLatin1Char('_'); ++i)
         inner.remove(0, 1);
-    for (int colon = inner.indexOf(QLatin1Char(':')); colon >= 0; colon = inner.indexOf(QLatin1Char(':')))
+    for (int colon = inner.indexOf(QLatin1Char(':')); colon >= 0;
+         colon = inner.indexOf(QLatin1Char(':')))
         inner.remove(colon, 2);
     inner.remove(QLatin1Char(' '));
     inner.remove(QLatin1Char('['));
@@ -84,7 +87,8 @@ Field fieldOf(const QString &run, const QString &caption)
 
 bool isFieldNumber(const QString &name)
 {
-    return name.size() == 3 && name.at(0) == QLatin1Char('.') && name.at(1).isDigit() && name.at(2).isDigit();
+    return name.size() == 3 && name.at(0) == QLatin1Char('.') && name.at(1).isDigit()
+        && name.at(2).isDigit();
 }
 
 ReportBand &ensureBand(ReportDesign &d, ReportBand::Kind kind, const QString &name, double height)
@@ -92,10 +96,10 @@ ReportBand &ensureBand(ReportDesign &d, ReportBand::Kind kind, const QString &na
     if (ReportBand *b = d.firstBand(kind))
         return *b;
     // in printing order
-    static const ReportBand::Kind order[] = {ReportBand::Kind::ReportTitle, ReportBand::Kind::PageHeader,
-                                             ReportBand::Kind::GroupHeader, ReportBand::Kind::MasterData,
-                                             ReportBand::Kind::GroupFooter, ReportBand::Kind::Summary,
-                                             ReportBand::Kind::PageFooter};
+    static const ReportBand::Kind order[] = {
+        ReportBand::Kind::ReportTitle, ReportBand::Kind::PageHeader,  ReportBand::Kind::GroupHeader,
+        ReportBand::Kind::MasterData,  ReportBand::Kind::GroupFooter, ReportBand::Kind::Summary,
+        ReportBand::Kind::PageFooter};
     int rank = 0;
     while (order[rank] != kind)
         ++rank;
@@ -189,13 +193,16 @@ ReportDesign templateDesign()
     yetkili.align = Qt::AlignRight | Qt::AlignVCenter;
     title->objects << yetkili;
     ensureBand(d, ReportBand::Kind::PageHeader, QStringLiteral("PageHeader1"), 20);
-    ReportBand &group = ensureBand(d, ReportBand::Kind::GroupHeader, QStringLiteral("GroupHeader1"), 20);
+    ReportBand &group
+        = ensureBand(d, ReportBand::Kind::GroupHeader, QStringLiteral("GroupHeader1"), 20);
     group.objects << memo(QStringLiteral("GroupMemo"), QString(), 0, 400, 18);
     group.objects.last().bold = true;
     ensureBand(d, ReportBand::Kind::GroupFooter, QStringLiteral("GroupFooter1"), 20);
     ensureBand(d, ReportBand::Kind::Summary, QStringLiteral("ReportSummary1"), 22);
-    ReportBand &footer = ensureBand(d, ReportBand::Kind::PageFooter, QStringLiteral("PageFooter1"), 20);
-    ReportObject page = memo(QStringLiteral("PageNo"), QStringLiteral("[Page#] / [TotalPages#]"), 618, 100, 18);
+    ReportBand &footer
+        = ensureBand(d, ReportBand::Kind::PageFooter, QStringLiteral("PageFooter1"), 20);
+    ReportObject page
+        = memo(QStringLiteral("PageNo"), QStringLiteral("[Page#] / [TotalPages#]"), 618, 100, 18);
     page.align = Qt::AlignRight | Qt::AlignVCenter;
     footer.objects << page;
     return d;
@@ -223,26 +230,33 @@ ReportDesign convert(const Reading &reading, const ReportDesign &base, const Con
         return f.name;
     };
 
-    ReportBand &header = ensureBand(d, ReportBand::Kind::PageHeader, QStringLiteral("PageHeader1"), 20);
-    ReportBand &data = ensureBand(d, ReportBand::Kind::MasterData, QStringLiteral("MasterData1"), 18);
+    ReportBand &header
+        = ensureBand(d, ReportBand::Kind::PageHeader, QStringLiteral("PageHeader1"), 20);
+    ReportBand &data
+        = ensureBand(d, ReportBand::Kind::MasterData, QStringLiteral("MasterData1"), 18);
     data.dataSlot = QStringLiteral("frDB");
     const QString dataBand = data.name;
     header.objects.clear();
     data.objects.clear();
-    ReportBand &summary = ensureBand(d, ReportBand::Kind::Summary, QStringLiteral("ReportSummary1"), 22);
+    ReportBand &summary
+        = ensureBand(d, ReportBand::Kind::Summary, QStringLiteral("ReportSummary1"), 22);
     summary.objects.clear();
     if (grouping) {
-        ReportBand &gh = ensureBand(d, ReportBand::Kind::GroupHeader, QStringLiteral("GroupHeader1"), 20);
+        ReportBand &gh
+            = ensureBand(d, ReportBand::Kind::GroupHeader, QStringLiteral("GroupHeader1"), 20);
         const QString ref = QStringLiteral("frDB.\"%1\"").arg(fieldName(*grouping));
         gh.condition = ref;
         gh.objects.clear();
-        ReportObject g = memo(QStringLiteral("GroupMemo"), QLatin1Char('[') + ref + QLatin1Char(']'), 0, 400, 18);
+        ReportObject g = memo(QStringLiteral("GroupMemo"),
+                              QLatin1Char('[') + ref + QLatin1Char(']'), 0, 400, 18);
         g.bold = true;
         gh.objects << g;
-        ensureBand(d, ReportBand::Kind::GroupFooter, QStringLiteral("GroupFooter1"), 20).objects.clear();
+        ensureBand(d, ReportBand::Kind::GroupFooter, QStringLiteral("GroupFooter1"), 20)
+            .objects.clear();
     } else {
         for (int i = d.bands.size() - 1; i >= 0; --i)
-            if (d.bands[i].kind == ReportBand::Kind::GroupHeader || d.bands[i].kind == ReportBand::Kind::GroupFooter)
+            if (d.bands[i].kind == ReportBand::Kind::GroupHeader
+                || d.bands[i].kind == ReportBand::Kind::GroupFooter)
                 d.bands.removeAt(i);
     }
     // references into d.bands may move when bands are removed: look them up again
@@ -261,13 +275,15 @@ ReportDesign convert(const Reading &reading, const ReportDesign &base, const Con
         const Qt::Alignment align = (f.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         const QString name = fieldName(f);
 
-        ReportObject head = memo(QStringLiteral("Header%1").arg(n), f.caption, x, width, pageHeader->height - 2);
+        ReportObject head
+            = memo(QStringLiteral("Header%1").arg(n), f.caption, x, width, pageHeader->height - 2);
         head.fill = QColor(0x80, 0x00, 0x00); // maroon
         head.textColor = Qt::white;
         head.align = align;
         pageHeader->objects << head;
 
-        ReportObject cell = memo(QStringLiteral("Data%1").arg(n), QString(), x, width, master->height);
+        ReportObject cell
+            = memo(QStringLiteral("Data%1").arg(n), QString(), x, width, master->height);
         cell.align = align;
         cell.fontSize = 9;
         const TField *tf = context.data ? context.data->findField(name) : nullptr;
@@ -278,8 +294,9 @@ ReportDesign convert(const Reading &reading, const ReportDesign &base, const Con
             if (tf && FieldKinds::isDateTime(tf->kind)) {
                 // field names are upper case here, so the date words are looked for in any case
                 const QString up = name.toUpper();
-                const bool time = (up.contains(QLatin1String("TIME")) || up.contains(QLatin1String("SAAT")))
-                                  && !up.contains(QLatin1String("DATE")) && !up.contains(QLatin1String("TARIH"));
+                const bool time
+                    = (up.contains(QLatin1String("TIME")) || up.contains(QLatin1String("SAAT")))
+                    && !up.contains(QLatin1String("DATE")) && !up.contains(QLatin1String("TARIH"));
                 cell.format = time ? QStringLiteral("HH:mm") : QStringLiteral("dd.MM.yyyy");
             } else if (!f.numberFormat.isEmpty() && (!tf || FieldKinds::isNumeric(tf->kind))) {
                 cell.format = f.numberFormat.contains(QLatin1Char('.')) ? QStringLiteral("%2.2n")
@@ -293,7 +310,8 @@ ReportDesign convert(const Reading &reading, const ReportDesign &base, const Con
             ReportObject s = memo(QStringLiteral("Sum%1").arg(n), total, x, width, 18);
             s.align = align;
             s.bold = true;
-            s.format = f.numberFormat.contains(QLatin1Char('.')) ? QStringLiteral("%2.2f") : QStringLiteral("%2.0f");
+            s.format = f.numberFormat.contains(QLatin1Char('.')) ? QStringLiteral("%2.2f")
+                                                                 : QStringLiteral("%2.0f");
             sum->objects << s;
             if (grouping && groupFooter) {
                 ReportObject g = s;
@@ -309,7 +327,8 @@ ReportDesign convert(const Reading &reading, const ReportDesign &base, const Con
     d.setObjectText(QStringLiteral("Yetkili"), QStringLiteral("Yetkili:") + context.userCode);
     d.setObjectText(QStringLiteral("Kosullar"), context.conditions);
     if (!d.setObjectText(QStringLiteral("Unvan1"), QString())) {
-        ReportBand &title = ensureBand(d, ReportBand::Kind::ReportTitle, QStringLiteral("ReportTitle1"), 68);
+        ReportBand &title
+            = ensureBand(d, ReportBand::Kind::ReportTitle, QStringLiteral("ReportTitle1"), 68);
         ReportObject unvan = memo(QStringLiteral("Unvan1"), QString(), 0, 400, 18);
         unvan.rect.moveTop(28);
         title.objects << unvan;

@@ -13,9 +13,9 @@ namespace LayoutConversion {
 
 struct Field
 {
-    QString name;        // a field name, "#" (line number) or ".nn" (field number nn)
+    QString name; // a field name, "#" (line number) or ".nn" (field number nn)
     QString caption;
-    int width = 0;       // characters, brackets included
+    int width = 0; // characters, brackets included
     bool right = false;
     QString numberFormat; // "###,###", "###,###.##", …; empty for none
     bool summed = false;

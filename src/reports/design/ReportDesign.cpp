@@ -13,7 +13,11 @@ namespace {
 const QString NotOurs = QStringLiteral("Dosya bu programın rapor dizaynı değil.");
 constexpr double UnitsPerMm = 96.0 / 25.4;
 
-struct KindName { int kind; const char *name; };
+struct KindName
+{
+    int kind;
+    const char *name;
+};
 
 const KindName BandKinds[] = {
     {int(ReportBand::Kind::ReportTitle), "ReportTitle"},
@@ -28,15 +32,12 @@ const KindName BandKinds[] = {
 };
 
 const KindName ObjectKinds[] = {
-    {int(ReportObject::Kind::Memo), "Memo"},
-    {int(ReportObject::Kind::Picture), "Picture"},
-    {int(ReportObject::Kind::Line), "Line"},
-    {int(ReportObject::Kind::Frame), "Frame"},
+    {int(ReportObject::Kind::Memo), "Memo"},       {int(ReportObject::Kind::Picture), "Picture"},
+    {int(ReportObject::Kind::Line), "Line"},       {int(ReportObject::Kind::Frame), "Frame"},
     {int(ReportObject::Kind::Barcode), "Barcode"},
 };
 
-template <size_t N>
-QString nameOf(const KindName (&table)[N], int kind)
+template<size_t N> QString nameOf(const KindName (&table)[N], int kind)
 {
     for (const KindName &k : table)
         if (k.kind == kind)
@@ -44,8 +45,7 @@ QString nameOf(const KindName (&table)[N], int kind)
     return {};
 }
 
-template <size_t N>
-int kindOf(const KindName (&table)[N], QStringView name)
+template<size_t N> int kindOf(const KindName (&table)[N], QStringView name)
 {
     for (const KindName &k : table)
         if (name == QLatin1String(k.name))
@@ -55,26 +55,31 @@ int kindOf(const KindName (&table)[N], QStringView name)
 
 QString alignText(Qt::Alignment a)
 {
-    QString h = a & Qt::AlignRight ? QStringLiteral("right") : a & Qt::AlignHCenter ? QStringLiteral("center")
-                                                                                    : QStringLiteral("left");
-    QString v = a & Qt::AlignTop ? QStringLiteral("top") : a & Qt::AlignBottom ? QStringLiteral("bottom")
-                                                                               : QStringLiteral("middle");
+    QString h = a & Qt::AlignRight ? QStringLiteral("right")
+        : a & Qt::AlignHCenter     ? QStringLiteral("center")
+                                   : QStringLiteral("left");
+    QString v = a & Qt::AlignTop ? QStringLiteral("top")
+        : a & Qt::AlignBottom    ? QStringLiteral("bottom")
+                                 : QStringLiteral("middle");
     return h + QLatin1Char(' ') + v;
 }
 
 Qt::Alignment alignOf(const QString &text)
 {
     Qt::Alignment a;
-    a |= text.contains(QLatin1String("right")) ? Qt::AlignRight
-         : text.contains(QLatin1String("center")) ? Qt::AlignHCenter
-                                                  : Qt::AlignLeft;
-    a |= text.contains(QLatin1String("top")) ? Qt::AlignTop
-         : text.contains(QLatin1String("bottom")) ? Qt::AlignBottom
-                                                  : Qt::AlignVCenter;
+    a |= text.contains(QLatin1String("right"))   ? Qt::AlignRight
+        : text.contains(QLatin1String("center")) ? Qt::AlignHCenter
+                                                 : Qt::AlignLeft;
+    a |= text.contains(QLatin1String("top"))     ? Qt::AlignTop
+        : text.contains(QLatin1String("bottom")) ? Qt::AlignBottom
+                                                 : Qt::AlignVCenter;
     return a;
 }
 
-QString num(double v) { return QString::number(v, 'g', 10); }
+QString num(double v)
+{
+    return QString::number(v, 'g', 10);
+}
 
 void writeObject(QXmlStreamWriter &w, const ReportObject &o)
 {
@@ -224,8 +229,8 @@ QString ReportDesign::toXml() const
     w.writeStartElement(QStringLiteral("Page"));
     w.writeAttribute(QStringLiteral("width"), num(paperWidthMm));
     w.writeAttribute(QStringLiteral("height"), num(paperHeightMm));
-    w.writeAttribute(QStringLiteral("orientation"), landscape ? QStringLiteral("landscape")
-                                                              : QStringLiteral("portrait"));
+    w.writeAttribute(QStringLiteral("orientation"),
+                     landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
     w.writeAttribute(QStringLiteral("left"), num(marginLeftMm));
     w.writeAttribute(QStringLiteral("top"), num(marginTopMm));
     w.writeAttribute(QStringLiteral("right"), num(marginRightMm));
@@ -292,7 +297,8 @@ bool ReportDesign::fromXml(const QString &xml, QString *error)
             ReportBand b;
             const int kind = kindOf(BandKinds, a.value(QLatin1String("kind")));
             if (kind < 0) {
-                r.raiseError(QStringLiteral("Bilinmeyen bant türü: %1").arg(a.value(QLatin1String("kind"))));
+                r.raiseError(
+                    QStringLiteral("Bilinmeyen bant türü: %1").arg(a.value(QLatin1String("kind"))));
                 break;
             }
             b.kind = ReportBand::Kind(kind);
@@ -310,12 +316,14 @@ bool ReportDesign::fromXml(const QString &xml, QString *error)
                 ReportObject o;
                 const int ok = kindOf(ObjectKinds, oa.value(QLatin1String("kind")));
                 if (ok < 0) {
-                    r.raiseError(QStringLiteral("Bilinmeyen nesne türü: %1").arg(oa.value(QLatin1String("kind"))));
+                    r.raiseError(QStringLiteral("Bilinmeyen nesne türü: %1")
+                                     .arg(oa.value(QLatin1String("kind"))));
                     break;
                 }
                 o.kind = ReportObject::Kind(ok);
                 o.name = oa.value(QLatin1String("name")).toString();
-                o.rect = QRectF(attr(oa, "x", 0), attr(oa, "y", 0), attr(oa, "width", 0), attr(oa, "height", 0));
+                o.rect = QRectF(attr(oa, "x", 0), attr(oa, "y", 0), attr(oa, "width", 0),
+                                attr(oa, "height", 0));
                 o.format = oa.value(QLatin1String("format")).toString();
                 o.align = alignOf(oa.value(QLatin1String("align")).toString());
                 if (oa.hasAttribute(QLatin1String("fill")))
@@ -331,7 +339,8 @@ bool ReportDesign::fromXml(const QString &xml, QString *error)
                     if (r.name() == QLatin1String("Text"))
                         o.text = r.readElementText();
                     else if (r.name() == QLatin1String("Picture"))
-                        o.picture.loadFromData(QByteArray::fromBase64(r.readElementText().toLatin1()), "PNG");
+                        o.picture.loadFromData(
+                            QByteArray::fromBase64(r.readElementText().toLatin1()), "PNG");
                     else
                         r.skipCurrentElement();
                 }
@@ -344,7 +353,9 @@ bool ReportDesign::fromXml(const QString &xml, QString *error)
     }
     if (r.hasError()) {
         if (error)
-            *error = QStringLiteral("Rapor dizaynı okunamadı (satır %1): %2").arg(r.lineNumber()).arg(r.errorString());
+            *error = QStringLiteral("Rapor dizaynı okunamadı (satır %1): %2")
+                         .arg(r.lineNumber())
+                         .arg(r.errorString());
         return false;
     }
     *this = d;
@@ -387,8 +398,9 @@ bool ReportDesign::load(const QString &path, QString *error)
 
 QString ReportDesign::notOursMessage(const QString &path)
 {
-    return path + QStringLiteral(" bu programın rapor dizaynı değil; okunmadı. "
-                                 "Başlangıç dizaynı ile yeni bir dizayn oluşturmak ister misiniz ?");
+    return path
+        + QStringLiteral(" bu programın rapor dizaynı değil; okunmadı. "
+                         "Başlangıç dizaynı ile yeni bir dizayn oluşturmak ister misiniz ?");
 }
 
 ReportDesign ReportDesign::starter()

@@ -25,13 +25,13 @@ struct ReportObject
     // ("dd.MM.yyyy", "HH:mm") for dates and times; empty: the value as the data set gives it.
     QString format;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
-    QColor fill;                  // invalid: no background
+    QColor fill; // invalid: no background
     QColor textColor = Qt::black;
     QString fontFamily = QStringLiteral("Arial");
-    double fontSize = 10;         // points
+    double fontSize = 10; // points
     bool bold = false;
-    bool frame = false;           // memo: a thin frame around it
-    QImage picture;               // picture objects
+    bool frame = false; // memo: a thin frame around it
+    QImage picture; // picture objects
 };
 
 struct ReportBand
@@ -41,7 +41,7 @@ struct ReportBand
         PageHeader,
         GroupHeader,
         MasterData,
-        DetailData,    // rows of a detail slot ("frDB2") matching the master row
+        DetailData, // rows of a detail slot ("frDB2") matching the master row
         SubDetailData, // the second detail slot ("frDB3"), matched the same way
         GroupFooter,
         Summary,
@@ -51,8 +51,8 @@ struct ReportBand
     Kind kind = Kind::MasterData;
     QString name;
     double height = 20;
-    QString dataSlot;        // data bands: "frDB" … "frDB6"
-    QString condition;       // group header: the expression whose change starts a new group
+    QString dataSlot; // data bands: "frDB" … "frDB6"
+    QString condition; // group header: the expression whose change starts a new group
     bool startNewPage = false;
     QVector<ReportObject> objects;
 };

@@ -51,7 +51,8 @@ QString value(const QVariant &v, FieldKind kind, const QString &format)
     QString pattern = format;
     if (pattern.compare(QLatin1String("HH:MM"), Qt::CaseInsensitive) == 0)
         pattern = QStringLiteral("HH:mm");
-    QDateTime dt = v.userType() == QMetaType::QDateTime ? v.toDateTime() : SqlDialect::parseDateTime(v);
+    QDateTime dt
+        = v.userType() == QMetaType::QDateTime ? v.toDateTime() : SqlDialect::parseDateTime(v);
     if (!dt.isValid()) {
         if (v.userType() == QMetaType::QDate)
             dt = QDateTime(v.toDate(), QTime(0, 0));

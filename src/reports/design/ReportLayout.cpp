@@ -15,7 +15,8 @@ const QString TotalPagesMark = QStringLiteral("\x01TP\x01");
 QString unquoted(QString s)
 {
     s = s.trimmed();
-    if (s.size() >= 2 && (s.front() == QLatin1Char('\'') || s.front() == QLatin1Char('"')) && s.back() == s.front())
+    if (s.size() >= 2 && (s.front() == QLatin1Char('\'') || s.front() == QLatin1Char('"'))
+        && s.back() == s.front())
         s = s.mid(1, s.size() - 2);
     return s;
 }
@@ -23,7 +24,8 @@ QString unquoted(QString s)
 QStringList fieldList(const ReportDesign &design, const QString &variable)
 {
     QStringList out;
-    for (const QString &f : unquoted(design.variable(variable)).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    for (const QString &f :
+         unquoted(design.variable(variable)).split(QLatin1Char(';'), Qt::SkipEmptyParts))
         if (!f.trimmed().isEmpty())
             out << f.trimmed();
     return out;
@@ -53,8 +55,8 @@ struct ReportLayout::CompiledBand
     const ReportBand *band = nullptr;
     int slot = -1;
     QVector<CompiledObject> objects;
-    QVector<int> feeds;          // aggregates summed over this band's rows
-    QVector<Segment> condition;  // group headers
+    QVector<int> feeds; // aggregates summed over this band's rows
+    QVector<Segment> condition; // group headers
 };
 
 struct ReportLayout::Aggregate
@@ -68,15 +70,35 @@ struct ReportLayout::Aggregate
 class ReportLayout::Run
 {
 public:
-    explicit Run(ReportLayout &layout) : L(layout), d(layout.m_design) {}
+    explicit Run(ReportLayout &layout)
+        : L(layout)
+        , d(layout.m_design)
+    {
+    }
 
     PageModel go();
 
 private:
-    struct SlotState { QString name; const TDDSet *data = nullptr; int row = -1; };
-    struct Level { CompiledBand header; CompiledBand footer; bool hasFooter = false; QString last;
-                   QVector<double> acc; };
-    struct Block { QVector<Level> levels; CompiledBand master; QVector<CompiledBand> details; };
+    struct SlotState
+    {
+        QString name;
+        const TDDSet *data = nullptr;
+        int row = -1;
+    };
+    struct Level
+    {
+        CompiledBand header;
+        CompiledBand footer;
+        bool hasFooter = false;
+        QString last;
+        QVector<double> acc;
+    };
+    struct Block
+    {
+        QVector<Level> levels;
+        CompiledBand master;
+        QVector<CompiledBand> details;
+    };
 
     ReportLayout &L;
     const ReportDesign &d;
@@ -95,7 +117,8 @@ private:
     Segment compileExpression(const QString &e);
     QVector<Segment> compileText(const QString &text);
     CompiledBand compileBand(const ReportBand &b);
-    QString evaluate(const QVector<Segment> &segments, const QString &format, const QVector<double> &acc);
+    QString evaluate(const QVector<Segment> &segments, const QString &format,
+                     const QVector<double> &acc);
     QVariant fieldValue(const Segment &s) const;
     void feed(const CompiledBand &cb);
     void place(const CompiledBand &cb, const QVector<double> &acc);
@@ -130,15 +153,32 @@ ReportLayout::Segment ReportLayout::Run::compileExpression(const QString &raw)
 {
     static const QRegularExpression aggregate(QStringLiteral("^(SUM|COUNT)\\s*\\((.*)\\)$"),
                                               QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression fieldRef(QStringLiteral("^<?\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*\"?([^\"<>]+?)\"?\\s*>?$"));
+    static const QRegularExpression fieldRef(
+        QStringLiteral("^<?\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*\"?([^\"<>]+?)\"?\\s*>?$"));
     Segment s;
     const QString e = raw.trimmed();
     const QString upper = e.toUpper();
-    if (upper == QLatin1String("PAGE#")) { s.kind = Segment::Page; return s; }
-    if (upper == QLatin1String("TOTALPAGES#")) { s.kind = Segment::TotalPages; m_hasTotalPages = true; return s; }
-    if (upper == QLatin1String("LINE#")) { s.kind = Segment::Line; return s; }
-    if (upper == QLatin1String("DATE")) { s.kind = Segment::Date; return s; }
-    if (upper == QLatin1String("TIME")) { s.kind = Segment::Time; return s; }
+    if (upper == QLatin1String("PAGE#")) {
+        s.kind = Segment::Page;
+        return s;
+    }
+    if (upper == QLatin1String("TOTALPAGES#")) {
+        s.kind = Segment::TotalPages;
+        m_hasTotalPages = true;
+        return s;
+    }
+    if (upper == QLatin1String("LINE#")) {
+        s.kind = Segment::Line;
+        return s;
+    }
+    if (upper == QLatin1String("DATE")) {
+        s.kind = Segment::Date;
+        return s;
+    }
+    if (upper == QLatin1String("TIME")) {
+        s.kind = Segment::Time;
+        return s;
+    }
 
     auto resolveField = [&](const QString &ref, Segment &into) {
         const QRegularExpressionMatch m = fieldRef.match(ref.trimmed());
@@ -150,7 +190,8 @@ ReportLayout::Segment ReportLayout::Run::compileExpression(const QString &raw)
         if (!data)
             problem(QStringLiteral("Veri kümesi bağlanmamış: %1").arg(m.captured(1)));
         else if (!f)
-            problem(QStringLiteral("Alan bulunamadı: %1.%2").arg(m.captured(1), m.captured(2).trimmed()));
+            problem(QStringLiteral("Alan bulunamadı: %1.%2")
+                        .arg(m.captured(1), m.captured(2).trimmed()));
         if (f) {
             into.field = f->index();
             into.fieldKind = f->kind;
@@ -246,7 +287,8 @@ ReportLayout::CompiledBand ReportLayout::Run::compileBand(const ReportBand &b)
     }
     if (b.kind == ReportBand::Kind::GroupHeader && !b.condition.trimmed().isEmpty()) {
         const QString c = b.condition.trimmed();
-        cb.condition = compileText(c.startsWith(QLatin1Char('[')) ? c : QLatin1Char('[') + c + QLatin1Char(']'));
+        cb.condition = compileText(
+            c.startsWith(QLatin1Char('[')) ? c : QLatin1Char('[') + c + QLatin1Char(']'));
     }
     return cb;
 }
@@ -278,7 +320,8 @@ QString ReportLayout::Run::evaluate(const QVector<Segment> &segments, const QStr
             const double v = acc.value(s.aggregate);
             QString text;
             if (format.isEmpty() || !ReportFormat::number(v, format, &text))
-                text = TField::textOf(v, s.kind == Segment::Count ? FieldKind::Integer : FieldKind::Float);
+                text = TField::textOf(
+                    v, s.kind == Segment::Count ? FieldKind::Integer : FieldKind::Float);
             out += text;
             break;
         }
@@ -423,7 +466,8 @@ void ReportLayout::Run::runBlock(Block &block)
         for (const QString &f : dfields) {
             const TField *tf = dd->findField(f);
             if (!tf)
-                problem(QStringLiteral("Alan bulunamadı: %1.%2").arg(m_slots[block.details[i].slot].name, f));
+                problem(QStringLiteral("Alan bulunamadı: %1.%2")
+                            .arg(m_slots[block.details[i].slot].name, f));
             idx << (tf ? tf->index() : -1);
         }
         for (int r = 0; r < dd->recordCount(); ++r) {
@@ -464,7 +508,8 @@ void ReportLayout::Run::runBlock(Block &block)
                 endPage();
                 newPage();
             }
-            ensureSpace(level.header.band->height + master.band->height); // no header alone at a page end
+            ensureSpace(level.header.band->height
+                        + master.band->height); // no header alone at a page end
             place(level.header, m_total);
         }
         if (master.band->startNewPage && r > 0 && m_y > m_bodyTop) {
@@ -484,7 +529,8 @@ void ReportLayout::Run::runBlock(Block &block)
             }
             QString key;
             for (int f : masterIdx)
-                key += (f < 0 ? QString() : ms.data->rowValue(r, f).toString().trimmed()) + QChar(0x1f);
+                key += (f < 0 ? QString() : ms.data->rowValue(r, f).toString().trimmed())
+                    + QChar(0x1f);
             printRows(block.details[i], index[i].value(key));
         }
     }
@@ -510,11 +556,21 @@ PageModel ReportLayout::Run::go()
     for (int i = 0; i < d.bands.size(); ++i) {
         const ReportBand &b = d.bands.at(i);
         switch (b.kind) {
-        case ReportBand::Kind::ReportTitle: m_titles << compileBand(b); break;
-        case ReportBand::Kind::PageHeader: m_pageHeaders << compileBand(b); break;
-        case ReportBand::Kind::PageFooter: m_pageFooters << compileBand(b); break;
-        case ReportBand::Kind::Summary: m_summaries << compileBand(b); break;
-        case ReportBand::Kind::GroupHeader: pendingHeaders << compileBand(b); break;
+        case ReportBand::Kind::ReportTitle:
+            m_titles << compileBand(b);
+            break;
+        case ReportBand::Kind::PageHeader:
+            m_pageHeaders << compileBand(b);
+            break;
+        case ReportBand::Kind::PageFooter:
+            m_pageFooters << compileBand(b);
+            break;
+        case ReportBand::Kind::Summary:
+            m_summaries << compileBand(b);
+            break;
+        case ReportBand::Kind::GroupHeader:
+            pendingHeaders << compileBand(b);
+            break;
         case ReportBand::Kind::MasterData: {
             Block block;
             block.master = compileBand(b);
@@ -527,13 +583,15 @@ PageModel ReportLayout::Run::go()
             int j = i + 1;
             for (; j < d.bands.size(); ++j) {
                 const ReportBand &n = d.bands.at(j);
-                if (n.kind != ReportBand::Kind::DetailData && n.kind != ReportBand::Kind::SubDetailData)
+                if (n.kind != ReportBand::Kind::DetailData
+                    && n.kind != ReportBand::Kind::SubDetailData)
                     break;
                 if (!n.dataSlot.isEmpty())
                     block.details << compileBand(n);
             }
             for (int l = block.levels.size() - 1; l >= 0 && j < d.bands.size()
-                 && d.bands.at(j).kind == ReportBand::Kind::GroupFooter; --l, ++j) {
+                 && d.bands.at(j).kind == ReportBand::Kind::GroupFooter;
+                 --l, ++j) {
                 block.levels[l].footer = compileBand(d.bands.at(j));
                 block.levels[l].hasFooter = true;
             }
@@ -591,7 +649,10 @@ PageModel ReportLayout::Run::go()
     return std::move(m_model);
 }
 
-ReportLayout::ReportLayout(const ReportDesign &design) : m_design(design) {}
+ReportLayout::ReportLayout(const ReportDesign &design)
+    : m_design(design)
+{
+}
 
 void ReportLayout::setSlot(const QString &slot, const TDDSet *data)
 {

@@ -43,6 +43,6 @@ private:
 
     const ReportDesign &m_design;
     QHash<QString, const TDDSet *> m_slots; // slot name in lower case
-    QHash<QString, QString> m_values;       // upper case name
+    QHash<QString, QString> m_values; // upper case name
     QStringList m_problems;
 };

@@ -31,7 +31,7 @@ struct ReportPage
 
 struct PageModel
 {
-    double pageWidth = 0;  // 1/96 inch
+    double pageWidth = 0; // 1/96 inch
     double pageHeight = 0;
     bool landscape = false;
     QVector<ReportPage> pages;

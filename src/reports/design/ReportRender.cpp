@@ -17,10 +17,14 @@ QPageLayout layoutOf(const PageModel &model)
     const double w = model.landscape ? model.pageHeight : model.pageWidth;
     const double h = model.landscape ? model.pageWidth : model.pageHeight;
     const QPageSize size(QSizeF(w * 25.4 / 96.0, h * 25.4 / 96.0), QPageSize::Millimeter);
-    return QPageLayout(size, model.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+    return QPageLayout(size, model.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF());
 }
 
-QString px(double v) { return QString::number(v, 'f', 1) + QStringLiteral("px"); }
+QString px(double v)
+{
+    return QString::number(v, 'f', 1) + QStringLiteral("px");
+}
 
 } // namespace
 
@@ -45,7 +49,8 @@ void paintPage(QPainter &painter, const ReportPage &page)
         case ReportObject::Kind::Picture:
             if (!item.picture.isNull()) {
                 // kept in proportion inside the object's place
-                const QSizeF fitted = QSizeF(item.picture.size()).scaled(item.rect.size(), Qt::KeepAspectRatio);
+                const QSizeF fitted
+                    = QSizeF(item.picture.size()).scaled(item.rect.size(), Qt::KeepAspectRatio);
                 painter.drawImage(QRectF(item.rect.topLeft(), fitted), item.picture);
             }
             continue;
@@ -72,7 +77,8 @@ void paintPage(QPainter &painter, const ReportPage &page)
             painter.setFont(font);
         }
         painter.setPen(item.textColor);
-        painter.drawText(item.rect.adjusted(2, 0, -2, 0), int(item.align) | Qt::TextSingleLine, item.text);
+        painter.drawText(item.rect.adjusted(2, 0, -2, 0), int(item.align) | Qt::TextSingleLine,
+                         item.text);
     }
 }
 
@@ -111,7 +117,7 @@ QString html(const PageModel &model, const QString &title)
 {
     QString out;
     out += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>")
-           + title.toHtmlEscaped() + QStringLiteral("</title></head><body>\n");
+        + title.toHtmlEscaped() + QStringLiteral("</title></head><body>\n");
     for (int i = 0; i < model.pages.size(); ++i) {
         out += QStringLiteral("<div class=\"page\" style=\"position:relative;width:%1;height:%2;"
                               "border:1px solid #ccc;margin:8px auto;font-family:Arial\">\n")
@@ -132,7 +138,8 @@ QString html(const PageModel &model, const QString &title)
             if (item.fill.isValid())
                 style += QStringLiteral("background:%1;").arg(item.fill.name());
             style += QStringLiteral("color:%1;").arg(item.textColor.name());
-            out += QStringLiteral("<div style=\"%1\">%2</div>\n").arg(style, item.text.toHtmlEscaped());
+            out += QStringLiteral("<div style=\"%1\">%2</div>\n")
+                       .arg(style, item.text.toHtmlEscaped());
         }
         out += QStringLiteral("</div>\n");
     }
