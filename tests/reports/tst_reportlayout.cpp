@@ -6,6 +6,7 @@
 #include "reports/design/ReportRender.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -326,6 +327,47 @@ private slots:
         QCOMPARE(layout.run().texts(), QStringList({"<Zomar Spa> Ocak ", "Üye 1/"}));
         QCOMPARE(layout.problems(),
                  QStringList({"Veri kümesi bağlanmamış: frDB4", "Alan bulunamadı: frDB.YOK"}));
+    }
+
+    // Pictures, frames, barcodes (their text for now) and filled memos reach the paper.
+    void paintsItems()
+    {
+        fillSales(1);
+        auto ds = open(QStringLiteral("SELECT ID, AD FROM RSATIS"));
+        ReportDesign d;
+        d.marginLeftMm = d.marginTopMm = 0;
+        ReportObject head = memo(QStringLiteral("H"), QStringLiteral("Ad"));
+        head.fill = QColor(0x80, 0, 0);
+        head.rect = QRectF(0, 0, 100, 20);
+        ReportObject logo;
+        logo.kind = ReportObject::Kind::Picture;
+        logo.name = QStringLiteral("Logo");
+        logo.rect = QRectF(200, 0, 40, 40);
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        logo.picture = red;
+        ReportObject code;
+        code.kind = ReportObject::Kind::Barcode;
+        code.name = QStringLiteral("Barkod");
+        code.text = QStringLiteral("[frDB.ID]-[frDB.AD]");
+        code.rect = QRectF(300, 0, 100, 20);
+        d.bands = {band(ReportBand::Kind::MasterData, QStringLiteral("MasterData1"), 40,
+                        {head, logo, code}, QStringLiteral("frDB"))};
+        ReportLayout layout(d);
+        layout.setSlot(QStringLiteral("frDB"), ds.get());
+        const PageModel model = layout.run();
+        QCOMPARE(model.pages.size(), 1);
+        QCOMPARE(model.pages.first().items.at(2).text, QStringLiteral("1-Üye 1"));
+        QCOMPARE(model.pages.first().items.at(1).picture.pixelColor(0, 0), QColor(Qt::red));
+        QImage paper(500, 60, QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter painter(&paper);
+        ReportRender::paintPage(painter, model.pages.first());
+        painter.end();
+        QCOMPARE(paper.pixelColor(90, 15), QColor(0x80, 0, 0));
+        QCOMPARE(paper.pixelColor(220, 20), QColor(Qt::red));
+        QVERIFY(paper.pixelColor(300, 10) != QColor(Qt::white)); // the barcode's frame
+        QCOMPARE(paper.pixelColor(450, 10), QColor(Qt::white));
     }
 
     void pdfAndHtml()

@@ -77,7 +77,11 @@ void paintPage(QPainter &painter, const ReportPage &page)
             painter.setFont(font);
         }
         painter.setPen(item.textColor);
-        painter.drawText(item.rect.adjusted(2, 0, -2, 0), int(item.align) | Qt::TextSingleLine,
+        // a memo tall enough for two lines, or with line breaks, wraps; others stay on one line
+        const bool wrap = item.text.contains(QLatin1Char('\n'))
+            || item.rect.height() >= 2 * item.fontSize * 96.0 / 72.0 * 1.15;
+        painter.drawText(item.rect.adjusted(2, 0, -2, 0),
+                         int(item.align) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine),
                          item.text);
     }
 }
@@ -126,7 +130,7 @@ QString html(const PageModel &model, const QString &title)
             if (item.text.isEmpty())
                 continue;
             QString style = QStringLiteral("position:absolute;left:%1;top:%2;width:%3;height:%4;"
-                                           "font-size:%5pt;overflow:hidden;white-space:nowrap;")
+                                           "font-size:%5pt;overflow:hidden;white-space:pre-wrap;")
                                 .arg(px(item.rect.x()), px(item.rect.y()), px(item.rect.width()),
                                      px(item.rect.height()), QString::number(item.fontSize));
             if (item.align & Qt::AlignRight)
