@@ -2,6 +2,7 @@
 
 #include "core/DDSet.h"
 #include "core/SqlDialect.h"
+#include "reports/design/DetailQueries.h"
 #include "reports/design/ReportLayout.h"
 #include "reports/design/ReportRender.h"
 
@@ -270,6 +271,62 @@ private slots:
         // the data sets' own positions are not moved
         QCOMPARE(master->recNo(), 0);
         QCOMPARE(detail->recNo(), 0);
+    }
+
+    // The design's own detail statements feed "frDB2" and "frDB3"; a missing link is said and
+    // the report still runs, a failing statement is said and its band stays empty.
+    void detailQueries_data()
+    {
+        QTest::addColumn<QString>("sqld");
+        QTest::addColumn<QString>("mfield");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("texts");
+        const QString sql = QStringLiteral("SELECT SATISID, KALEM FROM RDETAY ORDER BY ID");
+        QTest::newRow("linked") << sql << "ID" << true << ""
+                                << QStringList {"Üye 1", "Havlu", "Üye 2", "Sauna"};
+        QTest::newRow("no MFIELD")
+            << sql << "" << true << "Detay SQL İçin Master Field Tanımlayınız : MFIELD ?"
+            << QStringList {"Üye 1", "Havlu", "Sauna", "Üye 2", "Havlu", "Sauna"};
+        QTest::newRow("failing statement") << "SELECT NOPE FROM YOKTABLO"
+                                           << "ID" << false << "" << QStringList {"Üye 1", "Üye 2"};
+    }
+    void detailQueries()
+    {
+        QFETCH(QString, sqld);
+        QFETCH(QString, mfield);
+        QFETCH(bool, opened);
+        QFETCH(QString, message);
+        QFETCH(QStringList, texts);
+        fillSales(2);
+        m_fx->exec(QStringLiteral("CREATE TABLE RDETAY (ID INTEGER PRIMARY KEY, SATISID INTEGER, "
+                                  "KALEM VARCHAR(20))"));
+        m_fx->exec(QStringLiteral("INSERT INTO RDETAY VALUES (1,1,'Havlu'),(2,2,'Sauna')"));
+        auto master = open(QStringLiteral("SELECT ID, AD FROM RSATIS ORDER BY ID"));
+        ReportDesign d;
+        d.setVariable(QStringLiteral("SQLD"), sqld);
+        if (!mfield.isEmpty())
+            d.setVariable(QStringLiteral("MFIELD"), mfield);
+        d.setVariable(QStringLiteral("DFIELD"), QStringLiteral("SATISID"));
+        d.bands = {band(ReportBand::Kind::MasterData, QStringLiteral("MasterData1"), 20,
+                        {memo(QStringLiteral("M"), QStringLiteral("[frDB.AD]"))},
+                        QStringLiteral("frDB")),
+                   band(ReportBand::Kind::DetailData, QStringLiteral("DetailData1"), 20,
+                        {memo(QStringLiteral("D"), QStringLiteral("[frDB2.KALEM]"))},
+                        QStringLiteral("frDB2"))};
+        TDDSet first(nullptr, QStringLiteral("qDetay")), second(nullptr, QStringLiteral("qDetay2"));
+        const DetailQueries::Result r = DetailQueries::open(d, m_fx->db(), 0, first, second);
+        QCOMPARE(r.first, opened);
+        QVERIFY(!r.second);
+        if (opened)
+            QCOMPARE(r.messages, message.isEmpty() ? QStringList() : QStringList {message});
+        else
+            QCOMPARE(r.messages.size(), 1); // the statement's error
+        ReportLayout layout(d);
+        layout.setSlot(QStringLiteral("frDB"), master.get());
+        if (r.first)
+            layout.setSlot(QStringLiteral("frDB2"), &first);
+        QCOMPARE(layout.run().texts(), texts);
     }
 
     void detailLinkProblems_data()
