@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ReportDesign.h"
+
+#include <QStringList>
+
+// A prepared report: every page with its items at their final places and with their final
+// texts, in 1/96 inch from the page's top-left corner. Painting and exports read only this.
+struct PageItem
+{
+    ReportObject::Kind kind = ReportObject::Kind::Memo;
+    QString objectName;
+    QRectF rect;
+    QString text;
+    // style copied from the object
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    QColor fill;
+    QColor textColor = Qt::black;
+    QString fontFamily;
+    double fontSize = 10;
+    bool bold = false;
+    bool frame = false;
+    QImage picture;
+};
+
+struct ReportPage
+{
+    QVector<PageItem> items;
+    QStringList texts() const;
+};
+
+struct PageModel
+{
+    double pageWidth = 0; // 1/96 inch
+    double pageHeight = 0;
+    bool landscape = false;
+    QVector<ReportPage> pages;
+
+    // The texts of every page, in order.
+    QStringList texts() const;
+};
