@@ -85,6 +85,8 @@ bool shootReservation(const QString &docsDir, TFSDM &sdm);
 bool shootAgenda(const QString &docsDir, TFSDM &sdm);
 // The query dialog, the text viewer and the visit list (report_shot.cpp).
 bool shootReports(const QString &docsDir, TFSDM &sdm);
+// The exercise program screen (exercise_shot.cpp).
+bool shootExerciseProgram(const QString &docsDir, TFSDM &sdm);
 
 int main(int argc, char **argv)
 {
@@ -246,5 +248,6 @@ int main(int argc, char **argv)
     ok = shootReservation(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootAgenda(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootReports(QFileInfo(out).absoluteFilePath(), sdm) && ok;
+    ok = shootExerciseProgram(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     return ok ? 0 : 1;
 }
