@@ -8,6 +8,7 @@
 #include "members/ui/TFEgzSec.h"
 #include "members/ui/TFEgzersiz.h"
 #include "members/ui/TFUYEOLCUM.h"
+#include "members/ui/TFUyeKart.h"
 
 #include <QAction>
 #include <QApplication>
@@ -286,6 +287,34 @@ private slots:
         QCOMPARE(list.DBG->model()->headerData(list.DBG->columnOfField(QStringLiteral("SIVIORANIY")), Qt::Horizontal)
                      .toString(),
                  QStringLiteral("SIVI ORANIY"));
+    }
+
+    // On the member card's program, choosing an exercise brings its standard repetitions;
+    // rows are in start date order, then by position.
+    void memberCardProgramRow()
+    {
+        fx().exec(QStringLiteral("UPDATE EGZERSIZ SET STDADET=NULL WHERE EGZERSIZID=2"));
+        TFUyeKart card(fx().sdm());
+        card.show();
+        QVERIFY(card.tDBG->locate(QStringLiteral("UYEID"), 1));
+        card.editRecord();
+        card.PCUYE->setCurrentIndex(TFUyeKart::Program);
+        TDDSet *program = card.tEgzersiz;
+        QList<int> order;
+        for (int r = 0; r < program->recordCount(); ++r)
+            order << program->rowValue(r, program->fieldByName(QStringLiteral("EGZERSIZID"))->index()).toInt();
+        QCOMPARE(order, (QList<int> {2, 1, 3})); // started 20 days ago, 3 days ago, today
+        card.findChild<QAction *>(QStringLiteral("AEkleDBGProgram"))->trigger();
+        QCOMPARE(program->fieldByName(QStringLiteral("BASLA"))->asDateTime().date(), m_today);
+        QCOMPARE(program->fieldByName(QStringLiteral("BITIR"))->asDateTime().date(), m_today.addDays(15));
+        program->setValue(QStringLiteral("EGZERSIZID"), 4);
+        QCOMPARE(program->value(QStringLiteral("ADET")).toInt(), 20);
+        program->setValue(QStringLiteral("ADET"), 30); // typed over: kept
+        QCOMPARE(program->value(QStringLiteral("ADET")).toInt(), 30);
+        program->setValue(QStringLiteral("EGZERSIZID"), 2); // no standard count: 0
+        QCOMPARE(program->value(QStringLiteral("ADET")).toInt(), 0);
+        card.findChild<QAction *>(QStringLiteral("AKaydetDBGProgram"))->trigger();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UYEEGZERSIZ WHERE UYEID=1 AND EGZERSIZID=2")), 2);
     }
 
     void catalogueList()
