@@ -5,7 +5,6 @@
 #include "core/MorvaniDB.h"
 #include "core/SqlDialect.h"
 #include "sales/SalesService.h"
-#include "security/Rights.h"
 #include "session/TFSDM.h"
 
 const QString ExercisePrograms::NoMember = QStringLiteral("Üye Seçiniz !");
@@ -137,14 +136,6 @@ QString ExercisePrograms::exerciseName(qint64 exercise) const
     return m_sdm.DB
         .scalar(QStringLiteral("SELECT ADI FROM EGZERSIZ WHERE EGZERSIZID=") + QString::number(exercise))
         .toString();
-}
-
-bool ExercisePrograms::mayDelete() const
-{
-    const ProgramContext &c = m_sdm.context();
-    if (!c.rightsChecking)
-        return true;
-    return Rights(m_sdm.services()).canDelete(c.userGroup, ChooserCaption);
 }
 
 QString ExercisePrograms::deleteRefusal() const

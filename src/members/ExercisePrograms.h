@@ -65,8 +65,7 @@ public:
     int standardCount(qint64 exercise) const;
     QString exerciseName(qint64 exercise) const;
 
-    // Whether the session's group may delete program rows, and the refusal when not.
-    bool mayDelete() const;
+    // The refusal of a group without the delete right on the chooser's caption.
     QString deleteRefusal() const;
 
     // Defaults of new rows: a program row on the member card and a measurement.

@@ -9,6 +9,7 @@
 #include "members/ui/TFEgzersiz.h"
 #include "members/ui/TFUYEOLCUM.h"
 #include "members/ui/TFUyeKart.h"
+#include "security/Rights.h"
 
 #include <QAction>
 #include <QApplication>
@@ -201,6 +202,37 @@ private slots:
         w.NavDelete->click();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UYEEGZERSIZ WHERE UYEID=1")), 2);
         QCOMPARE(programNames(w), QStringList {QStringLiteral("Squat")});
+    }
+
+    // Deleting follows the group's delete right on the chooser's caption.
+    void deleteRight_data()
+    {
+        QTest::addColumn<int>("sil");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("granted") << 1 << 2;
+        QTest::newRow("refused") << 0 << 3;
+    }
+    void deleteRight()
+    {
+        QFETCH(int, sil);
+        QFETCH(int, rowsAfter);
+        fx().context.rightsChecking = true;
+        fx().context.userGroup = QStringLiteral("EGT");
+        fx().exec(QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC) VALUES ('EGT',%1,1,1,1,%2,1)")
+                      .arg(SqlDialect::quote(Rights::formKey(QStringLiteral("Egzersiz Program Seç"))))
+                      .arg(sil));
+        TFEgzProg w(fx().sdm());
+        w.EKartNo->setText(QStringLiteral("1001"));
+        w.BGor->click();
+        fx().ui.clear();
+        fx().ui.confirmAnswers.enqueue(true);
+        w.NavDelete->click();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UYEEGZERSIZ WHERE UYEID=1")), rowsAfter);
+        if (sil == 0) {
+            QCOMPARE(fx().ui.texts(), QStringList {QStringLiteral(
+                         "Egzersiz Program Seç formunda EGT Kodlu grubununuzun silme yetkisi yok ; Silemez siniz !")});
+            QVERIFY(fx().ui.questions.isEmpty());
+        }
     }
 
     // The chooser: defaults, groups as tiles, an exercise added once per start date.

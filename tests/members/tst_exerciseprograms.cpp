@@ -3,7 +3,6 @@
 #include "core/EException.h"
 #include "core/SqlDialect.h"
 #include "members/ExercisePrograms.h"
-#include "security/Rights.h"
 
 #include <QTest>
 
@@ -288,27 +287,10 @@ private slots:
         QCOMPARE(row.fieldByName(QStringLiteral("TARIH"))->asDateTime(), QDateTime(m_today, QTime(0, 0)));
     }
 
-    // Deleting program rows follows the group's delete right on the chooser's caption.
-    void deleteRight_data()
+    void deleteRefusalNamesTheGroup()
     {
-        QTest::addColumn<int>("sil");
-        QTest::addColumn<bool>("allowed");
-        QTest::newRow("granted") << 1 << true;
-        QTest::newRow("refused") << 0 << false;
-    }
-    void deleteRight()
-    {
-        QFETCH(int, sil);
-        QFETCH(bool, allowed);
-        fx().context.rightsChecking = true;
         fx().context.userGroup = QStringLiteral("EGT");
-        fx().context.sessionLevel = 7;
-        fx().exec(QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC) VALUES ('EGT',%1,1,1,1,%2,1)")
-                      .arg(SqlDialect::quote(Rights::formKey(ExercisePrograms::ChooserCaption)))
-                      .arg(sil));
-        ExercisePrograms programs(fx().sdm());
-        QCOMPARE(programs.mayDelete(), allowed);
-        QCOMPARE(programs.deleteRefusal(),
+        QCOMPARE(ExercisePrograms(fx().sdm()).deleteRefusal(),
                  QStringLiteral("Egzersiz Program Seç formunda EGT Kodlu grubununuzun silme yetkisi yok ; Silemez siniz !"));
     }
 };

@@ -12,6 +12,7 @@
 #include "members/MemberPhotos.h"
 #include "members/ui/TFEgzSec.h"
 #include "members/ui/TFUYEOLCUM.h"
+#include "security/Rights.h"
 #include "session/TFSDM.h"
 
 #include <QComboBox>
@@ -355,7 +356,8 @@ void TFEgzProg::deleteRow()
 {
     if (!tProgram->isActive() || tProgram->isEmpty())
         return;
-    if (!m_programs->mayDelete()) {
+    const ProgramContext &c = m_sdm.context();
+    if (c.rightsChecking && !Rights(m_sdm.services()).canDelete(c.userGroup, ExercisePrograms::ChooserCaption)) {
         Messages::Error(m_programs->deleteRefusal());
         return;
     }
