@@ -147,6 +147,7 @@ void TFEgzSec::buildLayout()
     m_groupGrid = new QGridLayout(PGruplar);
     m_groupGrid->setContentsMargins(0, 0, 0, 0);
     m_groupGrid->setSpacing(2);
+    m_groupGrid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     auto *groups = new QScrollArea(Panel3);
     groups->setObjectName(QStringLiteral("SBGruplar"));
     groups->setWidget(PGruplar);
