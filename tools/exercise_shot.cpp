@@ -22,34 +22,50 @@ bool shootExerciseProgram(const QString &docsDir, TFSDM &sdm)
     const QDate today = sdm.context().today();
     db.execOrThrow(QStringLiteral("INSERT INTO UYEKART (UYEID,ADI,SOYADI,KARTNO) "
                                   "VALUES (905,'Deniz','Yıldırım','90050011')"));
-    MemberPhotos(sdm).store(905, shotPortrait(QColor(0xE4, 0xEC, 0xF2), QColor(0x6A, 0x7B, 0x8C), "JPG"));
-    struct Row { const char *group, *name, *howTo; int count, sets; const char *note; };
+    MemberPhotos(sdm).store(
+        905, shotPortrait(QColor(0xE4, 0xEC, 0xF2), QColor(0x6A, 0x7B, 0x8C), "JPG"));
+    struct Row
+    {
+        const char *group, *name, *howTo;
+        int count, sets;
+        const char *note;
+    };
     static const Row rows[] = {
-        {"Isınma", "Koşu Bandı", "Tempolu yürüyüşten hafif koşuya geçin, 10 dakika.", 1, 1, "Nabız 120'yi geçmesin"},
-        {"Bacak", "Squat", "Ayaklar omuz genişliğinde, kalça geriye; dizler ayak uçlarını geçmesin.", 15, 4,
+        {"Isınma", "Koşu Bandı", "Tempolu yürüyüşten hafif koşuya geçin, 10 dakika.", 1, 1,
+         "Nabız 120'yi geçmesin"},
+        {"Bacak", "Squat",
+         "Ayaklar omuz genişliğinde, kalça geriye; dizler ayak uçlarını geçmesin.", 15, 4,
          "Dizler içe kaçmasın; topuklar yerde"},
-        {"Göğüs", "Bench Press", "Sehpada sırtüstü; bar göğse kontrollü iner, dirsekler 45 derece.", 10, 4,
-         "20 kg ile başla, son sette 25 kg"},
-        {"Sırt", "Lat Pulldown", "Oturarak; bar köprücük kemiğine iner, kürek kemikleri sıkışır.", 12, 3, ""},
-        {"Karın", "Plank", "Dirsekler omuz altında; vücut düz, karın sıkı.", 1, 3, "30 saniye tut, 30 saniye dinlen"},
-        {"Karın", "Mekik", "Sırtüstü, dizler bükük; omuzlar yerden kalkar, bel yerde kalır.", 20, 3, ""},
+        {"Göğüs", "Bench Press", "Sehpada sırtüstü; bar göğse kontrollü iner, dirsekler 45 derece.",
+         10, 4, "20 kg ile başla, son sette 25 kg"},
+        {"Sırt", "Lat Pulldown", "Oturarak; bar köprücük kemiğine iner, kürek kemikleri sıkışır.",
+         12, 3, ""},
+        {"Karın", "Plank", "Dirsekler omuz altında; vücut düz, karın sıkı.", 1, 3,
+         "30 saniye tut, 30 saniye dinlen"},
+        {"Karın", "Mekik", "Sırtüstü, dizler bükük; omuzlar yerden kalkar, bel yerde kalır.", 20, 3,
+         ""},
     };
     int position = 1;
     for (const Row &r : rows) {
         const int id = 900 + position;
-        db.execOrThrow(QStringLiteral("INSERT INTO EGZERSIZ (EGZERSIZID,GRUBU,ADI,ACIKLAMA,STDADET) VALUES (%1,%2,%3,%4,%5)")
-                           .arg(id)
-                           .arg(SqlDialect::quote(QString::fromUtf8(r.group)), SqlDialect::quote(QString::fromUtf8(r.name)),
-                                SqlDialect::quote(QString::fromUtf8(r.howTo)))
-                           .arg(r.count));
-        db.execOrThrow(QStringLiteral("INSERT INTO UYEEGZERSIZ (UYEID,EGZERSIZID,ADET,SEFER,ACIKLAMA,BASLA,BITIR,SIRA) "
-                                      "VALUES (905,%1,%2,%3,%4,%5,%6,%7)")
-                           .arg(id)
-                           .arg(r.count)
-                           .arg(r.sets)
-                           .arg(SqlDialect::quote(QString::fromUtf8(r.note)), d.dateLiteral(today.addDays(-6)),
-                                d.dateLiteral(today.addDays(24)))
-                           .arg(position));
+        db.execOrThrow(
+            QStringLiteral("INSERT INTO EGZERSIZ (EGZERSIZID,GRUBU,ADI,ACIKLAMA,STDADET) VALUES "
+                           "(%1,%2,%3,%4,%5)")
+                .arg(id)
+                .arg(SqlDialect::quote(QString::fromUtf8(r.group)),
+                     SqlDialect::quote(QString::fromUtf8(r.name)),
+                     SqlDialect::quote(QString::fromUtf8(r.howTo)))
+                .arg(r.count));
+        db.execOrThrow(
+            QStringLiteral(
+                "INSERT INTO UYEEGZERSIZ (UYEID,EGZERSIZID,ADET,SEFER,ACIKLAMA,BASLA,BITIR,SIRA) "
+                "VALUES (905,%1,%2,%3,%4,%5,%6,%7)")
+                .arg(id)
+                .arg(r.count)
+                .arg(r.sets)
+                .arg(SqlDialect::quote(QString::fromUtf8(r.note)), d.dateLiteral(today.addDays(-6)),
+                     d.dateLiteral(today.addDays(24)))
+                .arg(position));
         ++position;
     }
 

@@ -58,7 +58,8 @@ void ExercisePrograms::openToday(TDDSet &rows, qint64 memberId) const
     rows.eColumns = QStringLiteral(
         "UYEEGZID,UYEID,EGZERSIZID,ADET,SEFER,ACIKLAMA,BASLA,BITIR,SIRA,"
         "(SELECT E.ADI FROM EGZERSIZ E WHERE E.EGZERSIZID=UYEEGZERSIZ.EGZERSIZID) AS EGZADI,"
-        "(SELECT E.ACIKLAMA FROM EGZERSIZ E WHERE E.EGZERSIZID=UYEEGZERSIZ.EGZERSIZID) AS EGZACIKLAMA");
+        "(SELECT E.ACIKLAMA FROM EGZERSIZ E WHERE E.EGZERSIZID=UYEEGZERSIZ.EGZERSIZID) AS "
+        "EGZACIKLAMA");
     rows.eFilter = todayFilter(memberId);
     // both engines put rows without a position first, in the order they were added
     rows.eOrder = QStringLiteral("COALESCE(SIRA,-2147483647),UYEEGZID");
@@ -90,18 +91,18 @@ bool ExercisePrograms::add(const Entry &e)
     const QString member = QString::number(e.member);
     const QString exercise = QString::number(e.exercise);
     const QString start = d.dateLiteral(e.start);
-    const QVariant found = db.scalar(
-        QStringLiteral("SELECT UYEEGZID FROM UYEEGZERSIZ WHERE UYEID=") + member
-        + QStringLiteral(" AND EGZERSIZID=") + exercise + QStringLiteral(" AND BASLA=") + start
-        + SqlDialect::limit(1));
+    const QVariant found
+        = db.scalar(QStringLiteral("SELECT UYEEGZID FROM UYEEGZERSIZ WHERE UYEID=") + member
+                    + QStringLiteral(" AND EGZERSIZID=") + exercise + QStringLiteral(" AND BASLA=")
+                    + start + SqlDialect::limit(1));
     if (found.isValid() && !found.isNull())
         return false;
-    db.execOrThrow(QStringLiteral("INSERT INTO UYEEGZERSIZ (UYEID,EGZERSIZID,ADET,SEFER,BASLA,BITIR) "
-                                  "VALUES (")
-                   + member + QLatin1Char(',') + exercise + QLatin1Char(',')
-                   + QString::number(count) + QLatin1Char(',') + QString::number(sets)
-                   + QLatin1Char(',') + start + QLatin1Char(',') + d.dateLiteral(e.end)
-                   + QLatin1Char(')'));
+    db.execOrThrow(
+        QStringLiteral("INSERT INTO UYEEGZERSIZ (UYEID,EGZERSIZID,ADET,SEFER,BASLA,BITIR) "
+                       "VALUES (")
+        + member + QLatin1Char(',') + exercise + QLatin1Char(',') + QString::number(count)
+        + QLatin1Char(',') + QString::number(sets) + QLatin1Char(',') + start + QLatin1Char(',')
+        + d.dateLiteral(e.end) + QLatin1Char(')'));
     return true;
 }
 
@@ -124,8 +125,9 @@ QString ExercisePrograms::groupFilter(const QString &group)
 
 int ExercisePrograms::standardCount(qint64 exercise) const
 {
-    const QString v = m_sdm.SQLLookup(QStringLiteral("SELECT STDADET FROM EGZERSIZ WHERE EGZERSIZID=0")
-                                      + QString::number(exercise));
+    const QString v
+        = m_sdm.SQLLookup(QStringLiteral("SELECT STDADET FROM EGZERSIZ WHERE EGZERSIZID=0")
+                          + QString::number(exercise));
     bool ok = false;
     const int n = v.trimmed().toInt(&ok);
     return ok ? n : 0;
@@ -134,7 +136,8 @@ int ExercisePrograms::standardCount(qint64 exercise) const
 QString ExercisePrograms::exerciseName(qint64 exercise) const
 {
     return m_sdm.DB
-        .scalar(QStringLiteral("SELECT ADI FROM EGZERSIZ WHERE EGZERSIZID=") + QString::number(exercise))
+        .scalar(QStringLiteral("SELECT ADI FROM EGZERSIZ WHERE EGZERSIZID=")
+                + QString::number(exercise))
         .toString();
 }
 

@@ -14,17 +14,17 @@ class TFSDM;
 class ExercisePrograms
 {
 public:
-    static const QString NoMember;            // "Üye Seçiniz !"
-    static const QString NoMemberForEntry;    // "Önce Üye Seçiniz !"
+    static const QString NoMember; // "Üye Seçiniz !"
+    static const QString NoMemberForEntry; // "Önce Üye Seçiniz !"
     static const QString NoMemberForMeasures; // "Önce Üye Seçiniz."
-    static const QString Added;               // " Eklendi..."
-    static const QString BadCount;            // " tam sayı olmalıdır : "
-    static const QString ChooserCaption;      // "Egzersiz Program Seç" (its rights row)
+    static const QString Added; // " Eklendi..."
+    static const QString BadCount; // " tam sayı olmalıdır : "
+    static const QString ChooserCaption; // "Egzersiz Program Seç" (its rights row)
 
-    static constexpr int DefaultCount = 15;  // "Adet" when the chooser opens
-    static constexpr int DefaultSets = 4;    // "Set"
-    static constexpr int ChooserDays = 30;   // a chosen exercise runs this long
-    static constexpr int CardDays = 15;      // a row started on the member card runs this long
+    static constexpr int DefaultCount = 15; // "Adet" when the chooser opens
+    static constexpr int DefaultSets = 4; // "Set"
+    static constexpr int ChooserDays = 30; // a chosen exercise runs this long
+    static constexpr int CardDays = 15; // a row started on the member card runs this long
 
     explicit ExercisePrograms(TFSDM &sdm);
 
@@ -49,7 +49,7 @@ public:
         qint64 member = 0;
         qint64 exercise = 0;
         QString count; // as typed ("Adet")
-        QString sets;  // as typed ("Set")
+        QString sets; // as typed ("Set")
         QDate start;
         QDate end;
     };

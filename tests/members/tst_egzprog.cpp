@@ -40,7 +40,8 @@ class tst_EgzProg : public QObject
     {
         QStringList names;
         for (int r = 0; w.tProgram->isActive() && r < w.tProgram->recordCount(); ++r)
-            names << w.tProgram->rowValue(r, w.tProgram->fieldByName(QStringLiteral("EGZADI"))->index())
+            names << w.tProgram
+                         ->rowValue(r, w.tProgram->fieldByName(QStringLiteral("EGZADI"))->index())
                          .toString();
         return names;
     }
@@ -54,10 +55,14 @@ private slots:
         fx().context.clock = [now] { return now; };
         fx().context.rightsChecking = false;
         fx().context.sessionLevel = 7;
-        fx().exec(QStringLiteral("INSERT INTO UYEKART (UYEID,ADI,SOYADI,KARTNO) VALUES (1,'Selin','Arslan','1001')"));
-        fx().exec(QStringLiteral("INSERT INTO UYEKART (UYEID,ADI,SOYADI,KARTNO) VALUES (2,'Murat','Kaya','1002')"));
-        const char *exercises[][3] = {{"Bacak", "Squat", "12"},         {"Bacak", "Lunge", "10"},
-                                      {"Göğüs", "Bench Press", "8"}, {"Göğüs", "Şınav", "20"}};
+        fx().exec(QStringLiteral(
+            "INSERT INTO UYEKART (UYEID,ADI,SOYADI,KARTNO) VALUES (1,'Selin','Arslan','1001')"));
+        fx().exec(QStringLiteral(
+            "INSERT INTO UYEKART (UYEID,ADI,SOYADI,KARTNO) VALUES (2,'Murat','Kaya','1002')"));
+        const char *exercises[][3] = {{"Bacak", "Squat", "12"},
+                                      {"Bacak", "Lunge", "10"},
+                                      {"Göğüs", "Bench Press", "8"},
+                                      {"Göğüs", "Şınav", "20"}};
         for (int i = 0; i < 4; ++i)
             fx().exec(QStringLiteral("INSERT INTO EGZERSIZ (EGZERSIZID,GRUBU,ADI,ACIKLAMA,STDADET) "
                                      "VALUES (%1,%2,%3,'Yavaş ve kontrollü',%4)")
@@ -66,15 +71,20 @@ private slots:
                                SqlDialect::quote(QString::fromUtf8(exercises[i][1])),
                                QString::fromLatin1(exercises[i][2])));
         // member 1: two rows today (positions 2 and 1), one that ended yesterday
-        fx().exec(QStringLiteral("INSERT INTO UYEEGZERSIZ (UYEID,EGZERSIZID,ADET,SEFER,ACIKLAMA,BASLA,BITIR,SIRA) "
-                                 "VALUES (1,1,12,4,'Dizler içe kaçmasın',%1,%2,2)")
-                      .arg(day(-3), day(10)));
-        fx().exec(QStringLiteral("INSERT INTO UYEEGZERSIZ (UYEID,EGZERSIZID,ADET,SEFER,ACIKLAMA,BASLA,BITIR,SIRA) "
-                                 "VALUES (1,3,8,3,'Hafif başla',%1,%2,1)")
-                      .arg(day(0), day(0)));
-        fx().exec(QStringLiteral("INSERT INTO UYEEGZERSIZ (UYEID,EGZERSIZID,ADET,SEFER,BASLA,BITIR,SIRA) "
-                                 "VALUES (1,2,10,3,%1,%2,0)")
-                      .arg(day(-20), day(-1)));
+        fx().exec(
+            QStringLiteral(
+                "INSERT INTO UYEEGZERSIZ (UYEID,EGZERSIZID,ADET,SEFER,ACIKLAMA,BASLA,BITIR,SIRA) "
+                "VALUES (1,1,12,4,'Dizler içe kaçmasın',%1,%2,2)")
+                .arg(day(-3), day(10)));
+        fx().exec(
+            QStringLiteral(
+                "INSERT INTO UYEEGZERSIZ (UYEID,EGZERSIZID,ADET,SEFER,ACIKLAMA,BASLA,BITIR,SIRA) "
+                "VALUES (1,3,8,3,'Hafif başla',%1,%2,1)")
+                .arg(day(0), day(0)));
+        fx().exec(
+            QStringLiteral("INSERT INTO UYEEGZERSIZ (UYEID,EGZERSIZID,ADET,SEFER,BASLA,BITIR,SIRA) "
+                           "VALUES (1,2,10,3,%1,%2,0)")
+                .arg(day(-20), day(-1)));
         fx().ui.clear();
     }
 
@@ -98,10 +108,11 @@ private slots:
         QStringList captions;
         for (QPushButton *b : {w.BGor, w.BKapat, w.BOlcumGor, w.BOlcumler, w.BProgramGir, w.BYaz})
             captions << b->text();
-        QCOMPARE(captions, (QStringList {QStringLiteral("Egzersiz &Gör"), QStringLiteral("&Kapat"),
-                                         QStringLiteral("Ölçüm &Gör"), QStringLiteral("Ölçümler"),
-                                         QStringLiteral("Egzersiz Programını Gir"),
-                                         QStringLiteral("Egzersiz &Yaz")}));
+        QCOMPARE(captions,
+                 (QStringList {QStringLiteral("Egzersiz &Gör"), QStringLiteral("&Kapat"),
+                               QStringLiteral("Ölçüm &Gör"), QStringLiteral("Ölçümler"),
+                               QStringLiteral("Egzersiz Programını Gir"),
+                               QStringLiteral("Egzersiz &Yaz")}));
         // the name chooser lists every member by name
         QCOMPARE(w.DBLCUye->count(), 3);
         QCOMPARE(w.DBLCUye->itemText(1), QStringLiteral("Murat Kaya"));
@@ -117,7 +128,8 @@ private slots:
         QCOMPARE(w.memberId(), qint64(1));
         QCOMPARE(w.DBTADI->text(), QStringLiteral("Selin"));
         QCOMPARE(w.DBTSOYADI->text(), QStringLiteral("Arslan"));
-        QCOMPARE(programNames(w), (QStringList {QStringLiteral("Bench Press"), QStringLiteral("Squat")}));
+        QCOMPARE(programNames(w),
+                 (QStringList {QStringLiteral("Bench Press"), QStringLiteral("Squat")}));
         QCOMPARE(w.DBMAciklama->text(), QStringLiteral("Hafif başla"));
         QVERIFY(w.EKartNo->text().isEmpty());
         QStringList headers;
@@ -127,8 +139,10 @@ private slots:
             if (!header->isSectionHidden(logical))
                 headers << header->model()->headerData(logical, Qt::Horizontal).toString();
         }
-        QCOMPARE(headers, (QStringList {QStringLiteral("No"), QStringLiteral("Egzersiz Adı"), QStringLiteral("Adet"),
-                                        QStringLiteral("Set"), QStringLiteral("Özel Not"), QStringLiteral("Genel")}));
+        QCOMPARE(headers,
+                 (QStringList {QStringLiteral("No"), QStringLiteral("Egzersiz Adı"),
+                               QStringLiteral("Adet"), QStringLiteral("Set"),
+                               QStringLiteral("Özel Not"), QStringLiteral("Genel")}));
         // the next key of a new number blanks the screen
         QTest::keyClick(w.EKartNo, Qt::Key_1);
         QCOMPARE(w.memberId(), qint64(0));
@@ -150,7 +164,8 @@ private slots:
             names = programNames(*w);
             w->BKapat->click();
         });
-        FormRegistry::open(QStringLiteral("EgzProg"), {FormRegistry::List, true, {}, QStringLiteral("1001")});
+        FormRegistry::open(QStringLiteral("EgzProg"),
+                           {FormRegistry::List, true, {}, QStringLiteral("1001")});
         QCOMPARE(shown, qint64(1));
         QCOMPARE(names, (QStringList {QStringLiteral("Bench Press"), QStringLiteral("Squat")}));
     }
@@ -161,8 +176,10 @@ private slots:
         w.BGor->click();
         w.BProgramGir->click();
         w.BOlcumler->click();
-        QCOMPARE(fx().ui.texts(), (QStringList {QStringLiteral("Üye Seçiniz !"), QStringLiteral("Önce Üye Seçiniz !"),
-                                                QStringLiteral("Önce Üye Seçiniz.")}));
+        QCOMPARE(
+            fx().ui.texts(),
+            (QStringList {QStringLiteral("Üye Seçiniz !"), QStringLiteral("Önce Üye Seçiniz !"),
+                          QStringLiteral("Önce Üye Seçiniz.")}));
         // an unknown card shows nothing and says nothing
         fx().ui.clear();
         w.EKartNo->setText(QStringLiteral("777"));
@@ -218,19 +235,24 @@ private slots:
         QFETCH(int, rowsAfter);
         fx().context.rightsChecking = true;
         fx().context.userGroup = QStringLiteral("EGT");
-        fx().exec(QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC) VALUES ('EGT',%1,1,1,1,%2,1)")
-                      .arg(SqlDialect::quote(Rights::formKey(QStringLiteral("Egzersiz Program Seç"))))
-                      .arg(sil));
+        fx().exec(
+            QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC) VALUES "
+                           "('EGT',%1,1,1,1,%2,1)")
+                .arg(SqlDialect::quote(Rights::formKey(QStringLiteral("Egzersiz Program Seç"))))
+                .arg(sil));
         TFEgzProg w(fx().sdm());
         w.EKartNo->setText(QStringLiteral("1001"));
         w.BGor->click();
         fx().ui.clear();
         fx().ui.confirmAnswers.enqueue(true);
         w.NavDelete->click();
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UYEEGZERSIZ WHERE UYEID=1")), rowsAfter);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UYEEGZERSIZ WHERE UYEID=1")),
+                 rowsAfter);
         if (sil == 0) {
-            QCOMPARE(fx().ui.texts(), QStringList {QStringLiteral(
-                         "Egzersiz Program Seç formunda EGT Kodlu grubununuzun silme yetkisi yok ; Silemez siniz !")});
+            QCOMPARE(
+                fx().ui.texts(),
+                QStringList {QStringLiteral("Egzersiz Program Seç formunda EGT Kodlu grubununuzun "
+                                            "silme yetkisi yok ; Silemez siniz !")});
             QVERIFY(fx().ui.questions.isEmpty());
         }
     }
@@ -299,26 +321,35 @@ private slots:
         QCOMPARE(title, QStringLiteral("Üye Ölçüm Tablosu"));
         QVERIFY(saved);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UYEOLCUM WHERE UYEID=2")), 1);
-        QCOMPARE(fx().scalar(QStringLiteral("SELECT AGIRLIK FROM UYEOLCUM WHERE UYEID=2")).toDouble(), 72.0);
-        QCOMPARE(fx().scalar(QStringLiteral("SELECT BEL FROM UYEOLCUM WHERE UYEID=2")).toDouble(), 81.0);
-        QCOMPARE(fx().scalar(QStringLiteral("SELECT TARIH FROM UYEOLCUM WHERE UYEID=2")).toString().left(10),
+        QCOMPARE(
+            fx().scalar(QStringLiteral("SELECT AGIRLIK FROM UYEOLCUM WHERE UYEID=2")).toDouble(),
+            72.0);
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT BEL FROM UYEOLCUM WHERE UYEID=2")).toDouble(),
+                 81.0);
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT TARIH FROM UYEOLCUM WHERE UYEID=2"))
+                     .toString()
+                     .left(10),
                  m_today.toString(Qt::ISODate));
     }
 
     // The measurement list shows only the member's rows; labels as the columns are named.
     void measurementListOfTheMember()
     {
-        fx().exec(QStringLiteral("INSERT INTO UYEOLCUM (UYEID,TARIH,AGIRLIK) VALUES (1,%1,70)").arg(day(-30)));
-        fx().exec(QStringLiteral("INSERT INTO UYEOLCUM (UYEID,TARIH,AGIRLIK) VALUES (2,%1,90)").arg(day(-30)));
+        fx().exec(QStringLiteral("INSERT INTO UYEOLCUM (UYEID,TARIH,AGIRLIK) VALUES (1,%1,70)")
+                      .arg(day(-30)));
+        fx().exec(QStringLiteral("INSERT INTO UYEOLCUM (UYEID,TARIH,AGIRLIK) VALUES (2,%1,90)")
+                      .arg(day(-30)));
         TFUYEOLCUM list(fx().sdm(), 1);
         list.tDBG->eFilter = QStringLiteral("UYEID=01");
         list.show();
         QCOMPARE(list.tDBG->recordCount(), 1);
         QVERIFY(list.DBG->isColumnHidden(list.DBG->columnOfField(QStringLiteral("UYEOLCUMID"))));
         QVERIFY(list.DBG->isColumnHidden(list.DBG->columnOfField(QStringLiteral("UYEID"))));
-        QCOMPARE(list.DBG->model()->headerData(list.DBG->columnOfField(QStringLiteral("SIVIORANIY")), Qt::Horizontal)
-                     .toString(),
-                 QStringLiteral("SIVI ORANIY"));
+        QCOMPARE(
+            list.DBG->model()
+                ->headerData(list.DBG->columnOfField(QStringLiteral("SIVIORANIY")), Qt::Horizontal)
+                .toString(),
+            QStringLiteral("SIVI ORANIY"));
     }
 
     // On the member card's program, choosing an exercise brings its standard repetitions;
@@ -334,11 +365,14 @@ private slots:
         TDDSet *program = card.tEgzersiz;
         QList<int> order;
         for (int r = 0; r < program->recordCount(); ++r)
-            order << program->rowValue(r, program->fieldByName(QStringLiteral("EGZERSIZID"))->index()).toInt();
+            order << program
+                         ->rowValue(r, program->fieldByName(QStringLiteral("EGZERSIZID"))->index())
+                         .toInt();
         QCOMPARE(order, (QList<int> {2, 1, 3})); // started 20 days ago, 3 days ago, today
         card.findChild<QAction *>(QStringLiteral("AEkleDBGProgram"))->trigger();
         QCOMPARE(program->fieldByName(QStringLiteral("BASLA"))->asDateTime().date(), m_today);
-        QCOMPARE(program->fieldByName(QStringLiteral("BITIR"))->asDateTime().date(), m_today.addDays(15));
+        QCOMPARE(program->fieldByName(QStringLiteral("BITIR"))->asDateTime().date(),
+                 m_today.addDays(15));
         program->setValue(QStringLiteral("EGZERSIZID"), 4);
         QCOMPARE(program->value(QStringLiteral("ADET")).toInt(), 20);
         program->setValue(QStringLiteral("ADET"), 30); // typed over: kept
@@ -346,7 +380,9 @@ private slots:
         program->setValue(QStringLiteral("EGZERSIZID"), 2); // no standard count: 0
         QCOMPARE(program->value(QStringLiteral("ADET")).toInt(), 0);
         card.findChild<QAction *>(QStringLiteral("AKaydetDBGProgram"))->trigger();
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UYEEGZERSIZ WHERE UYEID=1 AND EGZERSIZID=2")), 2);
+        QCOMPARE(count(QStringLiteral(
+                     "SELECT COUNT(*) FROM UYEEGZERSIZ WHERE UYEID=1 AND EGZERSIZID=2")),
+                 2);
     }
 
     void catalogueList()

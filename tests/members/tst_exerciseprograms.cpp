@@ -37,15 +37,18 @@ class tst_ExercisePrograms : public QObject
     }
     void addRow(int member, int exercise, int start, int end, const QString &position)
     {
-        fx().exec(QStringLiteral("INSERT INTO UYEEGZERSIZ (UYEID,EGZERSIZID,ADET,SEFER,BASLA,BITIR,SIRA) "
-                                 "VALUES (%1,%2,10,3,%3,%4,%5)")
-                      .arg(member)
-                      .arg(exercise)
-                      .arg(day(start), day(end), position));
+        fx().exec(
+            QStringLiteral("INSERT INTO UYEEGZERSIZ (UYEID,EGZERSIZID,ADET,SEFER,BASLA,BITIR,SIRA) "
+                           "VALUES (%1,%2,10,3,%3,%4,%5)")
+                .arg(member)
+                .arg(exercise)
+                .arg(day(start), day(end), position));
     }
     int rows(const QString &where = QStringLiteral("1=1"))
     {
-        return fx().scalar(QStringLiteral("SELECT COUNT(*) FROM UYEEGZERSIZ WHERE ") + where).toInt();
+        return fx()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM UYEEGZERSIZ WHERE ") + where)
+            .toInt();
     }
 
 private slots:
@@ -72,7 +75,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QList<int>>("shown");
-        QTest::newRow("ended yesterday") << QStringList {"1:-10:-1:1", "2:-10:0:2"} << QList<int> {2};
+        QTest::newRow("ended yesterday")
+            << QStringList {"1:-10:-1:1", "2:-10:0:2"} << QList<int> {2};
         QTest::newRow("starts tomorrow") << QStringList {"1:1:10:1", "2:0:10:2"} << QList<int> {2};
         QTest::newRow("valid today, by position")
             << QStringList {"1:-5:5:3", "2:0:0:1", "3:-1:1:2"} << QList<int> {2, 3, 1};
@@ -99,7 +103,8 @@ private slots:
             program.first();
             QCOMPARE(program.value(QStringLiteral("EGZADI")).toString(),
                      QStringLiteral("Egzersiz %1").arg(shown.first()));
-            QCOMPARE(program.value(QStringLiteral("EGZACIKLAMA")).toString(), QStringLiteral("Nasıl yapılır"));
+            QCOMPARE(program.value(QStringLiteral("EGZACIKLAMA")).toString(),
+                     QStringLiteral("Nasıl yapılır"));
         }
     }
 
@@ -110,15 +115,21 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("card");
         QTest::addColumn<qint64>("member");
-        QTest::newRow("name wins over card") << qint64(3) << QString() << QStringLiteral("1001") << qint64(3);
-        QTest::newRow("name wins over key") << qint64(3) << QStringLiteral("K7") << QString() << qint64(3);
-        QTest::newRow("key wins over card") << qint64(0) << QStringLiteral("K7") << QStringLiteral("1001") << qint64(2);
-        QTest::newRow("key of an open visit") << qint64(0) << QStringLiteral("D15") << QString() << qint64(3);
+        QTest::newRow("name wins over card")
+            << qint64(3) << QString() << QStringLiteral("1001") << qint64(3);
+        QTest::newRow("name wins over key")
+            << qint64(3) << QStringLiteral("K7") << QString() << qint64(3);
+        QTest::newRow("key wins over card")
+            << qint64(0) << QStringLiteral("K7") << QStringLiteral("1001") << qint64(2);
+        QTest::newRow("key of an open visit")
+            << qint64(0) << QStringLiteral("D15") << QString() << qint64(3);
         QTest::newRow("card") << qint64(0) << QString() << QStringLiteral("1001") << qint64(1);
-        QTest::newRow("unknown card") << qint64(0) << QString() << QStringLiteral("999") << qint64(0);
-        QTest::newRow("unknown key, card ignored") << qint64(0) << QStringLiteral("X1") << QStringLiteral("1001")
-                                                   << qint64(0);
-        QTest::newRow("quote in the card") << qint64(0) << QString() << QStringLiteral("1' OR '1'='1") << qint64(0);
+        QTest::newRow("unknown card")
+            << qint64(0) << QString() << QStringLiteral("999") << qint64(0);
+        QTest::newRow("unknown key, card ignored")
+            << qint64(0) << QStringLiteral("X1") << QStringLiteral("1001") << qint64(0);
+        QTest::newRow("quote in the card")
+            << qint64(0) << QString() << QStringLiteral("1' OR '1'='1") << qint64(0);
     }
     void findMember()
     {
@@ -126,8 +137,10 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, card);
         QFETCH(qint64, member);
-        fx().exec(QStringLiteral("INSERT INTO UYEGELIS (UYEID,TARIH,TIP,ANAHTARNO) VALUES (3,%1,'GIRDI','D15')")
-                      .arg(day(0)));
+        fx().exec(
+            QStringLiteral(
+                "INSERT INTO UYEGELIS (UYEID,TARIH,TIP,ANAHTARNO) VALUES (3,%1,'GIRDI','D15')")
+                .arg(day(0)));
         QCOMPARE(ExercisePrograms(fx().sdm()).findMember(chosen, key, card), member);
     }
 
@@ -159,7 +172,8 @@ private slots:
         QFETCH(bool, added);
         QFETCH(int, rowsAfter);
         ExercisePrograms programs(fx().sdm());
-        ExercisePrograms::Entry e {1, 1, QStringLiteral("15"), QStringLiteral("4"), m_today, m_today.addDays(30)};
+        ExercisePrograms::Entry e {
+            1, 1, QStringLiteral("15"), QStringLiteral("4"), m_today, m_today.addDays(30)};
         QVERIFY(programs.add(e));
         e.exercise = secondExercise;
         e.start = m_today.addDays(secondStart);
@@ -167,10 +181,13 @@ private slots:
         QCOMPARE(programs.add(e), added);
         QCOMPARE(rows(QStringLiteral("UYEID=1")), rowsAfter);
         // the row kept is the first one, as it was
-        QCOMPARE(fx().scalar(QStringLiteral("SELECT ADET FROM UYEEGZERSIZ WHERE UYEID=1 AND EGZERSIZID=1 AND BASLA=")
-                             + day(0))
-                     .toInt(),
-                 15);
+        QCOMPARE(
+            fx().scalar(
+                    QStringLiteral(
+                        "SELECT ADET FROM UYEEGZERSIZ WHERE UYEID=1 AND EGZERSIZID=1 AND BASLA=")
+                    + day(0))
+                .toInt(),
+            15);
     }
 
     // Counts as typed: empty is 0, whole numbers are stored as numbers.
@@ -193,9 +210,13 @@ private slots:
         QFETCH(int, sefer);
         ExercisePrograms::Entry e {2, 3, count, sets, m_today, m_today.addDays(30)};
         QVERIFY(ExercisePrograms(fx().sdm()).add(e));
-        QCOMPARE(fx().scalar(QStringLiteral("SELECT ADET FROM UYEEGZERSIZ WHERE UYEID=2")).toInt(), adet);
-        QCOMPARE(fx().scalar(QStringLiteral("SELECT SEFER FROM UYEEGZERSIZ WHERE UYEID=2")).toInt(), sefer);
-        QCOMPARE(fx().scalar(QStringLiteral("SELECT BITIR FROM UYEEGZERSIZ WHERE UYEID=2")).toString().left(10),
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT ADET FROM UYEEGZERSIZ WHERE UYEID=2")).toInt(),
+                 adet);
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT SEFER FROM UYEEGZERSIZ WHERE UYEID=2")).toInt(),
+                 sefer);
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT BITIR FROM UYEEGZERSIZ WHERE UYEID=2"))
+                     .toString()
+                     .left(10),
                  m_today.addDays(30).toString(Qt::ISODate));
         QVERIFY(fx().scalar(QStringLiteral("SELECT SIRA FROM UYEEGZERSIZ WHERE UYEID=2")).isNull());
     }
@@ -273,25 +294,30 @@ private slots:
         row.addField(QStringLiteral("BASLA"), FieldKind::DateTime);
         row.addField(QStringLiteral("BITIR"), FieldKind::DateTime);
         row.addField(QStringLiteral("TARIH"), FieldKind::DateTime);
-        row.setCommandText(QStringLiteral("SELECT UYEID,BASLA,BITIR,BASLA AS TARIH FROM UYEEGZERSIZ WHERE 1=0"));
+        row.setCommandText(
+            QStringLiteral("SELECT UYEID,BASLA,BITIR,BASLA AS TARIH FROM UYEEGZERSIZ WHERE 1=0"));
         row.setConnection(&fx().db());
         row.open();
         row.append();
         ExercisePrograms programs(fx().sdm());
         programs.newCardRow(row, 2);
         QCOMPARE(row.value(QStringLiteral("UYEID")).toLongLong(), 2);
-        QCOMPARE(row.fieldByName(QStringLiteral("BASLA"))->asDateTime(), QDateTime(m_today, QTime(0, 0)));
-        QCOMPARE(row.fieldByName(QStringLiteral("BITIR"))->asDateTime(), QDateTime(m_today.addDays(15), QTime(0, 0)));
+        QCOMPARE(row.fieldByName(QStringLiteral("BASLA"))->asDateTime(),
+                 QDateTime(m_today, QTime(0, 0)));
+        QCOMPARE(row.fieldByName(QStringLiteral("BITIR"))->asDateTime(),
+                 QDateTime(m_today.addDays(15), QTime(0, 0)));
         programs.newMeasurement(row, 3);
         QCOMPARE(row.value(QStringLiteral("UYEID")).toLongLong(), 3);
-        QCOMPARE(row.fieldByName(QStringLiteral("TARIH"))->asDateTime(), QDateTime(m_today, QTime(0, 0)));
+        QCOMPARE(row.fieldByName(QStringLiteral("TARIH"))->asDateTime(),
+                 QDateTime(m_today, QTime(0, 0)));
     }
 
     void deleteRefusalNamesTheGroup()
     {
         fx().context.userGroup = QStringLiteral("EGT");
         QCOMPARE(ExercisePrograms(fx().sdm()).deleteRefusal(),
-                 QStringLiteral("Egzersiz Program Seç formunda EGT Kodlu grubununuzun silme yetkisi yok ; Silemez siniz !"));
+                 QStringLiteral("Egzersiz Program Seç formunda EGT Kodlu grubununuzun silme "
+                                "yetkisi yok ; Silemez siniz !"));
     }
 };
 

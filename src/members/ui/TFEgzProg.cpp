@@ -138,13 +138,14 @@ void TFEgzProg::buildLayout()
     top->addLayout(boxes);
 
     auto *pad = new QGridLayout;
-    const QStringList keys = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                              QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                              QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                              QStringLiteral("0"), QStringLiteral("Sil")};
+    const QStringList keys
+        = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),  QStringLiteral("4"),
+           QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),  QStringLiteral("8"),
+           QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("Sil")};
     for (int i = 0; i < keys.size(); ++i) {
         auto *b = new QPushButton(keys[i], Panel3);
-        b->setObjectName(QStringLiteral("BPad") + (keys[i] == QLatin1String("Sil") ? QStringLiteral("Sil") : keys[i]));
+        b->setObjectName(QStringLiteral("BPad")
+                         + (keys[i] == QLatin1String("Sil") ? QStringLiteral("Sil") : keys[i]));
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedSize(44, 34);
         pad->addWidget(b, i / 3, i % 3, 1, i == 10 ? 2 : 1);
@@ -193,9 +194,9 @@ void TFEgzProg::buildLayout()
     v->setFilterRowVisible(false);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setItemDelegate(new StripeDelegate(v));
-    v->horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background-color: maroon; color: white; "
-        "font-family: Arial; font-size: 19px; }"));
+    v->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: maroon; color: white; "
+                       "font-family: Arial; font-size: 19px; }"));
     connect(v, &TStdGridView::currentSourceRowChanged, this, [this](int row) {
         if (tProgram->isActive() && row >= 0)
             tProgram->moveTo(row);
@@ -258,8 +259,10 @@ void TFEgzProg::fillNames()
     DBLCUye->addItem(QString(), QVariant());
     TMorvaniDB &db = m_sdm.DB;
     QSqlQuery q = db.query();
-    if (!db.exec(q, QStringLiteral("SELECT UYEID,KARTNO,COALESCE(ADI,'') || ' ' || COALESCE(SOYADI,'') "
-                                   "AS ADSOYAD FROM UYEKART ORDER BY ADI,SOYADI")))
+    if (!db.exec(
+            q,
+            QStringLiteral("SELECT UYEID,KARTNO,COALESCE(ADI,'') || ' ' || COALESCE(SOYADI,'') "
+                           "AS ADSOYAD FROM UYEKART ORDER BY ADI,SOYADI")))
         return;
     while (q.next())
         DBLCUye->addItem(q.value(2).toString(), q.value(0));
@@ -357,7 +360,8 @@ void TFEgzProg::deleteRow()
     if (!tProgram->isActive() || tProgram->isEmpty())
         return;
     const ProgramContext &c = m_sdm.context();
-    if (c.rightsChecking && !Rights(m_sdm.services()).canDelete(c.userGroup, ExercisePrograms::ChooserCaption)) {
+    if (c.rightsChecking
+        && !Rights(m_sdm.services()).canDelete(c.userGroup, ExercisePrograms::ChooserCaption)) {
         Messages::Error(m_programs->deleteRefusal());
         return;
     }
@@ -385,8 +389,10 @@ void TFEgzProg::openCard()
     if (m_member <= 0 || !FormRegistry::has(QStringLiteral("UyeKart")))
         return;
     FormRegistry::open(QStringLiteral("UyeKart"),
-                       {FormRegistry::EditRecord, true,
-                        QStringLiteral("UYEID=0") + QString::number(m_member), {}});
+                       {FormRegistry::EditRecord,
+                        true,
+                        QStringLiteral("UYEID=0") + QString::number(m_member),
+                        {}});
 }
 
 bool TFEgzProg::eventFilter(QObject *watched, QEvent *event)
@@ -405,7 +411,8 @@ bool TFEgzProg::eventFilter(QObject *watched, QEvent *event)
         clearShown(); // a new number is being typed
         return false;
     }
-    if ((watched == DBTADI || watched == DBTSOYADI) && event->type() == QEvent::MouseButtonRelease) {
+    if ((watched == DBTADI || watched == DBTSOYADI)
+        && event->type() == QEvent::MouseButtonRelease) {
         openCard();
         return true;
     }
@@ -418,17 +425,18 @@ bool TFEgzProg::eventFilter(QObject *watched, QEvent *event)
 
 void TFEgzProg::install(TFSDM &sdm)
 {
-    FormRegistry::add(QStringLiteral("EgzProg"),
-                      [s = QPointer<TFSDM>(&sdm)](const FormRegistry::Request &r) -> FormRegistry::Result {
-        if (!s)
-            return FormOpener::NotShown;
-        TFEgzProg window(*s);
-        window.Modal = true;
-        if (!r.argument.isEmpty()) {
-            window.EKartNo->setText(r.argument);
-            window.showProgram();
-        }
-        window.setWindowState(window.windowState() | Qt::WindowMaximized);
-        return window.exec();
-    });
+    FormRegistry::add(
+        QStringLiteral("EgzProg"),
+        [s = QPointer<TFSDM>(&sdm)](const FormRegistry::Request &r) -> FormRegistry::Result {
+            if (!s)
+                return FormOpener::NotShown;
+            TFEgzProg window(*s);
+            window.Modal = true;
+            if (!r.argument.isEmpty()) {
+                window.EKartNo->setText(r.argument);
+                window.showProgram();
+            }
+            window.setWindowState(window.windowState() | Qt::WindowMaximized);
+            return window.exec();
+        });
 }

@@ -34,7 +34,8 @@ const int TileColumns = 3;
 
 } // namespace
 
-ExerciseTile::ExerciseTile(const QString &text, const QColor &back, const QColor &chosen, QWidget *parent)
+ExerciseTile::ExerciseTile(const QString &text, const QColor &back, const QColor &chosen,
+                           QWidget *parent)
     : QAbstractButton(parent)
     , m_back(back)
     , m_chosen(chosen)
@@ -83,10 +84,10 @@ void TFEgzSec::buildLayout()
 {
     auto *left = new QVBoxLayout;
     auto *pad = new QGridLayout;
-    const QStringList keys = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                              QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                              QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                              QStringLiteral("0"), QStringLiteral("Sil")};
+    const QStringList keys
+        = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),  QStringLiteral("4"),
+           QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),  QStringLiteral("8"),
+           QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("Sil")};
     for (int i = 0; i < keys.size(); ++i) {
         auto *b = new QPushButton(keys[i], Panel3);
         b->setObjectName(QStringLiteral("BPad") + keys[i]);
@@ -274,25 +275,29 @@ void TFEgzSec::showPicture()
 {
     m_picture = QPixmap();
     if (const qint64 id = currentExercise()) {
-        const QByteArray bytes = m_sdm.DB
-                                     .scalar(QStringLiteral("SELECT FOTO FROM EGZERSIZ WHERE EGZERSIZID=0")
-                                             + QString::number(id))
-                                     .toByteArray();
+        const QByteArray bytes
+            = m_sdm.DB
+                  .scalar(QStringLiteral("SELECT FOTO FROM EGZERSIZ WHERE EGZERSIZID=0")
+                          + QString::number(id))
+                  .toByteArray();
         m_picture.loadFromData(bytes);
     }
     if (m_picture.isNull()) {
         DBIFoto->clear();
         return;
     }
-    DBIFoto->setPixmap(CBFotoStretch->isChecked()
-                           ? m_picture.scaled(DBIFoto->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                           : m_picture.scaled(DBIFoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    DBIFoto->setPixmap(
+        CBFotoStretch->isChecked()
+            ? m_picture.scaled(DBIFoto->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            : m_picture.scaled(DBIFoto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void TFEgzSec::replacePicture()
 {
     const qint64 id = currentExercise();
-    if (!id || !Messages::Ask(QStringLiteral("Fotoğrafı Yenilemek İster misiniz ? Hafızada Varsa Aktarılacak")))
+    if (!id
+        || !Messages::Ask(
+            QStringLiteral("Fotoğrafı Yenilemek İster misiniz ? Hafızada Varsa Aktarılacak")))
         return;
     const QImage image = QApplication::clipboard()->image();
     if (image.isNull())

@@ -10,12 +10,14 @@
 
 const QStringList &TFUYEOLCUM::measureColumns()
 {
-    static const QStringList columns = {
-        QStringLiteral("AGIRLIK"),    QStringLiteral("OMUZ"),         QStringLiteral("GOGUS"),
-        QStringLiteral("BEL"),        QStringLiteral("KALCA"),        QStringLiteral("UYLUK"),
-        QStringLiteral("BICEPS"),     QStringLiteral("BODYFATY"),     QStringLiteral("SIVIORANIY"),
-        QStringLiteral("ICORGYAGY"),  QStringLiteral("KASKUTLESI"),   QStringLiteral("KEMIKKUTLESI"),
-        QStringLiteral("KALORIIHT"),  QStringLiteral("FIZAKTIDERECESI")};
+    static const QStringList columns
+        = {QStringLiteral("AGIRLIK"),    QStringLiteral("OMUZ"),
+           QStringLiteral("GOGUS"),      QStringLiteral("BEL"),
+           QStringLiteral("KALCA"),      QStringLiteral("UYLUK"),
+           QStringLiteral("BICEPS"),     QStringLiteral("BODYFATY"),
+           QStringLiteral("SIVIORANIY"), QStringLiteral("ICORGYAGY"),
+           QStringLiteral("KASKUTLESI"), QStringLiteral("KEMIKKUTLESI"),
+           QStringLiteral("KALORIIHT"),  QStringLiteral("FIZAKTIDERECESI")};
     return columns;
 }
 
@@ -27,12 +29,13 @@ TFUYEOLCUM::TFUYEOLCUM(TFSDM &sdm, qint64 memberId, QWidget *parent)
     setWindowTitle(QStringLiteral("Üye Ölçüm Tablosu"));
     tDBG->eTableName = QStringLiteral("UYEOLCUM");
     tDBG->eOrder = QStringLiteral("TARIH,UYEOLCUMID");
-    const QStringList labels = {
-        QStringLiteral("AGIRLIK"),       QStringLiteral("OMUZ"),        QStringLiteral("GOGUS"),
-        QStringLiteral("BEL"),           QStringLiteral("KALCA"),       QStringLiteral("UYLUK"),
-        QStringLiteral("BICEPS"),        QStringLiteral("BODYFATY"),    QStringLiteral("SIVI ORANIY"),
-        QStringLiteral("IC ORG YAGY"),   QStringLiteral("KAS KUTLESI"), QStringLiteral("KEMIK KUTLESI"),
-        QStringLiteral("KALORI IHT"),    QStringLiteral("FIZ AKTI DERECESI")};
+    const QStringList labels = {QStringLiteral("AGIRLIK"),     QStringLiteral("OMUZ"),
+                                QStringLiteral("GOGUS"),       QStringLiteral("BEL"),
+                                QStringLiteral("KALCA"),       QStringLiteral("UYLUK"),
+                                QStringLiteral("BICEPS"),      QStringLiteral("BODYFATY"),
+                                QStringLiteral("SIVI ORANIY"), QStringLiteral("IC ORG YAGY"),
+                                QStringLiteral("KAS KUTLESI"), QStringLiteral("KEMIK KUTLESI"),
+                                QStringLiteral("KALORI IHT"),  QStringLiteral("FIZ AKTI DERECESI")};
 
     addColumn(QStringLiteral("UYEOLCUMID"), QStringLiteral("No"), 40, false);
     addColumn(QStringLiteral("UYEID"), QStringLiteral("Üye No"), 40, false);
