@@ -311,7 +311,10 @@ private slots:
                     return;
                 title = m->windowTitle();
                 m->AEkle->trigger();
-                QTest::keyClicks(m->measures[0], QStringLiteral("72"));
+                // typed as at the desk, into the box with the focus, with a decimal comma
+                QApplication::setActiveWindow(m);
+                m->measures[0]->setFocus();
+                QTest::keyClicks(m->measures[0], QStringLiteral("72,5"));
                 QTest::keyClicks(m->measures[3], QStringLiteral("81"));
                 saved = m->saveRecord();
                 m->Kapat->trigger();
@@ -323,7 +326,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UYEOLCUM WHERE UYEID=2")), 1);
         QCOMPARE(
             fx().scalar(QStringLiteral("SELECT AGIRLIK FROM UYEOLCUM WHERE UYEID=2")).toDouble(),
-            72.0);
+            72.5);
         QCOMPARE(fx().scalar(QStringLiteral("SELECT BEL FROM UYEOLCUM WHERE UYEID=2")).toDouble(),
                  81.0);
         QCOMPARE(fx().scalar(QStringLiteral("SELECT TARIH FROM UYEOLCUM WHERE UYEID=2"))
