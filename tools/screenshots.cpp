@@ -87,6 +87,8 @@ bool shootAgenda(const QString &docsDir, TFSDM &sdm);
 bool shootReports(const QString &docsDir, TFSDM &sdm);
 // The chart window as bars and as a pie (chart_shot.cpp).
 bool shootCharts(const QString &docsDir, TFSDM &sdm);
+// The exercise program screen (exercise_shot.cpp).
+bool shootExerciseProgram(const QString &docsDir, TFSDM &sdm);
 
 int main(int argc, char **argv)
 {
@@ -249,5 +251,6 @@ int main(int argc, char **argv)
     ok = shootAgenda(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootReports(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     ok = shootCharts(QFileInfo(out).absoluteFilePath(), sdm) && ok;
+    ok = shootExerciseProgram(QFileInfo(out).absoluteFilePath(), sdm) && ok;
     return ok ? 0 : 1;
 }

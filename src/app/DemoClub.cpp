@@ -12,7 +12,11 @@
 #include "rates/ExchangeRates.h"
 #include "rates/RateSeed.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
@@ -324,6 +328,7 @@ private:
     void accounts();
     void rates();
     void agenda();
+    void exercises();
     void counters();
     void dropHelpers();
 
@@ -370,6 +375,7 @@ void Builder::run()
         accounts();
         rates();
         agenda();
+        exercises(); // drawn last, so the rows above stay as they were
         counters();
         dropHelpers();
         // a newcomer cards a member in and meets the check-in window with its key question
@@ -1096,12 +1102,201 @@ void Builder::agenda()
 }
 
 // Numbers handed out from here on must not meet the rows written above.
+// ---------------------------------------------------------------- exercises
+
+// A pose of the figure in an exercise picture: angles in degrees from straight down (arms,
+// legs) or straight up (torso); the prop under or in the figure's hands.
+struct Pose
+{
+    double torso, arm, forearm, thigh, shin;
+    enum Prop { None, Bar, Bench, Mat, Pulley } prop;
+    bool lying;
+};
+
+struct Exercise
+{
+    const char *group, *name, *howTo;
+    int count;
+    Pose pose;
+};
+
+const Exercise &exerciseAt(int i)
+{
+    static const Exercise list[] = {
+        {"Bacak", "Squat", "Ayaklar omuz genişliğinde, kalça geriye; dizler ayak uçlarını geçmesin.", 15,
+         {15, 80, 0, 80, -80, Pose::Bar, false}},
+        {"Bacak", "Lunge", "Bir adım öne; arka diz yere yaklaşana dek inin, gövde dik.", 12,
+         {0, 0, 0, 60, -30, Pose::None, false}},
+        {"Bacak", "Leg Press", "Sırt pedde; ağırlığı topuklarla itin, dizleri kilitlemeyin.", 12,
+         {60, 20, 0, 100, -90, Pose::Bench, false}},
+        {"Göğüs", "Bench Press", "Sehpada sırtüstü; bar göğse kontrollü iner, dirsekler 45 derece.", 10,
+         {90, 180, 0, 30, -60, Pose::Bench, true}},
+        {"Göğüs", "Şınav", "Eller omuz altında, vücut düz bir çizgi; göğüs yere yaklaşana dek inin.", 15,
+         {80, 90, 0, 0, 0, Pose::Mat, true}},
+        {"Göğüs", "Dumbbell Fly", "Sırtüstü; dambıllar hafif bükük kollarla yay çizerek açılır.", 12,
+         {90, 120, 30, 30, -60, Pose::Bench, true}},
+        {"Sırt", "Barfiks", "Bara asılın; göğüs bara yaklaşana dek çekin, yavaş inin.", 8,
+         {0, 170, 10, 10, -20, Pose::Bar, false}},
+        {"Sırt", "Lat Pulldown", "Oturarak; bar köprücük kemiğine iner, kürek kemikleri sıkışır.", 12,
+         {5, 150, 40, 90, -90, Pose::Pulley, false}},
+        {"Sırt", "Kürek Çekme", "Öne eğilin, sırt düz; ağırlık göbeğe çekilir.", 12,
+         {50, 10, 40, 20, -20, Pose::Bar, false}},
+        {"Karın", "Mekik", "Sırtüstü, dizler bükük; omuzlar yerden kalkar, bel yerde kalır.", 20,
+         {70, 40, 0, 50, -100, Pose::Mat, true}},
+        {"Karın", "Plank", "Dirsekler omuz altında; vücut düz, karın sıkı, 30 saniye tutun.", 1,
+         {80, 0, 90, 0, 0, Pose::Mat, true}},
+        {"Karın", "Bisiklet Mekik", "Sırtüstü; karşı dirsek ve diz birbirine yaklaşır, sırayla.", 20,
+         {60, 120, 60, 70, -60, Pose::Mat, true}},
+    };
+    return list[i];
+}
+const int ExerciseCount = 12;
+
+QPointF along(const QPointF &from, double degrees, double length)
+{
+    const double r = degrees * M_PI / 180.0;
+    return from + QPointF(std::sin(r) * length, std::cos(r) * length);
+}
+
+// A small picture of the exercise: a figure in its pose over its prop, as PNG bytes.
+QByteArray exercisePicture(const Pose &pose, const QColor &colour)
+{
+    QImage image(240, 200, QImage::Format_ARGB32);
+    image.fill(QColor(250, 250, 245));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(180, 180, 170), 3));
+    p.drawLine(10, 185, 230, 185); // the floor
+    QPointF hip(120, pose.lying ? 150 : 110);
+    p.save();
+    if (pose.lying) {
+        p.translate(hip);
+        p.rotate(-pose.torso);
+        p.translate(-hip);
+    }
+    const double torsoAngle = pose.lying ? 180 : 180 - pose.torso;
+    const QPointF shoulder = along(hip, torsoAngle, 55);
+    const QPointF head = along(shoulder, torsoAngle, 17);
+    const QPointF elbow = along(shoulder, pose.arm, 30);
+    const QPointF hand = along(elbow, pose.arm + pose.forearm, 28);
+    const QPointF knee = along(hip, pose.thigh, 38);
+    const QPointF foot = along(knee, pose.thigh + pose.shin, 38);
+    QPen body(colour, 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(body);
+    QPainterPath figure;
+    figure.moveTo(hip);
+    figure.lineTo(shoulder);
+    figure.moveTo(shoulder);
+    figure.lineTo(elbow);
+    figure.lineTo(hand);
+    figure.moveTo(hip);
+    figure.lineTo(knee);
+    figure.lineTo(foot);
+    p.drawPath(figure);
+    p.setBrush(colour);
+    p.drawEllipse(head, 12, 12);
+    p.restore();
+    p.setPen(QPen(QColor(70, 70, 80), 5, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(QColor(120, 120, 130));
+    switch (pose.prop) {
+    case Pose::Bar:
+        p.drawLine(40, pose.lying ? 90 : 40, 200, pose.lying ? 90 : 40);
+        p.drawEllipse(QPointF(40, pose.lying ? 90 : 40), 9, 14);
+        p.drawEllipse(QPointF(200, pose.lying ? 90 : 40), 9, 14);
+        break;
+    case Pose::Bench:
+        p.drawRect(60, 158, 130, 10);
+        p.drawLine(75, 168, 75, 185);
+        p.drawLine(175, 168, 175, 185);
+        break;
+    case Pose::Mat:
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(90, 160, 200));
+        p.drawRoundedRect(25, 176, 190, 8, 3, 3);
+        break;
+    case Pose::Pulley:
+        p.drawLine(200, 10, 200, 185);
+        p.drawLine(200, 12, 120, 12);
+        p.drawLine(120, 12, 120, 30);
+        p.drawLine(95, 30, 145, 30);
+        break;
+    case Pose::None:
+        break;
+    }
+    p.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// The exercise catalogue with pictures, programs for about one member in six (today's among
+// them) and three monthly measurements for each of those members.
+void Builder::exercises()
+{
+    Rng &r = m_rng;
+    static const QColor colours[] = {QColor(200, 70, 60), QColor(60, 120, 190), QColor(60, 150, 90),
+                                     QColor(190, 130, 40)};
+    for (int i = 0; i < ExerciseCount; ++i) {
+        const Exercise &e = exerciseAt(i);
+        // one statement per picture: the blobs are large
+        m_db.execOrThrow(QStringLiteral("INSERT INTO EGZERSIZ (EGZERSIZID,GRUBU,ADI,ACIKLAMA,STDADET,FOTO) VALUES (")
+                         + num(i + 1) + QLatin1Char(',') + text(QString::fromUtf8(e.group)) + QLatin1Char(',')
+                         + text(QString::fromUtf8(e.name)) + QLatin1Char(',') + text(QString::fromUtf8(e.howTo))
+                         + QLatin1Char(',') + num(e.count) + QLatin1Char(',')
+                         + m_d.blobLiteral(exercisePicture(e.pose, colours[i / 3])) + QLatin1Char(')'));
+    }
+    static const QVector<QString> notes = words({"", "", "Dizlere dikkat", "Nefes vermeyi unutmayın",
+                                                 "Ağırlığı yavaş artırın", "Isınmadan başlamayın",
+                                                 "Son sette tempo düşük"});
+    const int withProgram = std::min(400, std::max(1, m_members / 6));
+    RowWriter program(m_db, QStringLiteral("INSERT INTO UYEEGZERSIZ (UYEID,EGZERSIZID,ADET,SEFER,ACIKLAMA,BASLA,BITIR,SIRA)"));
+    RowWriter measures(m_db, QStringLiteral("INSERT INTO UYEOLCUM (UYEID,TARIH,AGIRLIK,OMUZ,GOGUS,BEL,KALCA,UYLUK,BICEPS,"
+                                            "BODYFATY,SIVIORANIY,ICORGYAGY,KASKUTLESI,KEMIKKUTLESI,KALORIIHT,"
+                                            "FIZAKTIDERECESI)"));
+    for (int k = 0; k < withProgram; ++k) {
+        const Member &m = m_people[(k * 6) % m_members];
+        // most programs run today; a few ended or start later
+        const int startsAgo = r.percent(80) ? r.between(0, 25) : r.between(-5, 60);
+        const QDate start = m_today.addDays(-startsAgo);
+        const QDate end = start.addDays(30);
+        const int count = r.between(4, 7);
+        QVector<int> picked;
+        while (picked.size() < count) {
+            const int e = r.below(ExerciseCount);
+            if (!picked.contains(e))
+                picked << e;
+        }
+        for (int s = 0; s < picked.size(); ++s) {
+            const Exercise &e = exerciseAt(picked[s]);
+            program.add({num(m.id), num(picked[s] + 1), num(e.count + 2 * r.between(-1, 2)), num(r.between(3, 4)),
+                         textOrNull(r.pick(notes)), date(start), date(end), num(s + 1)});
+        }
+        const bool woman = m.sex == QLatin1Char('K');
+        double weight = woman ? r.between(55, 85) : r.between(70, 105);
+        for (int month = 2; month >= 0; --month) {
+            const double waist = weight * (woman ? 0.95 : 0.9) + r.between(-3, 3);
+            const double fat = (woman ? 27 : 19) + r.between(-4, 6) - (2 - month);
+            measures.add({num(m.id), date(m_today.addDays(-30 * month - r.below(5))), money(weight),
+                          money(woman ? 100 + r.below(10) : 115 + r.below(12)), money(weight + 20 + r.below(8)),
+                          money(waist), money(waist + (woman ? 18 : 10)), money(woman ? 55 + r.below(6) : 57 + r.below(7)),
+                          money(woman ? 28 + r.below(4) : 34 + r.below(6)), money(fat), money(50 + r.below(10)),
+                          money(r.between(3, 12)), money(weight * (woman ? 0.7 : 0.78)), money(woman ? 2.4 : 3.2),
+                          money(woman ? 1900 + r.below(300) : 2400 + r.below(400)), money(r.between(1, 5))});
+            weight -= r.between(0, 2); // the members slowly lose weight
+        }
+    }
+    program.flush();
+    measures.flush();
+}
+
 void Builder::counters()
 {
     m_db.execOrThrow(QStringLiteral("UPDATE SAYACLAR SET SIRANO=") + num(m_nextDocument)
                      + QStringLiteral(" WHERE TABLENAME='UYEISLEMENO' AND SIRANO<") + num(m_nextDocument));
     // table keys: the next number of each table is taken again from its largest key
-    for (const char *table : {"UYEKART", "UYELIKTIP", "KRUYEUYELIK", "KRGMEKAN", "KRMEKAN", "KRGOREVLI", "KRALET",
+    for (const char *table : {"UYEKART", "UYELIKTIP", "EGZERSIZ", "KRUYEUYELIK", "KRGMEKAN", "KRMEKAN", "KRGOREVLI", "KRALET",
                               "KRHIZMET", "KRSATAN", "KRGRVLOFF", "KRMEKANOFF", "KRALETOFF"})
         m_sdm.counters().dropCounter(QString::fromLatin1(table));
 }

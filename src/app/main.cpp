@@ -11,6 +11,8 @@
 #include "members/ui/TFGiris.h"
 #include "members/ui/TFUYELIKTIP.h"
 #include "members/ui/TFUyeGirisCikis.h"
+#include "members/ui/TFEgzProg.h"
+#include "members/ui/TFEgzersiz.h"
 #include "members/ui/TFUyeKart.h"
 #include "members/ui/TFUyeSec.h"
 #include "sales/ui/TFISLEMGIR.h"
@@ -255,6 +257,8 @@ int main(int argc, char **argv)
     TFUyeSec::install(sdm);
     TFUYELIKTIP::install(sdm);
     TFUyeGirisCikis::install(sdm); // "UyeGirisCikis": every visit, open and closed
+    TFEgzProg::install(sdm); // "EgzProg": the exercise program screen
+    TFEgzersiz::install(sdm); // "EGZERSIZ": the exercise catalogue
     TFISLEMGIR::install(sdm);
     TFISLEMTANIM::install(sdm);
     TFTIslem::install(sdm);

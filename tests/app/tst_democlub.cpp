@@ -3,6 +3,7 @@
 #include "sales/Balances.h"
 #include "app/DemoClub.h"
 #include "core/ConnectionSettings.h"
+#include "core/Counters.h"
 #include "core/MorvaniDB.h"
 #include "members/CheckInService.h"
 #include "core/EException.h"
@@ -10,6 +11,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <QImage>
 #include <QTest>
 #include <cmath>
 #include <memory>
@@ -310,6 +312,33 @@ private slots:
         o.seed = 77;
         DemoClub::fill(third.sdm(), o);
         QVERIFY(column(third.db(), names) != firstNames);
+    }
+
+    // The exercise catalogue with a picture each, programs running today, and measurements of
+    // the members with a program, the same on both engines.
+    void exercisesProgramsAndMeasurements()
+    {
+        DemoClub::fill(fx().sdm(), small());
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM EGZERSIZ")), qint64(12));
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(DISTINCT GRUBU) FROM EGZERSIZ")), qint64(4));
+        QImage picture;
+        QVERIFY(picture.loadFromData(fx().scalar(QStringLiteral("SELECT FOTO FROM EGZERSIZ WHERE EGZERSIZID=1"))
+                                         .toByteArray(), "PNG"));
+        QCOMPARE(picture.size(), QSize(240, 200));
+        const QString today = fx().db().dialect().dateLiteral(fx().context.today());
+        QVERIFY(count(fx(), QStringLiteral("SELECT COUNT(DISTINCT UYEID) FROM UYEEGZERSIZ WHERE BASLA<=") + today
+                                + QStringLiteral(" AND BITIR>=") + today) >= 5);
+        // every row names a member and an exercise that exist
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEEGZERSIZ WHERE UYEID NOT IN (SELECT UYEID FROM "
+                                            "UYEKART) OR EGZERSIZID NOT IN (SELECT EGZERSIZID FROM EGZERSIZ)")),
+                 qint64(0));
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEOLCUM")),
+                 3 * count(fx(), QStringLiteral("SELECT COUNT(DISTINCT UYEID) FROM UYEEGZERSIZ")));
+        QCOMPARE(count(fx(), QStringLiteral("SELECT COUNT(*) FROM UYEOLCUM WHERE AGIRLIK IS NULL OR AGIRLIK<=0")),
+                 qint64(0));
+        // the next exercise typed into the catalogue gets a fresh number
+        QCOMPARE(fx().sdm().counters().SayacBul(QStringLiteral("EGZERSIZ"), QStringLiteral("EGZERSIZID"), &fx().db()),
+                 qint64(13));
     }
 
     void documentNumbersGoOnAfterTheDemo()

@@ -1,7 +1,11 @@
 #include "TestFixture.h"
 #include "core/SqlDialect.h"
 #include "forms/ui/FormOpener.h"
+#include "members/ui/TFEgzProg.h"
+#include "members/ui/TFEgzSec.h"
+#include "members/ui/TFEgzersiz.h"
 #include "members/ui/TFGiris.h"
+#include "members/ui/TFUYEOLCUM.h"
 #include "members/ui/TFMain.h"
 #include "members/ui/TFResCek.h"
 #include "members/ui/TFUYELIKTIP.h"
@@ -275,6 +279,55 @@ private slots:
         fits(form);
         allShown(form, form.PCKontrol->currentWidget());
         form.hide();
+    }
+
+    // The exercise windows with a full catalogue: twelve groups, thirty-six exercises in one.
+    void exerciseWindows_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *name : {"TFEgzProg", "TFEgzSec", "TFUYEOLCUM", "TFUYEOLCUM record", "TFEgzersiz"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void exerciseWindows()
+    {
+        QFETCH(QString, window);
+        fx().exec(QStringLiteral(
+            "INSERT INTO UYEKART (UYEID,ADI,SOYADI,KARTNO) VALUES (1,'Selin','Arslan','1001')"));
+        for (int i = 1; i <= 47; ++i)
+            fx().exec(QStringLiteral("INSERT INTO EGZERSIZ (EGZERSIZID,GRUBU,ADI,STDADET) VALUES "
+                                     "(%1,'%2','Egzersizin Uzun Bir Adı Numara %1',10)")
+                          .arg(i)
+                          .arg(i <= 36 ? QStringLiteral("Grup 01") : QStringLiteral("Grup %1").arg(i - 35, 2, 10, QLatin1Char('0'))));
+        std::unique_ptr<QWidget> w;
+        QWidget *top = nullptr;
+        if (window == QLatin1String("TFEgzProg")) {
+            auto *prog = new TFEgzProg(fx().sdm());
+            w.reset(prog);
+            prog->EKartNo->setText(QStringLiteral("1001"));
+            prog->showProgram();
+        } else if (window == QLatin1String("TFEgzSec")) {
+            w = std::make_unique<TFEgzSec>(fx().sdm(), 1);
+        } else if (window.startsWith(QLatin1String("TFUYEOLCUM"))) {
+            auto *list = new TFUYEOLCUM(fx().sdm(), 1);
+            w.reset(list);
+            list->show();
+            if (window.endsWith(QLatin1String("record"))) {
+                list->AEkle->trigger();
+                top = list->PKayit;
+            } else {
+                top = list->TSG;
+            }
+        } else {
+            auto *list = new TFEgzersiz(fx().sdm());
+            w.reset(list);
+            list->show();
+            top = list->TSG;
+        }
+        w->show();
+        QApplication::processEvents();
+        fits(*w);
+        allShown(*w, top);
+        w->hide();
     }
 
     void otherWindows_data()

@@ -753,8 +753,13 @@ void TFMain::buildMenus()
                   modal, QKeySequence(Qt::CTRL | Qt::Key_F2));
     addRegistered(members, "AUyelikTipleri", QStringLiteral("Üyelik Tipleri"), QStringLiteral("UYELIKTIP"),
                   nonModal);
-    addCommand(members, "AEgzersizTanimlari", QStringLiteral("Egzersiz Tanımları"),
-               [this] { FormOpener::openTableList(m_sdm, QStringLiteral("EGZERSIZ")); });
+    addCommand(members, "AEgzersizTanimlari", QStringLiteral("Egzersiz Tanımları"), [this] {
+        // the catalogue's own list when its area registered one, else the plain table list
+        if (FormRegistry::has(QStringLiteral("EGZERSIZ")))
+            FormRegistry::open(QStringLiteral("EGZERSIZ"), {FormRegistry::List, true, {}, {}});
+        else
+            FormOpener::openTableList(m_sdm, QStringLiteral("EGZERSIZ"));
+    });
 
     QMenu *reservations = menuBar()->addMenu(QStringLiteral("Rezervasyon Sistemi"));
     reservations->setObjectName(QStringLiteral("mnuRezervasyon"));

@@ -2,16 +2,11 @@
 
 #include "session/TFSDM.h"
 #include "core/DDSet.h"
+#include "members/ExercisePrograms.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const int ProgramDays = 15; // a new exercise row runs for this many days
-
-} // namespace
 
 ProgramPage::ProgramPage(TFUyeKart &card)
     : UyeKartPage(card, "TSProgram", false)
@@ -22,7 +17,7 @@ ProgramPage::ProgramPage(TFUyeKart &card)
     name.resultField = QStringLiteral("ADI");
     howTo.resultField = QStringLiteral("ACIKLAMA");
     TDDSet *program = attachTable(
-        QStringLiteral("tEgzersiz"), QStringLiteral("UYEEGZERSIZ"), QStringLiteral("SIRA"),
+        QStringLiteral("tEgzersiz"), QStringLiteral("UYEEGZERSIZ"), QStringLiteral("BASLA,SIRA"),
         {{QStringLiteral("EGZADI"), name}, {QStringLiteral("YAPILIS"), howTo}});
     const struct
     {
@@ -38,6 +33,21 @@ ProgramPage::ProgramPage(TFUyeKart &card)
         program->addField(QString::fromLatin1(f.name), f.kind, f.size);
     program->addCalculatedField(QStringLiteral("EGZADI"), FieldKind::String, 100);
     program->addCalculatedField(QStringLiteral("YAPILIS"), FieldKind::String, 255);
+
+    // an exercise chosen in a row brings its standard repetitions, once per choice
+    connect(program, &TDDSet::rowChanged, this, [this, program](int row) {
+        if (row != program->recNo()
+            || (program->state() != TDDSet::State::Edit && program->state() != TDDSet::State::Insert))
+            return;
+        const TField *exercise = program->fieldByName(QStringLiteral("EGZERSIZID"));
+        const QVariant chosen = exercise->value();
+        if (chosen.isNull() || chosen == m_countedExercise || chosen == exercise->oldValue())
+            return;
+        m_countedExercise = chosen;
+        program->setValue(QStringLiteral("ADET"),
+                          ExercisePrograms(sdm()).standardCount(chosen.toLongLong()));
+    });
+    connect(program, &TDDSet::stateChanged, this, [this] { m_countedExercise = QVariant(); });
 
     auto *layout = new QVBoxLayout(this);
     const QVector<StdGridColumn> columns = {
@@ -62,7 +72,5 @@ ProgramPage::ProgramPage(TFUyeKart &card)
 
 void ProgramPage::newRow(TDDSet &row)
 {
-    const QDate today = sdm().context().today();
-    row.setValue(QStringLiteral("BASLA"), QDateTime(today, QTime(0, 0)));
-    row.setValue(QStringLiteral("BITIR"), QDateTime(today.addDays(ProgramDays), QTime(0, 0)));
+    ExercisePrograms(sdm()).newCardRow(row, row.value(QStringLiteral("UYEID")).toLongLong());
 }

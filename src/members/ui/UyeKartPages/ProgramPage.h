@@ -15,4 +15,7 @@ public:
 
 protected:
     void newRow(TDDSet &row) override;
+
+private:
+    QVariant m_countedExercise; // the exercise whose repetitions the row got
 };
