@@ -4,6 +4,7 @@
 #include "core/EException.h"
 #include "core/IniFile.h"
 #include "core/PasswordDigits.h"
+#include "core/SqlDialect.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -186,6 +187,33 @@ int statementsOf(TMorvaniDB &db, const std::function<void()> &op)
     op();
     db.onStatementBegin = previous;
     return n;
+}
+
+void fillReportRows(BenchDatabase &bench, const QString &table, int rows, int groups)
+{
+    const SqlDialect &d = bench.db().dialect();
+    bench.exec(QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, GRUP VARCHAR(10), AD VARCHAR(30), "
+                              "TUTAR DOUBLE PRECISION, ALACAK DOUBLE PRECISION, TARIH TIMESTAMP)")
+                   .arg(table));
+    bench.db().transaction();
+    QStringList values;
+    const QDate day(2026, 3, 2);
+    for (int i = 0; i < rows; ++i) {
+        values << QStringLiteral("(%1,'G%2','Üye %3',%4,%5,%6)")
+                      .arg(i + 1)
+                      .arg(i % groups, 3, 10, QLatin1Char('0'))
+                      .arg(i)
+                      .arg((i % 97) * 12.5, 0, 'f', 2)
+                      .arg((i % 13) * 7.25, 0, 'f', 2)
+                      .arg(d.dateLiteral(day.addDays(i % 365)));
+        if (values.size() >= 500 || i + 1 == rows) {
+            bench.exec(QStringLiteral("INSERT INTO %1 (ID,GRUP,AD,TUTAR,ALACAK,TARIH) VALUES ").arg(table)
+                       + values.join(QLatin1Char(',')));
+            values.clear();
+        }
+    }
+    bench.db().commit();
+    bench.exec(QStringLiteral("ANALYZE"));
 }
 
 } // namespace Bench

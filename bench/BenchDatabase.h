@@ -55,4 +55,7 @@ void row(const char *name, const Pair &p);
 void compare(const char *name, int n, const std::function<void(int)> &ours, const std::function<void(int)> &raw);
 // The statements op sends on the connection (through the statement hook).
 int statementsOf(TMorvaniDB &db, const std::function<void()> &op);
+// A table of `rows` report rows for the report benchmarks: ID, GRUP (one of `groups`), AD,
+// TUTAR, ALACAK, TARIH, written in one transaction and analysed.
+void fillReportRows(BenchDatabase &bench, const QString &table, int rows, int groups);
 } // namespace Bench

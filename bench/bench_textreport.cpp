@@ -23,28 +23,7 @@ const char *const Select = "SELECT GRUP, AD, TUTAR, ALACAK, TARIH FROM TRB ORDER
 
 void fill(BenchDatabase &bench, int rows)
 {
-    const SqlDialect &d = bench.db().dialect();
-    bench.exec(QStringLiteral("CREATE TABLE TRB (ID INTEGER PRIMARY KEY, GRUP VARCHAR(10), AD VARCHAR(30), "
-                              "TUTAR DOUBLE PRECISION, ALACAK DOUBLE PRECISION, TARIH TIMESTAMP)"));
-    bench.db().transaction();
-    QStringList values;
-    const QDate day(2026, 3, 2);
-    for (int i = 0; i < rows; ++i) {
-        values << QStringLiteral("(%1,'G%2','Üye %3',%4,%5,%6)")
-                      .arg(i + 1)
-                      .arg(i % Groups, 3, 10, QLatin1Char('0'))
-                      .arg(i)
-                      .arg((i % 97) * 12.5, 0, 'f', 2)
-                      .arg((i % 13) * 7.25, 0, 'f', 2)
-                      .arg(d.dateLiteral(day.addDays(i % 365)));
-        if (values.size() >= 500 || i + 1 == rows) {
-            bench.exec(QStringLiteral("INSERT INTO TRB (ID,GRUP,AD,TUTAR,ALACAK,TARIH) VALUES ")
-                       + values.join(QLatin1Char(',')));
-            values.clear();
-        }
-    }
-    bench.db().commit();
-    bench.exec(QStringLiteral("ANALYZE"));
+    Bench::fillReportRows(bench, QStringLiteral("TRB"), rows, Groups);
 }
 
 void runEngine(bool server, int rows)

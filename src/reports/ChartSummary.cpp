@@ -1,5 +1,7 @@
 #include "reports/ChartSummary.h"
 
+#include "core/SqlDialect.h"
+
 #include "core/DDSet.h"
 #include "core/MorvaniDB.h"
 #include "reports/ReportQuery.h"
@@ -141,22 +143,13 @@ bool ChartSummary::run(TMorvaniDB &db, TDDSet &summary, const QString &sql, cons
 
 QDateTime ChartSummary::toDateTime(const QVariant &value)
 {
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().startOfDay();
-    QString text = value.toString().trimmed();
-    QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!at.isValid())
-        at = QDateTime::fromString(text.replace(QLatin1Char(' '), QLatin1Char('T')),
-                                   Qt::ISODateWithMs);
-    if (!at.isValid())
-        at = QDateTime::fromString(text, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    if (!at.isValid())
-        at = QDate::fromString(text, QStringLiteral("dd.MM.yyyy")).startOfDay();
-    return at;
+    // the engines' own forms first, then a date typed the Turkish way
+    const QDateTime stored = SqlDialect::parseDateTime(value);
+    if (stored.isValid() || value.isNull())
+        return stored;
+    const QString text = value.toString().trimmed();
+    const QDateTime at = QDateTime::fromString(text, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    return at.isValid() ? at : QDate::fromString(text, QStringLiteral("dd.MM.yyyy")).startOfDay();
 }
 
 QVector<ChartSummary::Point> ChartSummary::points(const TDDSet &rows, const QString &x,
