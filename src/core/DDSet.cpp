@@ -366,6 +366,15 @@ TField *TDDSet::findField(const QString &name) const
     return nullptr;
 }
 
+TField *TDDSet::findField(const QString &name, int hint) const
+{
+    // with every name once, a field found where it was expected is the one the hash names
+    if (hint >= 0 && hint < int(m_fields.size()) && m_fieldIndex.size() == m_fieldIndexNames.size()
+        && m_fields[hint]->fieldName == name)
+        return m_fields[hint].get();
+    return findField(name);
+}
+
 TField *TDDSet::fieldByName(const QString &name) const
 {
     TField *f = findField(name);
@@ -552,14 +561,20 @@ void TDDSet::loadFields(const QSqlRecord &record, TMorvaniDB &db)
     }
 }
 
-void TDDSet::calcRow(int row)
+bool TDDSet::hasCalculatedFields() const
 {
     if (!OnCalcFields)
-        return;
-    bool any = false;
-    for (const auto &f : m_fields)
-        any = any || f->role == TField::Role::Calculated;
-    if (!any)
+        return false;
+    for (const auto &f : m_fields) {
+        if (f->role == TField::Role::Calculated)
+            return true;
+    }
+    return false;
+}
+
+void TDDSet::calcRow(int row)
+{
+    if (!hasCalculatedFields())
         return;
     const int saved = m_calcRow;
     m_calcRow = row;
@@ -623,7 +638,8 @@ void TDDSet::open()
                         ? i
                         : rec.indexOf(m_fields[i]->fieldName);
     }
-    emit aboutToReset();
+    if (!m_resetPending)
+        emit aboutToReset();
     m_rows.clear();
     while (q.next()) {
         QVector<QVariant> row;
@@ -641,7 +657,7 @@ void TDDSet::open()
         const QSqlError err = q.lastError();
         q.finish();
         m_rows.clear();
-        emit dataReset();
+        endReset();
         if (!eNotClrCT)
             m_commandText.clear();
         throw EDatabaseError(err.text(), db->dialect().classify(err));
@@ -653,13 +669,15 @@ void TDDSet::open()
 // What every opening ends with, once the rows are in.
 void TDDSet::opened()
 {
-    for (int r = 0; r < m_rows.size(); ++r)
-        calcRow(r);
+    if (hasCalculatedFields()) {
+        for (int r = 0; r < m_rows.size(); ++r)
+            calcRow(r);
+    }
     m_current = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
     setState(State::Browse);
-    emit dataReset();
+    endReset();
     if (AfterOpen)
         AfterOpen(*this);
     scrolled();
@@ -671,7 +689,8 @@ void TDDSet::close()
         return;
     if (BeforeClose)
         BeforeClose(*this);
-    emit aboutToReset();
+    if (!m_resetPending)
+        emit aboutToReset();
     m_rows.clear();
     m_original.clear();
     m_fields.clear();
@@ -680,9 +699,34 @@ void TDDSet::close()
     setState(State::Inactive);
     if (!eNotClrCT)
         m_commandText.clear();
-    emit dataReset();
+    if (m_joinResets > 0)
+        m_resetPending = true; // the next opening ends it
+    else
+        emit dataReset();
     if (AfterClose)
         AfterClose(*this);
+}
+
+void TDDSet::endReset()
+{
+    m_resetPending = false;
+    emit dataReset();
+}
+
+TDDSet::OneReset::OneReset(TDDSet &ds)
+    : m_ds(&ds)
+{
+    ++ds.m_joinResets;
+}
+
+TDDSet::OneReset::~OneReset()
+{
+    if (!m_ds)
+        return;
+    --m_ds->m_joinResets;
+    // closed and not opened again (the opening failed): the reset ends here
+    if (m_ds->m_joinResets == 0 && m_ds->m_resetPending)
+        m_ds->endReset();
 }
 
 bool TDDSet::CloseOpen()
@@ -1467,7 +1511,8 @@ void TDDSet::openEmpty()
     m_writeColumnsTable.clear();
     m_table = table;
     loadFields(record, *db);
-    emit aboutToReset();
+    if (!m_resetPending)
+        emit aboutToReset();
     m_rows.clear();
     m_original.clear();
     opened();

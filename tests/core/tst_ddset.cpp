@@ -5,8 +5,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <optional>
 
 namespace {
 
@@ -298,6 +301,66 @@ private slots:
         QVERIFY(ds.CloseOpen());
         QCOMPARE(ds.commandText(), first);
         QCOMPARE(firstColumn(ds), (QStringList{"H1", "H2"}));
+    }
+
+    // Closing and opening again inside a OneReset reach a model as one reset; a failing opening
+    // still ends the reset, and the model stays consistent throughout.
+    void reopeningInOneResetIsOneModelReset_data()
+    {
+        QTest::addColumn<bool>("joined");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("resets");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("close and open") << false << "HGRUBU='SPOR'" << 2 << 2;
+        QTest::newRow("in one reset") << true << "HGRUBU='SPOR'" << 1 << 2;
+        QTest::newRow("failing opening in one reset") << true << "NO_SUCH_COLUMN=1" << 1 << 0;
+    }
+
+    void reopeningInOneResetIsOneModelReset()
+    {
+        QFETCH(bool, joined);
+        QFETCH(QString, filter);
+        QFETCH(int, resets);
+        QFETCH(int, rows);
+        TestFixture fx;
+        seedServices(fx);
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("KRHIZMET");
+        ds.eOrder = QStringLiteral("HKODU");
+        ds.eFilter = QStringLiteral("HGRUBU='SPA'");
+        ds.open();
+        DDSetModel model(&ds);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy about(&model, &QAbstractItemModel::modelAboutToBeReset);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy dataReset(&ds, &TDDSet::dataReset);
+        ds.eFilter = filter;
+        bool failed = false;
+        {
+            std::optional<TDDSet::OneReset> once;
+            if (joined)
+                once.emplace(ds);
+            ds.close();
+            try {
+                ds.open();
+            } catch (const EDatabaseError &) {
+                failed = true;
+            }
+            if (joined && !failed)
+                QCOMPARE(reset.count(), 1); // ended by the opening, not by the scope
+        }
+        QCOMPARE(failed, rows == 0);
+        QCOMPARE(about.count(), resets);
+        QCOMPARE(reset.count(), resets);
+        QCOMPARE(dataReset.count(), resets);
+        QCOMPARE(model.rowCount(), rows);
+        QCOMPARE(ds.isActive(), !failed);
+        // later openings are as before
+        ds.eFilter.clear();
+        ds.close();
+        ds.open();
+        QCOMPARE(reset.count(), resets + (failed ? 1 : 2)); // a closed data set has nothing to close
+        QCOMPARE(model.rowCount(), 4);
     }
 
     // ------------------------------------------------------------ change log

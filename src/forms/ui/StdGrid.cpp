@@ -714,8 +714,10 @@ void TStdGridView::applyLayout(const GridViewLayout &layout)
     m_layout = layout;
     m_layoutSet = true;
     int target = 0;
-    for (const GridColumnLayout &c : layout.columns) {
-        const int logical = columnOfField(c.field);
+    for (int k = 0; k < layout.columns.size(); ++k) {
+        const GridColumnLayout &c = layout.columns.at(k);
+        // a layout mostly lists the fields in the data set's order: looked at there first
+        const int logical = m_source && !c.field.isEmpty() ? m_source->columnOfField(c.field, k) : -1;
         if (logical < 0)
             continue;
         const int from = m_header->visualIndex(logical);
