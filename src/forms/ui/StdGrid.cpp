@@ -798,13 +798,22 @@ void TStdGridView::setFilterRowVisible(bool on)
 FilterGroup TStdGridView::filter() const
 {
     FilterGroup g;
-    if (!filterRowVisible() || !m_group)
+    const QHash<QString, StdFilterCell *> &cells = m_header->cellsByField();
+    if (!filterRowVisible() || !m_group || cells.isEmpty() || !m_source || !m_ds)
         return g;
+    // in the columns' order; the few cells made are compared with each column's field name (as
+    // stored, upper case) instead of hashing every column's name
     for (int v = 0; v < m_header->count(); ++v) {
-        const QString field = fieldOfColumn(m_header->logicalIndex(v));
-        if (StdFilterCell *cell = m_header->existingCell(field)) {
-            if (const auto c = cell->criterion())
-                g.criteria << *c;
+        const int f = m_source->fieldIndex(m_header->logicalIndex(v));
+        if (f < 0 || f >= m_ds->fieldCount())
+            continue;
+        const QString &field = m_ds->field(f)->fieldName;
+        for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+            if (it.key() == field) {
+                if (const auto c = it.value()->criterion())
+                    g.criteria << *c;
+                break;
+            }
         }
     }
     return g;
