@@ -638,6 +638,13 @@ void TDDSet::open()
                         ? i
                         : rec.indexOf(m_fields[i]->fieldName);
     }
+    // Dates arriving as text (SQLite) are made into dates once per distinct text of a field:
+    // rows repeat their days, and making a local date-time asks the time zone every time.
+    constexpr int MaxDates = 4096; // distinct texts remembered per field
+    QVector<char> isDate(n);
+    for (int i = 0; i < n; ++i)
+        isDate[i] = FieldKinds::isDateTime(kinds[i]);
+    QVector<QHash<QString, QVariant>> dates(n);
     if (!m_resetPending)
         emit aboutToReset();
     m_rows.clear();
@@ -645,10 +652,25 @@ void TDDSet::open()
         QVector<QVariant> row;
         row.reserve(n);
         for (int i = 0; i < n; ++i) {
-            if (source[i] >= 0)
-                normalizeInPlace(row.emplaceBack(q.value(source[i])), kinds[i]);
-            else
+            if (source[i] < 0) {
                 row.emplaceBack();
+                continue;
+            }
+            QVariant &v = row.emplaceBack(q.value(source[i]));
+            if (isDate[i] && !v.isNull() && v.typeId() == QMetaType::QString) {
+                QHash<QString, QVariant> &made = dates[i];
+                const QString text = *static_cast<const QString *>(v.constData());
+                const auto hit = made.constFind(text);
+                if (hit != made.constEnd()) {
+                    v = hit.value();
+                    continue;
+                }
+                normalizeInPlace(v, kinds[i]);
+                if (made.size() < MaxDates)
+                    made.insert(text, v);
+                continue;
+            }
+            normalizeInPlace(v, kinds[i]);
         }
         m_rows.push_back(std::move(row));
     }

@@ -433,6 +433,44 @@ private slots:
         QVERIFY(fx.scalar(QStringLiteral("SELECT HIZMETADI FROM KRHIZMET WHERE HIZMETID=9")).isNull());
     }
 
+    // Dates read as text are made into dates once per distinct text; every row still gets the
+    // value its own text gives (the same day twice, another day, no date, an empty text).
+    void datesOfRepeatedTextsAreTheirOwn()
+    {
+        TestFixture fx;
+        const bool textDates = fx.kind() == DbKind::SQLite;
+        const QStringList values = {QStringLiteral("'1980-06-15 00:00:00'"), QStringLiteral("'1981-01-02 10:30:00'"),
+                                    QStringLiteral("'1980-06-15 00:00:00'"), QStringLiteral("NULL"),
+                                    textDates ? QStringLiteral("''") : QStringLiteral("NULL"),
+                                    QStringLiteral("'1981-01-02 10:30:00'")};
+        for (int i = 0; i < values.size(); ++i)
+            fx.exec(QStringLiteral("INSERT INTO UYEKART (UYEID,ADI,DTARIHI) VALUES (%1,'A',%2)").arg(i + 1).arg(values.at(i)));
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("UYEKART");
+        ds.eOrder = QStringLiteral("UYEID");
+        ds.open();
+        const int f = ds.fieldByName(QStringLiteral("DTARIHI"))->index();
+        const QDateTime first(QDate(1980, 6, 15), QTime(0, 0));
+        const QDateTime second(QDate(1981, 1, 2), QTime(10, 30));
+        const QList<QVariant> expected = {first, second, first, QVariant(), QVariant(), second};
+        QCOMPARE(ds.recordCount(), expected.size());
+        for (int r = 0; r < expected.size(); ++r) {
+            const QVariant v = ds.rowValue(r, f);
+            QCOMPARE(v.isValid(), expected.at(r).isValid());
+            if (v.isValid()) {
+                QCOMPARE(v.typeId(), int(QMetaType::QDateTime));
+                QCOMPARE(v.toDateTime(), expected.at(r).toDateTime());
+            }
+        }
+        // a value set later is its own, not the remembered one
+        ds.moveTo(2);
+        ds.edit();
+        ds.setValue(QStringLiteral("DTARIHI"), QDateTime(QDate(1990, 3, 4), QTime(0, 0)));
+        QCOMPARE(ds.rowValue(0, f).toDateTime(), first);
+        QCOMPARE(ds.rowValue(2, f).toDateTime(), QDateTime(QDate(1990, 3, 4), QTime(0, 0)));
+        ds.cancel();
+    }
+
     void insertWritesLogRow()
     {
         TestFixture fx;
