@@ -645,6 +645,10 @@ void TDDSet::open()
     for (int i = 0; i < n; ++i)
         isDate[i] = FieldKinds::isDateTime(kinds[i]);
     QVector<QHash<QString, QVariant>> dates(n);
+    // read through pointers: the vectors' operator[] checks for sharing on every value
+    const int *from = source.constData();
+    const FieldKind *kind = kinds.constData();
+    const char *date = isDate.constData();
     if (!m_resetPending)
         emit aboutToReset();
     m_rows.clear();
@@ -652,12 +656,18 @@ void TDDSet::open()
         QVector<QVariant> row;
         row.reserve(n);
         for (int i = 0; i < n; ++i) {
-            if (source[i] < 0) {
+            if (from[i] < 0) {
                 row.emplaceBack();
                 continue;
             }
-            QVariant &v = row.emplaceBack(q.value(source[i]));
-            if (isDate[i] && !v.isNull() && v.typeId() == QMetaType::QString) {
+            QVariant &v = row.emplaceBack(q.value(from[i]));
+            if (!date[i]) {
+                normalizeInPlace(v, kind[i]);
+                continue;
+            }
+            if (v.isNull())
+                continue; // kept as the driver made it: see exposed()
+            if (v.typeId() == QMetaType::QString) {
                 QHash<QString, QVariant> &made = dates[i];
                 const QString text = *static_cast<const QString *>(v.constData());
                 const auto hit = made.constFind(text);
@@ -665,12 +675,12 @@ void TDDSet::open()
                     v = hit.value();
                     continue;
                 }
-                normalizeInPlace(v, kinds[i]);
+                normalizeInPlace(v, kind[i]);
                 if (made.size() < MaxDates)
                     made.insert(text, v);
                 continue;
             }
-            normalizeInPlace(v, kinds[i]);
+            normalizeInPlace(v, kind[i]);
         }
         m_rows.push_back(std::move(row));
     }
