@@ -95,6 +95,8 @@ double timeIt(int n, const std::function<void(int)> &op, double *p99)
 
 Pair timePair(int n, const std::function<void(int)> &ours, const std::function<void(int)> &raw)
 {
+    // more runs for a profiler to see the short paths (ROVIDUD_BENCH_REPEAT=10)
+    n *= qMax(1, qEnvironmentVariableIntValue("ROVIDUD_BENCH_REPEAT"));
     std::vector<double> a, b;
     a.reserve(n);
     b.reserve(n);

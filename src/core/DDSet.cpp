@@ -366,6 +366,15 @@ TField *TDDSet::findField(const QString &name) const
     return nullptr;
 }
 
+TField *TDDSet::findField(const QString &name, int hint) const
+{
+    // with every name once, a field found where it was expected is the one the hash names
+    if (hint >= 0 && hint < int(m_fields.size()) && m_fieldIndex.size() == m_fieldIndexNames.size()
+        && m_fields[hint]->fieldName == name)
+        return m_fields[hint].get();
+    return findField(name);
+}
+
 TField *TDDSet::fieldByName(const QString &name) const
 {
     TField *f = findField(name);
@@ -552,14 +561,20 @@ void TDDSet::loadFields(const QSqlRecord &record, TMorvaniDB &db)
     }
 }
 
-void TDDSet::calcRow(int row)
+bool TDDSet::hasCalculatedFields() const
 {
     if (!OnCalcFields)
-        return;
-    bool any = false;
-    for (const auto &f : m_fields)
-        any = any || f->role == TField::Role::Calculated;
-    if (!any)
+        return false;
+    for (const auto &f : m_fields) {
+        if (f->role == TField::Role::Calculated)
+            return true;
+    }
+    return false;
+}
+
+void TDDSet::calcRow(int row)
+{
+    if (!hasCalculatedFields())
         return;
     const int saved = m_calcRow;
     m_calcRow = row;
@@ -623,16 +638,49 @@ void TDDSet::open()
                         ? i
                         : rec.indexOf(m_fields[i]->fieldName);
     }
-    emit aboutToReset();
+    // Dates arriving as text (SQLite) are made into dates once per distinct text of a field:
+    // rows repeat their days, and making a local date-time asks the time zone every time.
+    constexpr int MaxDates = 4096; // distinct texts remembered per field
+    QVector<char> isDate(n);
+    for (int i = 0; i < n; ++i)
+        isDate[i] = FieldKinds::isDateTime(kinds[i]);
+    QVector<QHash<QString, QVariant>> dates(n);
+    // read through pointers: the vectors' operator[] checks for sharing on every value
+    const int *from = source.constData();
+    const FieldKind *kind = kinds.constData();
+    const char *date = isDate.constData();
+    if (!m_resetPending)
+        emit aboutToReset();
     m_rows.clear();
     while (q.next()) {
         QVector<QVariant> row;
         row.reserve(n);
         for (int i = 0; i < n; ++i) {
-            if (source[i] >= 0)
-                normalizeInPlace(row.emplaceBack(q.value(source[i])), kinds[i]);
-            else
+            if (from[i] < 0) {
                 row.emplaceBack();
+                continue;
+            }
+            QVariant &v = row.emplaceBack(q.value(from[i]));
+            if (!date[i]) {
+                normalizeInPlace(v, kind[i]);
+                continue;
+            }
+            if (v.isNull())
+                continue; // kept as the driver made it: see exposed()
+            if (v.typeId() == QMetaType::QString) {
+                QHash<QString, QVariant> &made = dates[i];
+                const QString text = *static_cast<const QString *>(v.constData());
+                const auto hit = made.constFind(text);
+                if (hit != made.constEnd()) {
+                    v = hit.value();
+                    continue;
+                }
+                normalizeInPlace(v, kind[i]);
+                if (made.size() < MaxDates)
+                    made.insert(text, v);
+                continue;
+            }
+            normalizeInPlace(v, kind[i]);
         }
         m_rows.push_back(std::move(row));
     }
@@ -641,7 +689,7 @@ void TDDSet::open()
         const QSqlError err = q.lastError();
         q.finish();
         m_rows.clear();
-        emit dataReset();
+        endReset();
         if (!eNotClrCT)
             m_commandText.clear();
         throw EDatabaseError(err.text(), db->dialect().classify(err));
@@ -653,13 +701,15 @@ void TDDSet::open()
 // What every opening ends with, once the rows are in.
 void TDDSet::opened()
 {
-    for (int r = 0; r < m_rows.size(); ++r)
-        calcRow(r);
+    if (hasCalculatedFields()) {
+        for (int r = 0; r < m_rows.size(); ++r)
+            calcRow(r);
+    }
     m_current = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
     setState(State::Browse);
-    emit dataReset();
+    endReset();
     if (AfterOpen)
         AfterOpen(*this);
     scrolled();
@@ -671,7 +721,8 @@ void TDDSet::close()
         return;
     if (BeforeClose)
         BeforeClose(*this);
-    emit aboutToReset();
+    if (!m_resetPending)
+        emit aboutToReset();
     m_rows.clear();
     m_original.clear();
     m_fields.clear();
@@ -680,9 +731,34 @@ void TDDSet::close()
     setState(State::Inactive);
     if (!eNotClrCT)
         m_commandText.clear();
-    emit dataReset();
+    if (m_joinResets > 0)
+        m_resetPending = true; // the next opening ends it
+    else
+        emit dataReset();
     if (AfterClose)
         AfterClose(*this);
+}
+
+void TDDSet::endReset()
+{
+    m_resetPending = false;
+    emit dataReset();
+}
+
+TDDSet::OneReset::OneReset(TDDSet &ds)
+    : m_ds(&ds)
+{
+    ++ds.m_joinResets;
+}
+
+TDDSet::OneReset::~OneReset()
+{
+    if (!m_ds)
+        return;
+    --m_ds->m_joinResets;
+    // closed and not opened again (the opening failed): the reset ends here
+    if (m_ds->m_joinResets == 0 && m_ds->m_resetPending)
+        m_ds->endReset();
 }
 
 bool TDDSet::CloseOpen()
@@ -1467,7 +1543,8 @@ void TDDSet::openEmpty()
     m_writeColumnsTable.clear();
     m_table = table;
     loadFields(record, *db);
-    emit aboutToReset();
+    if (!m_resetPending)
+        emit aboutToReset();
     m_rows.clear();
     m_original.clear();
     opened();

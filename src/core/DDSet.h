@@ -131,6 +131,19 @@ public:
     void open();     // throws EDatabaseError / EException
     void close();
     bool CloseOpen();
+    // While one lives, closing the data set and opening it again reach whoever shows its rows as
+    // one reset (one aboutToReset, one dataReset): a grid rebuilds its columns once, not twice.
+    class OneReset
+    {
+    public:
+        explicit OneReset(TDDSet &ds);
+        ~OneReset();
+        OneReset(const OneReset &) = delete;
+        OneReset &operator=(const OneReset &) = delete;
+
+    private:
+        QPointer<TDDSet> m_ds;
+    };
     void refresh();  // reopen keeping the current position
     bool isActive() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
@@ -140,6 +153,8 @@ public:
     TField *field(int i) const { return m_fields.at(i).get(); }
     TField *fieldByName(const QString &name) const; // throws when missing
     TField *findField(const QString &name) const;   // null when missing
+    // The same, looking first at position `hint` (layouts list fields in the data set's order).
+    TField *findField(const QString &name, int hint) const;
     QVariant value(const QString &name) const { return fieldByName(name)->value(); }
     void setValue(const QString &name, const QVariant &v) { fieldByName(name)->setValue(v); }
 
@@ -217,7 +232,9 @@ private:
     static QVariant normalize(QVariant v, FieldKind kind);
     static void normalizeInPlace(QVariant &v, FieldKind kind);
     void calcRow(int row);
+    bool hasCalculatedFields() const;
     void opened();
+    void endReset(); // dataReset, ending a reset a close left open
     void setState(State s);
     void checkBrowse(const char *what);
     void newRecordAt(int row);
@@ -253,6 +270,8 @@ private:
     bool m_bof = true;
     State m_state = State::Inactive;
     int m_calcRow = -1;
+    int m_joinResets = 0;         // OneReset scopes alive
+    bool m_resetPending = false;  // a close sent aboutToReset and left its dataReset to the opening
     QString m_table; // table the rows are written back to
     QString m_writeColumnsTable; // the table m_writeColumns belongs to
     QVector<int> m_writeSizes; // per field: -1 not in the write table, else text length (0 unbounded)

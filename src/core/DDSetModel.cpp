@@ -60,6 +60,14 @@ int DDSetModel::columnOfField(const QString &fieldName) const
     return f ? m_columnOf.value(f->index(), -1) : -1;
 }
 
+int DDSetModel::columnOfField(const QString &fieldName, int hint) const
+{
+    if (!m_ds)
+        return -1;
+    const TField *f = m_ds->findField(fieldName, hint);
+    return f ? m_columnOf.value(f->index(), -1) : -1;
+}
+
 int DDSetModel::rowCount(const QModelIndex &parent) const
 {
     return (parent.isValid() || !m_ds) ? 0 : m_ds->recordCount();

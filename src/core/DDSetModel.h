@@ -18,6 +18,8 @@ public:
     // The field shown in a column.
     int fieldIndex(int column) const;
     int columnOfField(const QString &fieldName) const;
+    // The same, looking first at the field at position `hint` of the data set.
+    int columnOfField(const QString &fieldName, int hint) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -5,8 +5,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <optional>
 
 namespace {
 
@@ -300,6 +303,66 @@ private slots:
         QCOMPARE(firstColumn(ds), (QStringList{"H1", "H2"}));
     }
 
+    // Closing and opening again inside a OneReset reach a model as one reset; a failing opening
+    // still ends the reset, and the model stays consistent throughout.
+    void reopeningInOneResetIsOneModelReset_data()
+    {
+        QTest::addColumn<bool>("joined");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("resets");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("close and open") << false << "HGRUBU='SPOR'" << 2 << 2;
+        QTest::newRow("in one reset") << true << "HGRUBU='SPOR'" << 1 << 2;
+        QTest::newRow("failing opening in one reset") << true << "NO_SUCH_COLUMN=1" << 1 << 0;
+    }
+
+    void reopeningInOneResetIsOneModelReset()
+    {
+        QFETCH(bool, joined);
+        QFETCH(QString, filter);
+        QFETCH(int, resets);
+        QFETCH(int, rows);
+        TestFixture fx;
+        seedServices(fx);
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("KRHIZMET");
+        ds.eOrder = QStringLiteral("HKODU");
+        ds.eFilter = QStringLiteral("HGRUBU='SPA'");
+        ds.open();
+        DDSetModel model(&ds);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy about(&model, &QAbstractItemModel::modelAboutToBeReset);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy dataReset(&ds, &TDDSet::dataReset);
+        ds.eFilter = filter;
+        bool failed = false;
+        {
+            std::optional<TDDSet::OneReset> once;
+            if (joined)
+                once.emplace(ds);
+            ds.close();
+            try {
+                ds.open();
+            } catch (const EDatabaseError &) {
+                failed = true;
+            }
+            if (joined && !failed)
+                QCOMPARE(reset.count(), 1); // ended by the opening, not by the scope
+        }
+        QCOMPARE(failed, rows == 0);
+        QCOMPARE(about.count(), resets);
+        QCOMPARE(reset.count(), resets);
+        QCOMPARE(dataReset.count(), resets);
+        QCOMPARE(model.rowCount(), rows);
+        QCOMPARE(ds.isActive(), !failed);
+        // later openings are as before
+        ds.eFilter.clear();
+        ds.close();
+        ds.open();
+        QCOMPARE(reset.count(), resets + (failed ? 1 : 2)); // a closed data set has nothing to close
+        QCOMPARE(model.rowCount(), 4);
+    }
+
     // ------------------------------------------------------------ change log
 
     // A NULL of any column kind leaves the data set as an empty variant, whichever way it is
@@ -368,6 +431,44 @@ private slots:
         ds.post();
         // a NULL kept as NULL: the update names only the changed column
         QVERIFY(fx.scalar(QStringLiteral("SELECT HIZMETADI FROM KRHIZMET WHERE HIZMETID=9")).isNull());
+    }
+
+    // Dates read as text are made into dates once per distinct text; every row still gets the
+    // value its own text gives (the same day twice, another day, no date, an empty text).
+    void datesOfRepeatedTextsAreTheirOwn()
+    {
+        TestFixture fx;
+        const bool textDates = fx.kind() == DbKind::SQLite;
+        const QStringList values = {QStringLiteral("'1980-06-15 00:00:00'"), QStringLiteral("'1981-01-02 10:30:00'"),
+                                    QStringLiteral("'1980-06-15 00:00:00'"), QStringLiteral("NULL"),
+                                    textDates ? QStringLiteral("''") : QStringLiteral("NULL"),
+                                    QStringLiteral("'1981-01-02 10:30:00'")};
+        for (int i = 0; i < values.size(); ++i)
+            fx.exec(QStringLiteral("INSERT INTO UYEKART (UYEID,ADI,DTARIHI) VALUES (%1,'A',%2)").arg(i + 1).arg(values.at(i)));
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("UYEKART");
+        ds.eOrder = QStringLiteral("UYEID");
+        ds.open();
+        const int f = ds.fieldByName(QStringLiteral("DTARIHI"))->index();
+        const QDateTime first(QDate(1980, 6, 15), QTime(0, 0));
+        const QDateTime second(QDate(1981, 1, 2), QTime(10, 30));
+        const QList<QVariant> expected = {first, second, first, QVariant(), QVariant(), second};
+        QCOMPARE(ds.recordCount(), expected.size());
+        for (int r = 0; r < expected.size(); ++r) {
+            const QVariant v = ds.rowValue(r, f);
+            QCOMPARE(v.isValid(), expected.at(r).isValid());
+            if (v.isValid()) {
+                QCOMPARE(v.typeId(), int(QMetaType::QDateTime));
+                QCOMPARE(v.toDateTime(), expected.at(r).toDateTime());
+            }
+        }
+        // a value set later is its own, not the remembered one
+        ds.moveTo(2);
+        ds.edit();
+        ds.setValue(QStringLiteral("DTARIHI"), QDateTime(QDate(1990, 3, 4), QTime(0, 0)));
+        QCOMPARE(ds.rowValue(0, f).toDateTime(), first);
+        QCOMPARE(ds.rowValue(2, f).toDateTime(), QDateTime(QDate(1990, 3, 4), QTime(0, 0)));
+        ds.cancel();
     }
 
     void insertWritesLogRow()

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTest>
@@ -371,6 +372,36 @@ private slots:
         QVERIFY(form.tDBG->eFilterUser.contains(form.FGridFilter.trimmed()));
         QCOMPARE(ids(form.tDBG), expected);
         QVERIFY(fx().ui.messages.isEmpty());
+    }
+
+    // A reload through the filter row closes and opens the list as one reset of the grid: its
+    // columns are laid out once, a moved and widened column keeps its place, one statement.
+    void filterRowReloadIsOneResetOfTheGrid()
+    {
+        TFTestUye form(fx().sdm());
+        form.show();
+        QHeaderView *h = form.DBG->horizontalHeader();
+        const int adi = form.DBG->columnOfField(QStringLiteral("ADI"));
+        h->moveSection(h->visualIndex(adi), 0);
+        h->resizeSection(adi, 171);
+        QSignalSpy viewResets(form.DBG->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy sourceResets(form.DBG->sourceModel(), &QAbstractItemModel::modelReset);
+        QStringList statements;
+        const auto before = fx().db().onStatementBegin;
+        fx().db().onStatementBegin = [&](TMorvaniDB &db, const QString &sql) {
+            statements << sql;
+            if (before)
+                before(db, sql);
+        };
+        typeFilter(form, QStringLiteral("ADI"), QStringLiteral("="), QStringLiteral("AB"));
+        fx().db().onStatementBegin = before;
+        QCOMPARE(ids(form.tDBG), (QList<int>{2}));
+        QCOMPARE(viewResets.count(), 1);
+        QCOMPARE(sourceResets.count(), 1);
+        QVERIFY2(statements.filter(QStringLiteral("FROM UYEKART")).size() == 1, qPrintable(statements.join('\n')));
+        QCOMPARE(h->visualIndex(form.DBG->columnOfField(QStringLiteral("ADI"))), 0);
+        QCOMPARE(h->sectionSize(form.DBG->columnOfField(QStringLiteral("ADI"))), 171);
+        QCOMPARE(form.DBG->model()->rowCount(), 1);
     }
 
     void filterRowCriteriaKeepTheirValues()

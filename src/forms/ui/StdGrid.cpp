@@ -714,8 +714,10 @@ void TStdGridView::applyLayout(const GridViewLayout &layout)
     m_layout = layout;
     m_layoutSet = true;
     int target = 0;
-    for (const GridColumnLayout &c : layout.columns) {
-        const int logical = columnOfField(c.field);
+    for (int k = 0; k < layout.columns.size(); ++k) {
+        const GridColumnLayout &c = layout.columns.at(k);
+        // a layout mostly lists the fields in the data set's order: looked at there first
+        const int logical = m_source && !c.field.isEmpty() ? m_source->columnOfField(c.field, k) : -1;
         if (logical < 0)
             continue;
         const int from = m_header->visualIndex(logical);
@@ -796,13 +798,22 @@ void TStdGridView::setFilterRowVisible(bool on)
 FilterGroup TStdGridView::filter() const
 {
     FilterGroup g;
-    if (!filterRowVisible() || !m_group)
+    const QHash<QString, StdFilterCell *> &cells = m_header->cellsByField();
+    if (!filterRowVisible() || !m_group || cells.isEmpty() || !m_source || !m_ds)
         return g;
+    // in the columns' order; the few cells made are compared with each column's field name (as
+    // stored, upper case) instead of hashing every column's name
     for (int v = 0; v < m_header->count(); ++v) {
-        const QString field = fieldOfColumn(m_header->logicalIndex(v));
-        if (StdFilterCell *cell = m_header->existingCell(field)) {
-            if (const auto c = cell->criterion())
-                g.criteria << *c;
+        const int f = m_source->fieldIndex(m_header->logicalIndex(v));
+        if (f < 0 || f >= m_ds->fieldCount())
+            continue;
+        const QString &field = m_ds->field(f)->fieldName;
+        for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+            if (it.key() == field) {
+                if (const auto c = it.value()->criterion())
+                    g.criteria << *c;
+                break;
+            }
         }
     }
     return g;

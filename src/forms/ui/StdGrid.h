@@ -110,6 +110,8 @@ public:
     // The editor of a field when it has been made.
     StdFilterCell *existingCell(const QString &field) const { return m_cells.value(field.toUpper()); }
     QList<StdFilterCell *> cells() const { return m_cells.values(); }
+    // the cells made so far by field name (upper case)
+    const QHash<QString, StdFilterCell *> &cellsByField() const { return m_cells; }
     // The painted row under the titles that holds the editors.
     QWidget *filterRow() const { return m_row; }
     // Makes (when needed), shows and focuses the editor of a column.

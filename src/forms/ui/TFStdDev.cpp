@@ -24,6 +24,8 @@
 #include "security/LoginService.h"
 #include "security/PasswordPrompts.h"
 
+#include <optional>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -1091,15 +1093,14 @@ bool TFStdDev::load()
         tDBG->eFilterUser = filter.user;
         tDBG->eFilterSube = branch;
         tDBG->eTop = filter.top;
-        tDBG->close();
     }
-    if (!tDBG->isActive())
-        openListDataSet(false);
+    if (changed || !tDBG->isActive())
+        openListDataSet(false, changed);
     refreshPosition();
     return tDBG->isActive();
 }
 
-void TFStdDev::openListDataSet(bool fromShow)
+void TFStdDev::openListDataSet(bool fromShow, bool closeFirst)
 {
     if (fromShow) {
         // the filters of the bars apply from the first opening
@@ -1111,10 +1112,18 @@ void TFStdDev::openListDataSet(bool fromShow)
             tDBG->eTop = filter.top;
         }
     }
-    if (tDBG->isActive())
+    if (tDBG->isActive() && !closeFirst)
         return;
     try {
-        tDBG->open();
+        {
+            // closed and opened again as one reset: the grid lays out its columns once
+            std::optional<TDDSet::OneReset> once;
+            if (closeFirst) {
+                once.emplace(*tDBG);
+                tDBG->close();
+            }
+            tDBG->open();
+        }
         return;
     } catch (const EAbort &) {
         return;
@@ -1166,9 +1175,11 @@ void TFStdDev::loadLookups()
 
 void TFStdDev::markRequired()
 {
+    // the list is read once, not once per field
+    const QStringList required = FormMeta::requiredFields(ZorunluAlanlar);
     for (int i = 0; i < tDBG->fieldCount(); ++i) {
         TField *f = tDBG->field(i);
-        f->required = FormMeta::isRequired(ZorunluAlanlar, f->fieldName);
+        f->required = !required.isEmpty() && required.contains(f->fieldName.trimmed().toUpper());
     }
     m_binder->markRequired();
 }

@@ -278,7 +278,7 @@ private:
     void applyShortcuts();
     void applyLabels(const QString &pairs);
     void watchLabels();
-    void openListDataSet(bool fromShow);
+    void openListDataSet(bool fromShow, bool closeFirst = false);
     bool repairTable(const QString &error, bool ask);
     void refreshPosition();
     void refreshCaption();
