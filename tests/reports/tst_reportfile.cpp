@@ -170,6 +170,15 @@ private slots:
         m_context.reportFolderRpr = QStringLiteral("RPR_de");
         write(QStringLiteral("RPR_de/F401.rpr"), m_lines);
         QCOMPARE(ReportFile::load(m_context, QStringLiteral("F401.rpr")).title, QStringLiteral("Borçlu üye listesi"));
+        // a report the language folder lacks comes from the base folder, where the program
+        // writes its own
+        QStringList base = m_lines;
+        base[0] = QStringLiteral("SELECT ADI FROM UYEKART");
+        write(QStringLiteral("RPR/F401.rpr"), base);
+        write(QStringLiteral("RPR/F402.rpr"), base);
+        QCOMPARE(ReportFile::load(m_context, QStringLiteral("F401.rpr")).sql, m_lines.at(0));
+        QCOMPARE(ReportFile::locate(m_context, QStringLiteral("F402.rpr")), m_dir->path() + QStringLiteral("/RPR/F402.rpr"));
+        QCOMPARE(ReportFile::locate(m_context, QStringLiteral("YOK.rpr")), m_dir->path() + QStringLiteral("/RPR_de/YOK.rpr"));
         write(QStringLiteral("elsewhere/X.rpr"), m_lines);
         QCOMPARE(ReportFile::load(m_context, m_dir->path() + QStringLiteral("/elsewhere/X.rpr")).sql, m_lines.at(0));
     }
