@@ -29,6 +29,18 @@ static QString findEntry(const QDir &dir, const QString &name)
     return name;
 }
 
+QString ProgramContext::reportPath(const QString &name) const
+{
+    const QString path = resolvePath(reportFolderRpr + QLatin1Char('/') + name);
+    const QString base = QStringLiteral("RPR");
+    if (reportFolderRpr != base && !QFileInfo(path).isFile()) {
+        const QString shipped = resolvePath(base + QLatin1Char('/') + name);
+        if (QFileInfo(shipped).isFile())
+            return shipped;
+    }
+    return path;
+}
+
 QString ProgramContext::resolvePath(const QString &relative) const
 {
     QString rel = relative;

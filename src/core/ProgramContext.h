@@ -26,6 +26,9 @@ public:
     // A path below the program folder ("DB/MORVANI.db"), matching existing entries without
     // regard to case at every level; missing levels keep the given spelling.
     QString resolvePath(const QString &relative) const;
+    // A stored text report of that name in the report folder of the working language; one
+    // that folder lacks is the base folder's, where the program writes its own reports.
+    QString reportPath(const QString &name) const;
 
     // clock
     std::function<QDateTime()> clock;

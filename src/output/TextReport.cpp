@@ -56,7 +56,7 @@ QString TextReport::editorPath(const QString &name) const
     if (QFileInfo(name).isAbsolute())
         return name;
     if (TextReportTemplate::kindOf(name) == Kind::Report)
-        return m_sdm.context().resolvePath(m_sdm.context().reportFolderRpr + QLatin1Char('/') + name);
+        return m_sdm.context().reportPath(name);
     return templatePath(name);
 }
 

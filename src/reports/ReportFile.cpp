@@ -42,16 +42,7 @@ QString ReportFile::locate(const ProgramContext &context, const QString &name)
         if (QFileInfo(server).isFile())
             return server;
     }
-    const QString path = context.resolvePath(context.reportFolderRpr + QLatin1Char('/') + name);
-    // a working language's folder holds only what was made for that language; the program's
-    // own reports are in the base folder
-    const QString base = QStringLiteral("RPR");
-    if (context.reportFolderRpr != base && !QFileInfo(path).isFile()) {
-        const QString shipped = context.resolvePath(base + QLatin1Char('/') + name);
-        if (QFileInfo(shipped).isFile())
-            return shipped;
-    }
-    return path;
+    return context.reportPath(name);
 }
 
 ReportFile ReportFile::load(const ProgramContext &context, const QString &name)
