@@ -1,0 +1,7 @@
+#include "DesignedReportSinks.h"
+
+DesignedReportSinks &DesignedReportSinks::installed()
+{
+    static DesignedReportSinks sinks;
+    return sinks;
+}
