@@ -83,4 +83,33 @@ bool produce(TFSDM &sdm, const Run &run)
     return false;
 }
 
+QString designPath(TFSDM &sdm, const QString &name)
+{
+    return sdm.context().resolvePath(sdm.context().reportFolderFr3 + QLatin1Char('/') + name);
+}
+
+bool run(TFSDM &sdm, const Request &request)
+{
+    Run r;
+    r.path = designPath(sdm, request.name);
+    static const char *const names[] = {"frDB", "frDB2", "frDB3", "frDB4", "frDB5", "frDB6"};
+    for (int i = 0; i < request.sources.size() && i < 6; ++i) {
+        if (request.sources.at(i))
+            r.dataSlots.insert(QString::fromLatin1(names[i]), request.sources.at(i));
+    }
+    r.objects = sessionObjects(sdm, request.conditions, request.title);
+    r.output = request.mail ? Run::Output::Mail
+               : request.printWithoutAsking ? Run::Output::Print : Run::Output::Preview;
+    r.title = request.name;
+    return produce(sdm, r);
+}
+
+bool runOneSource(TFSDM &sdm, const QString &name, const TDDSet *data)
+{
+    Request request;
+    request.name = name;
+    request.sources = {data};
+    return run(sdm, request);
+}
+
 } // namespace DesignedReports

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QVector>
 
 class ReportDesign;
 class TDDSet;
@@ -47,5 +48,23 @@ struct Run
 // starter design), fills it and delivers it. False when nothing was delivered; every refusal
 // and failure has been shown.
 bool produce(TFSDM &sdm, const Run &run);
+
+// A design of the designed-report folder run by its name ("UYEKART.FR3") from up to six data
+// sets ("frDB" … "frDB6"; null entries are not given).
+struct Request
+{
+    QString name;
+    QVector<const TDDSet *> sources;
+    bool printWithoutAsking = false; // straight to the printer, no run-mode dialog
+    bool mail = false; // through the mail export
+    QString title; // "Baslik"
+    QString conditions; // "Kosullar"
+    QString version = QStringLiteral("1.0");
+};
+// The path of a design of the designed-report folder (of the working language).
+QString designPath(TFSDM &sdm, const QString &name);
+bool run(TFSDM &sdm, const Request &request);
+// The same from one data set.
+bool runOneSource(TFSDM &sdm, const QString &name, const TDDSet *data);
 
 } // namespace DesignedReports
