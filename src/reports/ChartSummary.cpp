@@ -1,6 +1,7 @@
 #include "reports/ChartSummary.h"
 
 #include "core/SqlDialect.h"
+#include "core/SqlScan.h"
 
 #include "core/DDSet.h"
 #include "core/MorvaniDB.h"
@@ -17,30 +18,6 @@ const QLocale &turkish()
 {
     static const QLocale locale(QLocale::Turkish, QLocale::Turkey);
     return locale;
-}
-
-bool wordAt(const QString &text, int at, QLatin1String word)
-{
-    if (text.mid(at, word.size()).compare(word, Qt::CaseInsensitive) != 0)
-        return false;
-    auto isName = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
-    if (at > 0 && isName(text.at(at - 1)))
-        return false;
-    const int end = at + word.size();
-    return end >= text.size() || !isName(text.at(end));
-}
-
-// "ORDER" followed by blanks and "BY": the end of the clause's keywords, else -1.
-int orderByEnd(const QString &sql, int at)
-{
-    if (!wordAt(sql, at, QLatin1String("ORDER")))
-        return -1;
-    int i = at + 5;
-    while (i < sql.size() && sql.at(i).isSpace())
-        ++i;
-    if (i == at + 5 || !wordAt(sql, i, QLatin1String("BY")))
-        return -1;
-    return i + 2;
 }
 
 } // namespace
@@ -82,30 +59,13 @@ ChartSummary::Shape ChartSummary::shapeFor(FieldKind xKind)
 
 QString ChartSummary::withoutOrderBy(const QString &sql)
 {
-    int depth = 0;
-    bool quoted = false;
-    bool doubleQuoted = false;
-    int cut = -1;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') && !doubleQuoted)
-            quoted = !quoted;
-        else if (c == QLatin1Char('"') && !quoted)
-            doubleQuoted = !doubleQuoted;
-        if (quoted || doubleQuoted)
-            continue;
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        else if (depth == 0 && cut < 0 && orderByEnd(sql, i) > 0)
-            cut = i;
-        else if (depth == 0 && cut >= 0
-                 && (wordAt(sql, i, QLatin1String("LIMIT"))
-                     || wordAt(sql, i, QLatin1String("OFFSET"))))
-            return sql.trimmed(); // the limit needs its order
-    }
-    return (cut < 0 ? sql : sql.left(cut)).trimmed();
+    const int cut = SqlScan::find(sql, QStringLiteral("ORDER BY"));
+    if (cut < 0)
+        return sql.trimmed();
+    if (SqlScan::find(sql, QStringLiteral("LIMIT"), cut) >= 0
+        || SqlScan::find(sql, QStringLiteral("OFFSET"), cut) >= 0)
+        return sql.trimmed(); // the limit needs its order
+    return sql.left(cut).trimmed();
 }
 
 QString ChartSummary::columnName(const QString &name)

@@ -1,6 +1,7 @@
 #include "reports/ReportConditions.h"
 
 #include "core/SqlDialect.h"
+#include "core/SqlScan.h"
 #include "core/TurkishText.h"
 
 #include <QDate>
@@ -9,37 +10,9 @@
 
 namespace {
 
-// Positions of the top-level words of a statement (outside quotes and brackets).
 int topLevelIndex(const QString &sql, const QString &word, int from = 0)
 {
-    int depth = 0;
-    QChar quote;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-            continue;
-        }
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        if (depth != 0 || i < from)
-            continue;
-        if (sql.mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0)
-            continue;
-        const bool startOk = i == 0 || !(sql.at(i - 1).isLetterOrNumber() || sql.at(i - 1) == QLatin1Char('_'));
-        const int end = i + int(word.size());
-        const bool endOk = end >= sql.size() || !(sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_'));
-        if (startOk && endOk)
-            return i;
-    }
-    return -1;
+    return SqlScan::find(sql, word, from);
 }
 
 // Where the WHERE part of a statement ends: the first top-level clause after it.
@@ -97,27 +70,7 @@ QString ReportConditions::expressionOf(const QString &field) const
     if (select < 0 || from < 0)
         return field;
     const QString list = sql.mid(select + 6, from - select - 6);
-    // split the select list at its top-level commas
-    QStringList items;
-    int depth = 0, start = 0;
-    QChar quote;
-    for (int i = 0; i < list.size(); ++i) {
-        const QChar c = list.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-        } else if (c == QLatin1Char(',') && depth == 0) {
-            items << list.mid(start, i - start);
-            start = i + 1;
-        }
-    }
-    items << list.mid(start);
+    const QStringList items = SqlScan::split(list, QLatin1Char(','));
     const QRegularExpression as(QStringLiteral("^(.*\\S)\\s+AS\\s+\"?") + QRegularExpression::escape(field)
                                     + QStringLiteral("\"?\\s*$"),
                                 QRegularExpression::CaseInsensitiveOption

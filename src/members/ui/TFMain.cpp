@@ -7,6 +7,7 @@
 #include "core/DDSet.h"
 #include "core/EException.h"
 #include "core/SqlDialect.h"
+#include "core/SqlScan.h"
 #include "forms/GridFilterSql.h"
 #include "forms/StdDevRules.h"
 #include "core/Messages.h"
@@ -123,44 +124,16 @@ Style styleOf(Rule rule)
 
 } // namespace FrontDeskRowStyle
 
-namespace {
-
-// Position of the last "ORDER BY" outside brackets and quotes; -1 when there is none.
-int topLevelOrderBy(const QString &sql)
-{
-    int depth = 0;
-    bool quoted = false;
-    int found = -1;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'')) {
-            quoted = !quoted;
-            continue;
-        }
-        if (quoted)
-            continue;
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        else if (depth == 0 && (i == 0 || sql.at(i - 1).isSpace())
-                 && sql.mid(i, 8).compare(QLatin1String("ORDER BY"), Qt::CaseInsensitive) == 0)
-            found = i;
-    }
-    return found;
-}
-
-} // namespace
-
 QString frontDeskListStatement(const QString &listSql, const QString &filter, const QString &order)
 {
     if (filter.trimmed().isEmpty() && order.trimmed().isEmpty())
         return listSql;
     QString body = listSql.trimmed();
     QString ownOrder;
-    const int at = topLevelOrderBy(body);
+    int end = -1;
+    const int at = SqlScan::findLast(body, QStringLiteral("ORDER BY"), &end);
     if (at >= 0) {
-        ownOrder = body.mid(at + 8).trimmed();
+        ownOrder = body.mid(end).trimmed();
         body = body.left(at).trimmed();
     }
     QString sql = QStringLiteral("SELECT * FROM (") + body + QStringLiteral(") V");
