@@ -174,6 +174,10 @@ void row(const char *name, const Pair &p)
 
 void compare(const char *name, int n, const std::function<void(int)> &ours, const std::function<void(int)> &raw)
 {
+    // one path alone for a profiler (ROVIDUD_BENCH_ONLY=post)
+    const QString only = qEnvironmentVariable("ROVIDUD_BENCH_ONLY");
+    if (!only.isEmpty() && !QString::fromUtf8(name).contains(only, Qt::CaseInsensitive))
+        return;
     row(name, timePair(n, ours, raw));
 }
 

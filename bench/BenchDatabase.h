@@ -51,7 +51,8 @@ int runEngines(const char *title, int argc, char **argv, const std::function<voi
 // The column heads and one result line: medians, their ratio and both 99th percentiles.
 void header();
 void row(const char *name, const Pair &p);
-// Times n alternated runs of ours and raw and prints them as one line.
+// Times n alternated runs of ours and raw and prints them as one line; with
+// ROVIDUD_BENCH_ONLY set, only the lines whose name contains it run.
 void compare(const char *name, int n, const std::function<void(int)> &ours, const std::function<void(int)> &raw);
 // The statements op sends on the connection (through the statement hook).
 int statementsOf(TMorvaniDB &db, const std::function<void()> &op);
