@@ -144,6 +144,9 @@ public:
     private:
         QPointer<TDDSet> m_ds;
     };
+    // A OneReset is alive: a close now is followed by an opening (or by the reset's end), so
+    // whoever shows the position may wait for that.
+    bool reopening() const { return m_joinResets > 0; }
     void refresh();  // reopen keeping the current position
     bool isActive() const { return m_state != State::Inactive; }
     State state() const { return m_state; }

@@ -1,5 +1,7 @@
 #include "StdGrid.h"
 
+#include "ElidedLabel.h"
+
 #include "core/DDSet.h"
 #include "core/DDSetModel.h"
 
@@ -801,20 +803,20 @@ FilterGroup TStdGridView::filter() const
     const QHash<QString, StdFilterCell *> &cells = m_header->cellsByField();
     if (!filterRowVisible() || !m_group || cells.isEmpty() || !m_source || !m_ds)
         return g;
-    // in the columns' order; the few cells made are compared with each column's field name (as
-    // stored, upper case) instead of hashing every column's name
-    for (int v = 0; v < m_header->count(); ++v) {
-        const int f = m_source->fieldIndex(m_header->logicalIndex(v));
-        if (f < 0 || f >= m_ds->fieldCount())
-            continue;
-        const QString &field = m_ds->field(f)->fieldName;
-        for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
-            if (it.key() == field) {
-                if (const auto c = it.value()->criterion())
-                    g.criteria << *c;
-                break;
-            }
-        }
+    // in the columns' order: only the few cells made are placed (a hash's iteration from the
+    // start costs its bucket count, too much to repeat for each of 89 columns)
+    QVector<QPair<int, StdFilterCell *>> placed;
+    placed.reserve(cells.size());
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        const int column = m_source->columnOfField(it.key());
+        if (column >= 0)
+            placed.append({m_header->visualIndex(column), it.value()});
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &p : placed) {
+        if (const auto c = p.second->criterion())
+            g.criteria << *c;
     }
     return g;
 }
@@ -1099,7 +1101,7 @@ TStdGrid::TStdGrid(QWidget *parent, const QString &panelName, const QString &vie
     m_columns->setPopupMode(QToolButton::InstantPopup);
     auto *columnsMenu = new QMenu(m_columns);
     m_columns->setMenu(columnsMenu);
-    m_filterState = new QLabel(m_strip);
+    m_filterState = new ElidedLabel(m_strip);
     m_filterState->setObjectName(viewName + QStringLiteral("FilterState"));
     m_filterState->setTextFormat(Qt::PlainText);
     m_filterState->setMaximumWidth(400);
@@ -1158,7 +1160,7 @@ void TStdGrid::refreshFilterState(const QString &filterText)
     const QString text = filterText.trimmed().isEmpty()
                              ? (m_turkish ? QStringLiteral("Filter Boş") : QStringLiteral("Filter is Empty"))
                              : filterText.simplified();
-    m_filterState->setText(m_filterState->fontMetrics().elidedText(text, Qt::ElideRight, 400));
+    m_filterState->setText(text); // cut to its 400 pixels when painted
     m_filterState->setToolTip(text);
 }
 

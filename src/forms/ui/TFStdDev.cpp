@@ -554,7 +554,11 @@ void TFStdDev::wireDataSet()
     });
     for (auto signal : {&TDDSet::currentChanged, &TDDSet::rowInserted, &TDDSet::rowRemoved})
         connect(tDBG, signal, this, &TFStdDev::refreshPosition);
-    connect(tDBG, &TDDSet::stateChanged, this, &TFStdDev::refreshPosition);
+    connect(tDBG, &TDDSet::stateChanged, this, [this] {
+        // a reload's close: the opening (or the reset's end) shows the new position
+        if (!(tDBG->state() == TDDSet::State::Inactive && tDBG->reopening()))
+            refreshPosition();
+    });
     connect(tDBG, &TDDSet::dataReset, this, [this] {
         refreshPosition();
         cxStdGrid->refreshGroupChoice();
