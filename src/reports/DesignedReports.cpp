@@ -2,8 +2,8 @@
 
 #include "DesignedReportSinks.h"
 #include "ReportCatalogue.h"
-#include "core/DDSet.h"
 #include "core/CoreServices.h"
+#include "core/DDSet.h"
 #include "core/EException.h"
 #include "core/Messages.h"
 #include "core/SqlHelpers.h"
@@ -133,8 +133,8 @@ bool deliver(TFSDM &sdm, ReportDesign &design, const Run &run)
             break;
         return sinks.print(sdm, pages, run.printer, run.printer.isEmpty());
     case Run::Output::Mail:
-        return mail(sdm, pages, layout.mailExportInfo(), run.dataSlots.value(QStringLiteral("frDB")),
-                    title);
+        return mail(sdm, pages, layout.mailExportInfo(),
+                    run.dataSlots.value(QStringLiteral("frDB")), title);
     }
     unavailable();
     return false;
@@ -152,8 +152,8 @@ ReportMail mailOf(const MailExportInfo &info, const TDDSet *frDB, const QString 
         }
     }
     m.subject = MailExportInfo::isGiven(info.subject)
-                    ? info.subject
-                    : QStringLiteral("Morvani ") + reportName + QStringLiteral(" Çıktısı");
+        ? info.subject
+        : QStringLiteral("Morvani ") + reportName + QStringLiteral(" Çıktısı");
     if (MailExportInfo::isGiven(info.body))
         m.body = info.body;
     return m;
@@ -165,7 +165,7 @@ bool mail(TFSDM &sdm, const PageModel &pages, const MailExportInfo &info, const 
     ReportMail m = mailOf(info, frDB, reportName);
     const QString base = QFileInfo(reportName).completeBaseName();
     const QString pdf = ReportCatalogue(sdm).exportFolder()
-                        + (base.isEmpty() ? QStringLiteral("Rapor") : base) + QStringLiteral(".pdf");
+        + (base.isEmpty() ? QStringLiteral("Rapor") : base) + QStringLiteral(".pdf");
     QString error;
     const DesignedReportSinks &sinks = DesignedReportSinks::installed();
     // never reported as sent unless the mail went
@@ -239,15 +239,18 @@ namespace {
 
 // A missing design: the starter design saved under the name and opened in the designer
 // (after the question, for runs from one data set).
-bool createAndDesign(TFSDM &sdm, const QString &path, const QMap<QString, const TDDSet *> &dataSlots,
-                     bool ask)
+bool createAndDesign(TFSDM &sdm, const QString &path,
+                     const QMap<QString, const TDDSet *> &dataSlots, bool ask)
 {
-    if (ask && !Messages::Confirm(QStringLiteral("FR3 dizaynı bulunmadı; şimdi siz oluşturmak ister misiniz ? ")))
+    if (ask
+        && !Messages::Confirm(
+            QStringLiteral("FR3 dizaynı bulunmadı; şimdi siz oluşturmak ister misiniz ? ")))
         return false;
     if (!createStarter(sdm, path))
         return false;
     if (ask)
-        Messages::ShowMessage(QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız..."));
+        Messages::ShowMessage(
+            QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız..."));
     const DesignedReportSinks &sinks = DesignedReportSinks::installed();
     if (!sinks.design) {
         Messages::Error(QStringLiteral("Rapor Tasarımcısı Bu Programda Kullanılamıyor"));
@@ -294,8 +297,8 @@ bool run(TFSDM &sdm, const Request &request)
     TDDSet first(nullptr, QStringLiteral("qDetay1"));
     TDDSet second(nullptr, QStringLiteral("qDetay2"));
     if (design.hasVariable(QStringLiteral("SQLD")) || design.hasVariable(QStringLiteral("SQLD2"))) {
-        const DetailQueries::Result details =
-            DetailQueries::open(design, sdm.DB, reportTimeout(sdm), first, second);
+        const DetailQueries::Result details
+            = DetailQueries::open(design, sdm.DB, reportTimeout(sdm), first, second);
         for (const QString &message : details.messages)
             Messages::Warning(message);
         if (details.first && !r.dataSlots.contains(QStringLiteral("frDB2")))
@@ -305,9 +308,9 @@ bool run(TFSDM &sdm, const Request &request)
     }
 
     currentName() = request.name;
-    r.output = request.mail                 ? Run::Output::Mail
-               : request.printWithoutAsking ? Run::Output::Print
-                                            : Run::Output::Preview;
+    r.output = request.mail          ? Run::Output::Mail
+        : request.printWithoutAsking ? Run::Output::Print
+                                     : Run::Output::Preview;
     if (!request.printWithoutAsking && asksRunMode(sdm)) {
         const int mode = runModeDialog() ? runModeDialog()(sdm, request.name) : ShowOnScreen;
         switch (mode) {

@@ -110,7 +110,8 @@ bool ReportCatalogue::updateDue(const QString &localPath, const QString &name,
 
 bool ReportCatalogue::update(Kind kind, const QString &name, const QString &version) const
 {
-    if (m_sdm.ConfigRead(QStringLiteral("ftp"), QStringLiteral("Raporlari Otomatik ftp sitesinden guncelle"),
+    if (m_sdm.ConfigRead(QStringLiteral("ftp"),
+                         QStringLiteral("Raporlari Otomatik ftp sitesinden guncelle"),
                          QStringLiteral("1"))
         == QLatin1String("0"))
         return false;
@@ -153,7 +154,8 @@ bool ReportCatalogue::update(Kind kind, const QString &name, const QString &vers
 
 QString ReportCatalogue::rightsRefusal(const QString &name) const
 {
-    if (m_sdm.ConfigRead(QStringLiteral("Raporlar"), QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
+    if (m_sdm.ConfigRead(QStringLiteral("Raporlar"),
+                         QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
                          QStringLiteral("0"))
         != QLatin1String("1"))
         return {};
@@ -183,6 +185,7 @@ bool ReportCatalogue::uploadPasswordMatches(const QString &typed) const
                                             QString::fromUtf8(UploadPasswordKey), QString());
     if (stored.trimmed().isEmpty())
         return false;
-    return PasswordHash::checkSetting(typed, stored, PasswordPrompts::passphrase(m_sdm.connection()))
+    return PasswordHash::checkSetting(typed, stored,
+                                      PasswordPrompts::passphrase(m_sdm.connection()))
         .matches;
 }

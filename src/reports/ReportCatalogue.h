@@ -23,7 +23,7 @@ public:
     QString chooserFolder(const QString &formName) const;
     QString layoutFolder() const; // "Tsr"
     QString exportFolder() const; // "Export"
-    QString logoFolder() const;   // "LOGO"
+    QString logoFolder() const; // "LOGO"
     // LOGO/LOGO.JPG (whether it exists or not).
     QString logoPath() const;
 

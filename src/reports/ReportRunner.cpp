@@ -44,8 +44,8 @@ bool ReportRunner::prepare(const QString &name, const QString &version)
     if (!QFileInfo(path).isFile()) {
         const ProgramContext &c = m_sdm.context();
         const QString folder = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-                                   ? QString()
-                                   : c.subFolder(c.reportFolderRpr);
+            ? QString()
+            : c.subFolder(c.reportFolderRpr);
         refuse(folder + name + m_sdm.services().tr(QStringLiteral(" Dosyası Bulunamadı")));
         return false;
     }

@@ -91,8 +91,9 @@ private slots:
                                  "(1,'K001','Ayşe','Yılmaz','ayse@ornek.com'),"
                                  "(2,'K002','Mehmet','Demir','mehmet@ornek.com')"));
         m_members = std::make_unique<TDDSet>(nullptr, QStringLiteral("qUyeler"));
-        QVERIFY(sdm().OpenSQL(m_members.get(),
-                              QStringLiteral("SELECT UYEID,KARTNO,ADI,SOYADI,EMAIL FROM UYEKART ORDER BY UYEID")));
+        QVERIFY(sdm().OpenSQL(
+            m_members.get(),
+            QStringLiteral("SELECT UYEID,KARTNO,ADI,SOYADI,EMAIL FROM UYEKART ORDER BY UYEID")));
 
         m_previewTitles.clear();
         m_previewTexts.clear();
@@ -113,9 +114,11 @@ private slots:
             m_prints << printer + QLatin1Char('|') + (ask ? QLatin1Char('1') : QLatin1Char('0'));
             return true;
         };
-        sinks.design = [this](TFSDM &, const QString &path, const QMap<QString, const TDDSet *> &slots_) {
-            m_designs << path + QLatin1Char('|') + QStringList(slots_.keys()).join(QLatin1Char(','));
-        };
+        sinks.design
+            = [this](TFSDM &, const QString &path, const QMap<QString, const TDDSet *> &slots_) {
+                  m_designs << path + QLatin1Char('|')
+                          + QStringList(slots_.keys()).join(QLatin1Char(','));
+              };
         sinks.mail = [this](TFSDM &, const ReportMail &m) {
             m_mails << m;
             return m_mailAnswer;
@@ -156,13 +159,16 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(int, listRight);
         QFETCH(bool, runs);
-        sdm().ConfigWrite(QStringLiteral("Raporlar"), QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
-                          setting);
+        sdm().ConfigWrite(QStringLiteral("Raporlar"),
+                          QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"), setting);
         if (listRight >= 0)
-            fx().exec(QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('ADMIN','UYEKART.FR3',%1)")
+            fx().exec(QStringLiteral(
+                          "INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('ADMIN','UYEKART.FR3',%1)")
                           .arg(listRight));
         writeDesign(QStringLiteral("UYEKART.FR3"));
-        QCOMPARE(DesignedReports::runOneSource(sdm(), QStringLiteral("UYEKART.FR3"), m_members.get()), runs);
+        QCOMPARE(
+            DesignedReports::runOneSource(sdm(), QStringLiteral("UYEKART.FR3"), m_members.get()),
+            runs);
         QCOMPARE(m_previewTitles.size(), runs ? 1 : 0);
         if (!runs) {
             QCOMPARE(fx().ui.messages.size(), 1);
@@ -175,12 +181,15 @@ private slots:
     // The text reports take the same rule before the query dialog opens.
     void textReportRights()
     {
-        sdm().ConfigWrite(QStringLiteral("Raporlar"), QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
+        sdm().ConfigWrite(QStringLiteral("Raporlar"),
+                          QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
                           QStringLiteral("1"));
-        fx().exec(QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('ADMIN','F101.RPR',0)"));
+        fx().exec(
+            QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('ADMIN','F101.RPR',0)"));
         writeFile(ReportCatalogue(sdm()).textPath(QStringLiteral("F101.rpr")), "SELECT 1\n0\n");
         QVERIFY(!ReportRunner(sdm()).prepare(QStringLiteral("F101.rpr")));
-        QCOMPARE(fx().ui.texts(), QStringList{QStringLiteral("F101.rpr raporunu almaya yetkili degilsiniz.")});
+        QCOMPARE(fx().ui.texts(),
+                 QStringList {QStringLiteral("F101.rpr raporunu almaya yetkili degilsiniz.")});
     }
 
     // Below authority level 6, and from within the query dialog, the run-mode dialog is not
@@ -202,9 +211,10 @@ private slots:
         fx().context.sessionLevel = level;
         DesignedReports::queryDialogOpen() = [queryDialogOpen] { return queryDialogOpen; };
         writeDesign(QStringLiteral("UyeRez1.FR3"));
-        QVERIFY(DesignedReports::runOneSource(sdm(), QStringLiteral("UyeRez1.FR3"), m_members.get()));
-        QCOMPARE(m_modeAsked, asked ? QStringList{QStringLiteral("UyeRez1.FR3")} : QStringList());
-        QCOMPARE(m_previewTitles, QStringList{QStringLiteral("UyeRez1.FR3")});
+        QVERIFY(
+            DesignedReports::runOneSource(sdm(), QStringLiteral("UyeRez1.FR3"), m_members.get()));
+        QCOMPARE(m_modeAsked, asked ? QStringList {QStringLiteral("UyeRez1.FR3")} : QStringList());
+        QCOMPARE(m_previewTitles, QStringList {QStringLiteral("UyeRez1.FR3")});
         QVERIFY(m_previewTexts.contains(QStringLiteral("Mehmet")));
     }
 
@@ -245,7 +255,8 @@ private slots:
             r.sources = {m_members.get(), nullptr, m_members.get()};
             ran = DesignedReports::run(sdm(), r);
         } else {
-            ran = DesignedReports::runOneSource(sdm(), QStringLiteral("UYEKART.FR3"), m_members.get());
+            ran = DesignedReports::runOneSource(sdm(), QStringLiteral("UYEKART.FR3"),
+                                                m_members.get());
         }
         QCOMPARE(ran, result);
         QCOMPARE(m_previewTitles.size(), previews);
@@ -255,8 +266,9 @@ private slots:
         if (prints)
             QCOMPARE(m_prints.first(), QStringLiteral("|1")); // no printer chosen: the dialog
         if (designs)
-            QCOMPARE(m_designs.first(), path + (severalSources ? QStringLiteral("|frDB,frDB3")
-                                                               : QStringLiteral("|frDB")));
+            QCOMPARE(
+                m_designs.first(),
+                path + (severalSources ? QStringLiteral("|frDB,frDB3") : QStringLiteral("|frDB")));
         QCOMPARE(DesignedReports::currentReportName(), QStringLiteral("UYEKART.FR3"));
     }
 
@@ -275,14 +287,18 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, cancelled);
         QFETCH(bool, opens);
-        PasswordPrompts(sdm()).setPassword(QStringLiteral("FR Rapor Tasarım"), QStringLiteral("4321"));
+        PasswordPrompts(sdm()).setPassword(QStringLiteral("FR Rapor Tasarım"),
+                                           QStringLiteral("4321"));
         if (!cancelled)
             m_passwordAnswer = typed;
         m_modeAnswer = DesignedReports::Design;
         writeDesign(QStringLiteral("UYEKART.FR3"));
-        QCOMPARE(DesignedReports::runOneSource(sdm(), QStringLiteral("UYEKART.FR3"), m_members.get()), opens);
+        QCOMPARE(
+            DesignedReports::runOneSource(sdm(), QStringLiteral("UYEKART.FR3"), m_members.get()),
+            opens);
         QCOMPARE(m_designs.size(), opens ? 1 : 0);
-        QCOMPARE(fx().ui.texts().contains(QStringLiteral("Tasarım Degistirme Yetkiniz Sistemde Bulunamadı.")),
+        QCOMPARE(fx().ui.texts().contains(
+                     QStringLiteral("Tasarım Degistirme Yetkiniz Sistemde Bulunamadı.")),
                  !opens);
     }
 
@@ -291,7 +307,8 @@ private slots:
     void detailWithoutMasterField()
     {
         writeDesign(QStringLiteral("UYEolcum.FR3"), [](ReportDesign &d) {
-            d.setVariable(QStringLiteral("SQLD"), QStringLiteral("SELECT KARTNO FROM UYEKART ORDER BY KARTNO"));
+            d.setVariable(QStringLiteral("SQLD"),
+                          QStringLiteral("SELECT KARTNO FROM UYEKART ORDER BY KARTNO"));
             ReportBand detail;
             detail.kind = ReportBand::Kind::DetailData;
             detail.name = QStringLiteral("DetailData1");
@@ -304,8 +321,11 @@ private slots:
             d.bands << detail;
         });
         fx().context.sessionLevel = 5;
-        QVERIFY(DesignedReports::runOneSource(sdm(), QStringLiteral("UYEolcum.FR3"), m_members.get()));
-        QCOMPARE(fx().ui.texts(), QStringList{QStringLiteral("Detay SQL İçin Master Field Tanımlayınız : MFIELD ?")});
+        QVERIFY(
+            DesignedReports::runOneSource(sdm(), QStringLiteral("UYEolcum.FR3"), m_members.get()));
+        QCOMPARE(
+            fx().ui.texts(),
+            QStringList {QStringLiteral("Detay SQL İçin Master Field Tanımlayınız : MFIELD ?")});
         QCOMPARE(m_previewTitles.size(), 1);
         QCOMPARE(m_previewTexts.count(QStringLiteral("K002")), 2);
     }
@@ -334,7 +354,9 @@ private slots:
         fx().context.reportFolderFr3 = QStringLiteral("FR3_") + language;
         ReportCatalogue catalogue(sdm());
         QVERIFY(catalogue.copyLanguageDesign(QStringLiteral("SPACheck.Fr3")));
-        QCOMPARE(readFile(folder + QStringLiteral("/FR3_") + language + QStringLiteral("/SPACheck.Fr3")), copied);
+        QCOMPARE(
+            readFile(folder + QStringLiteral("/FR3_") + language + QStringLiteral("/SPACheck.Fr3")),
+            copied);
     }
 
     // In Turkish the base folder is the design folder: nothing is copied.
@@ -370,7 +392,8 @@ private slots:
         const QString local = catalogue.designPath(QStringLiteral("SPAFatura.Fr3"));
         if (hadFile) {
             writeFile(local, "old");
-            sdm().ConfigWrite(QStringLiteral("Rapor Versiyon"), QStringLiteral("SPAFatura.Fr3"), QStringLiteral("1.0"));
+            sdm().ConfigWrite(QStringLiteral("Rapor Versiyon"), QStringLiteral("SPAFatura.Fr3"),
+                              QStringLiteral("1.0"));
         }
         QStringList asked;
         ReportRunner::serverUpdate() = [&](TFSDM &, const QString &files) {
@@ -379,15 +402,16 @@ private slots:
                 writeFile(local, "new and longer");
             return answer;
         };
-        const bool came = catalogue.update(ReportCatalogue::Kind::Designed, QStringLiteral("SPAFatura.Fr3"),
-                                           QStringLiteral("2.0"));
+        const bool came = catalogue.update(ReportCatalogue::Kind::Designed,
+                                           QStringLiteral("SPAFatura.Fr3"), QStringLiteral("2.0"));
         QCOMPARE(came, recorded == QLatin1String("2.0"));
-        QCOMPARE(asked, QStringList{QStringLiteral("FR3/SPAFatura.Fr3")});
+        QCOMPARE(asked, QStringList {QStringLiteral("FR3/SPAFatura.Fr3")});
         QCOMPARE(sdm().ConfigRead(QStringLiteral("Rapor Versiyon"), QStringLiteral("SPAFatura.Fr3"),
                                   QStringLiteral("yok")),
                  recorded);
         // a failed update is tried again
-        catalogue.update(ReportCatalogue::Kind::Designed, QStringLiteral("SPAFatura.Fr3"), QStringLiteral("2.0"));
+        catalogue.update(ReportCatalogue::Kind::Designed, QStringLiteral("SPAFatura.Fr3"),
+                         QStringLiteral("2.0"));
         QCOMPARE(asked.size(), came ? 1 : 2);
     }
 
@@ -396,20 +420,25 @@ private slots:
     {
         QTest::addColumn<QString>("automatic");
         QTest::addColumn<QString>("version");
-        QTest::newRow("switched off") << "0" << "2.0";
-        QTest::newRow("current") << "1" << "1.0";
+        QTest::newRow("switched off") << "0"
+                                      << "2.0";
+        QTest::newRow("current") << "1"
+                                 << "1.0";
     }
     void noUpdate()
     {
         QFETCH(QString, automatic);
         QFETCH(QString, version);
-        sdm().ConfigWrite(QStringLiteral("ftp"), QStringLiteral("Raporlari Otomatik ftp sitesinden guncelle"), automatic);
+        sdm().ConfigWrite(QStringLiteral("ftp"),
+                          QStringLiteral("Raporlari Otomatik ftp sitesinden guncelle"), automatic);
         ReportCatalogue catalogue(sdm());
         writeFile(catalogue.designPath(QStringLiteral("SPAFatura.Fr3")), "old");
-        sdm().ConfigWrite(QStringLiteral("Rapor Versiyon"), QStringLiteral("SPAFatura.Fr3"), QStringLiteral("1.0"));
+        sdm().ConfigWrite(QStringLiteral("Rapor Versiyon"), QStringLiteral("SPAFatura.Fr3"),
+                          QStringLiteral("1.0"));
         int calls = 0;
         ReportRunner::serverUpdate() = [&](TFSDM &, const QString &) { return ++calls > 0; };
-        QVERIFY(!catalogue.update(ReportCatalogue::Kind::Designed, QStringLiteral("SPAFatura.Fr3"), version));
+        QVERIFY(!catalogue.update(ReportCatalogue::Kind::Designed, QStringLiteral("SPAFatura.Fr3"),
+                                  version));
         QCOMPARE(calls, 0);
     }
 
@@ -424,8 +453,9 @@ private slots:
             return true;
         };
         QVERIFY(ReportRunner(sdm()).prepare(QStringLiteral("F101.rpr"), QStringLiteral("1.0")));
-        QCOMPARE(asked, QStringList{QStringLiteral("RPR/F101.rpr;FR3/F101.FR3")});
-        QCOMPARE(sdm().ConfigRead(QStringLiteral("Rapor Versiyon"), QStringLiteral("F101.rpr"), QStringLiteral("yok")),
+        QCOMPARE(asked, QStringList {QStringLiteral("RPR/F101.rpr;FR3/F101.FR3")});
+        QCOMPARE(sdm().ConfigRead(QStringLiteral("Rapor Versiyon"), QStringLiteral("F101.rpr"),
+                                  QStringLiteral("yok")),
                  QStringLiteral("1.0"));
     }
 
@@ -455,17 +485,23 @@ private slots:
             QVERIFY(fx().ui.questions.isEmpty());
             QVERIFY(fx().ui.messages.isEmpty());
         } else {
-            QCOMPARE(DesignedReports::runOneSource(sdm(), QStringLiteral("EgzProg.FR3"), m_members.get()), created);
+            QCOMPARE(DesignedReports::runOneSource(sdm(), QStringLiteral("EgzProg.FR3"),
+                                                   m_members.get()),
+                     created);
             QCOMPARE(fx().ui.questions,
-                     QStringList{QStringLiteral("FR3 dizaynı bulunmadı; şimdi siz oluşturmak ister misiniz ? ")});
+                     QStringList {QStringLiteral(
+                         "FR3 dizaynı bulunmadı; şimdi siz oluşturmak ister misiniz ? ")});
             QCOMPARE(fx().ui.texts(),
-                     created ? QStringList{QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız...")}
+                     created ? QStringList {QStringLiteral(
+                         "Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız...")}
                              : QStringList());
         }
         QCOMPARE(QFileInfo::exists(path), created);
-        QCOMPARE(m_designs, created ? QStringList{path + (severalSources ? QStringLiteral("|frDB,frDB2")
-                                                                         : QStringLiteral("|frDB"))}
-                                    : QStringList());
+        QCOMPARE(m_designs,
+                 created ? QStringList {path
+                                        + (severalSources ? QStringLiteral("|frDB,frDB2")
+                                                          : QStringLiteral("|frDB"))}
+                         : QStringList());
         QVERIFY(m_previewTitles.isEmpty());
         if (created) {
             ReportDesign saved;
@@ -487,12 +523,25 @@ private slots:
         QTest::addColumn<QString>("expectedSubject");
         QTest::addColumn<QString>("expectedBody");
         const QString standard = QStringLiteral("Morvani SPAFatura.Fr3 Çıktısı");
-        QTest::newRow("nothing given, first member") << "." << "." << "." << 0 << "ayse@ornek.com" << standard << "";
-        QTest::newRow("nothing given, current member") << "." << "." << "." << 1 << "mehmet@ornek.com" << standard << "";
-        QTest::newRow("nothing given, no data") << "." << "." << "." << -1 << "" << standard << "";
-        QTest::newRow("all given") << "kasa@ornek.com" << "Faturanız" << "Ekte." << 0 << "kasa@ornek.com"
-                                   << "Faturanız" << "Ekte.";
-        QTest::newRow("empty recipient given") << "" << "." << "Ekte." << 0 << "" << standard << "Ekte.";
+        QTest::newRow("nothing given, first member")
+            << "."
+            << "."
+            << "." << 0 << "ayse@ornek.com" << standard << "";
+        QTest::newRow("nothing given, current member")
+            << "."
+            << "."
+            << "." << 1 << "mehmet@ornek.com" << standard << "";
+        QTest::newRow("nothing given, no data") << "."
+                                                << "."
+                                                << "." << -1 << "" << standard << "";
+        QTest::newRow("all given") << "kasa@ornek.com"
+                                   << "Faturanız"
+                                   << "Ekte." << 0 << "kasa@ornek.com"
+                                   << "Faturanız"
+                                   << "Ekte.";
+        QTest::newRow("empty recipient given") << ""
+                                               << "."
+                                               << "Ekte." << 0 << "" << standard << "Ekte.";
     }
     void mailRules()
     {
@@ -509,8 +558,8 @@ private slots:
         info.body = body;
         if (currentRow >= 0)
             m_members->moveTo(currentRow);
-        const ReportMail m = DesignedReports::mailOf(info, currentRow >= 0 ? m_members.get() : nullptr,
-                                                     QStringLiteral("SPAFatura.Fr3"));
+        const ReportMail m = DesignedReports::mailOf(
+            info, currentRow >= 0 ? m_members.get() : nullptr, QStringLiteral("SPAFatura.Fr3"));
         QCOMPARE(m.to, to);
         QCOMPARE(m.subject, expectedSubject);
         QCOMPARE(m.body, expectedBody);
@@ -521,7 +570,8 @@ private slots:
     {
         TDDSet plain(nullptr, QStringLiteral("qPlain"));
         QVERIFY(sdm().OpenSQL(&plain, QStringLiteral("SELECT UYEID,ADI FROM UYEKART")));
-        QCOMPARE(DesignedReports::mailOf(MailExportInfo(), &plain, QStringLiteral("X.FR3")).to, QString());
+        QCOMPARE(DesignedReports::mailOf(MailExportInfo(), &plain, QStringLiteral("X.FR3")).to,
+                 QString());
     }
 
     // The mail export writes the PDF into "Export" and hands it on; a refusal or no mail
@@ -558,7 +608,8 @@ private slots:
         } else {
             QCOMPARE(fx().ui.messages.size(), 1);
             QCOMPARE(fx().ui.messages.first().kind, UiSeam::Kind::Error);
-            QCOMPARE(fx().ui.messages.first().text, QStringLiteral("Mail atmayı denerken hata oluştu."));
+            QCOMPARE(fx().ui.messages.first().text,
+                     QStringLiteral("Mail atmayı denerken hata oluştu."));
         }
     }
 
@@ -569,7 +620,8 @@ private slots:
         writeDesign(QStringLiteral("SPAFatura.Fr3"), [](ReportDesign &d) {
             ReportObject call;
             call.name = QStringLiteral("MailMemo");
-            call.text = QStringLiteral("[SetMailExportInfo(<frDB.\"EMAIL\">, 'Faturanız, ekte', '.', 'İyi günler')]");
+            call.text = QStringLiteral(
+                "[SetMailExportInfo(<frDB.\"EMAIL\">, 'Faturanız, ekte', '.', 'İyi günler')]");
             call.rect = QRectF(0, 0, 200, 18);
             d.band(QStringLiteral("ReportTitle1"))->objects << call;
         });
@@ -591,7 +643,8 @@ private slots:
         ReportLayout layout(d);
         layout.setSlot(QStringLiteral("frDB"), m_members.get());
         const PageModel pages = layout.run();
-        QVERIFY2(layout.problems().isEmpty(), qPrintable(layout.problems().join(QLatin1Char('\n'))));
+        QVERIFY2(layout.problems().isEmpty(),
+                 qPrintable(layout.problems().join(QLatin1Char('\n'))));
         for (const PageItem &i : pages.pages.first().items)
             if (i.objectName == QLatin1String("MailMemo"))
                 QCOMPARE(i.text, QString());
@@ -614,27 +667,31 @@ private slots:
             QStringLiteral("-------- ----------"),
             QStringLiteral("{[KARTNO][ADI      ]}"),
         };
-        writeFile(fx().context.subFolder(QStringLiteral("Tsr")) + QStringLiteral("F401.RPR"), layout.join(QLatin1Char('\n')).toUtf8());
-        QVERIFY(DesignedReports::showTextLayout(sdm(), QStringLiteral("F401.RPR"), m_members.get()));
+        writeFile(fx().context.subFolder(QStringLiteral("Tsr")) + QStringLiteral("F401.RPR"),
+                  layout.join(QLatin1Char('\n')).toUtf8());
+        QVERIFY(
+            DesignedReports::showTextLayout(sdm(), QStringLiteral("F401.RPR"), m_members.get()));
         const QString saved = ReportCatalogue(sdm()).designPath(QStringLiteral("F401.FR3"));
         QVERIFY(QFileInfo::exists(saved));
         QVERIFY(QFileInfo::exists(ReportCatalogue(sdm()).designPath(QStringLiteral("Sablon.FR3"))));
-        QCOMPARE(m_previewTitles, QStringList{QStringLiteral("ÜYE LİSTESİ")});
+        QCOMPARE(m_previewTitles, QStringList {QStringLiteral("ÜYE LİSTESİ")});
         QVERIFY(m_previewTexts.contains(QStringLiteral("K002")));
         QVERIFY(m_previewTexts.contains(QStringLiteral("Yetkili:U1")));
 
         // a design somebody made of it stays
         writeFile(saved, "edited");
-        QVERIFY(DesignedReports::showTextLayout(sdm(), QStringLiteral("F401.RPR"), m_members.get()));
+        QVERIFY(
+            DesignedReports::showTextLayout(sdm(), QStringLiteral("F401.RPR"), m_members.get()));
         QCOMPARE(readFile(saved), QByteArray("edited"));
     }
 
     void textLayoutMissing()
     {
-        QVERIFY(!DesignedReports::showTextLayout(sdm(), QStringLiteral("F999.RPR"), m_members.get()));
+        QVERIFY(
+            !DesignedReports::showTextLayout(sdm(), QStringLiteral("F999.RPR"), m_members.get()));
         QCOMPARE(fx().ui.texts(),
-                 QStringList{fx().context.subFolder(QStringLiteral("Tsr"))
-                             + QStringLiteral("F999.RPR Form Dosyasi Bulunamadi")});
+                 QStringList {fx().context.subFolder(QStringLiteral("Tsr"))
+                              + QStringLiteral("F999.RPR Form Dosyasi Bulunamadi")});
         QVERIFY(m_previewTitles.isEmpty());
     }
 };

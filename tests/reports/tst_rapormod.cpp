@@ -110,11 +110,14 @@ private slots:
         QTest::addColumn<bool>("service");
         QTest::addColumn<QStringList>("transfers");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("fetched") << true << true << QStringList{QStringLiteral("down:FR3/UYEKART.FR3")}
+        QTest::newRow("fetched") << true << true
+                                 << QStringList {QStringLiteral("down:FR3/UYEKART.FR3")}
                                  << QStringList();
-        QTest::newRow("wrong password") << false << true << QStringList() << QStringList{PasswordPrompts::deniedMessage()};
-        QTest::newRow("no update service") << true << false << QStringList()
-                                           << QStringList{QStringLiteral("Güncelleme Hizmeti Bu Programda Kullanılamıyor")};
+        QTest::newRow("wrong password")
+            << false << true << QStringList() << QStringList {PasswordPrompts::deniedMessage()};
+        QTest::newRow("no update service")
+            << true << false << QStringList()
+            << QStringList {QStringLiteral("Güncelleme Hizmeti Bu Programda Kullanılamıyor")};
     }
     void updateFromServer()
     {
@@ -122,7 +125,8 @@ private slots:
         QFETCH(bool, service);
         QFETCH(QStringList, transfers);
         QFETCH(QStringList, messages);
-        PasswordPrompts(sdm()).setPassword(QString::fromUtf8(PasswordPrompts::SystemPasswordKey), QStringLiteral("9876"));
+        PasswordPrompts(sdm()).setPassword(QString::fromUtf8(PasswordPrompts::SystemPasswordKey),
+                                           QStringLiteral("9876"));
         m_systemPassword = rightPassword ? QStringLiteral("9876") : QStringLiteral("0000");
         if (service)
             ReportRunner::serverUpdate() = [this](TFSDM &, const QString &files) {
@@ -143,9 +147,12 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("uploads");
-        QTest::newRow("right") << "2468" << "2468" << true;
-        QTest::newRow("wrong") << "2468" << "1357" << false;
-        QTest::newRow("none set, empty entry") << "" << "" << false;
+        QTest::newRow("right") << "2468"
+                               << "2468" << true;
+        QTest::newRow("wrong") << "2468"
+                               << "1357" << false;
+        QTest::newRow("none set, empty entry") << ""
+                                               << "" << false;
     }
     void upload()
     {
@@ -153,7 +160,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, uploads);
         if (!stored.isEmpty())
-            PasswordPrompts(sdm()).setPassword(QString::fromUtf8(ReportCatalogue::UploadPasswordKey), stored);
+            PasswordPrompts(sdm()).setPassword(
+                QString::fromUtf8(ReportCatalogue::UploadPasswordKey), stored);
         ReportRunner::serverUpload() = [this](TFSDM &, const QString &files) {
             m_transfers << QStringLiteral("up:") + files;
             return true;
@@ -161,9 +169,11 @@ private slots:
         fx().ui.inputAnswers.enqueue(typed);
         TFRaporMod d(sdm(), QStringLiteral("SPACheck.Fr3"));
         d.BUpload->click();
-        QCOMPARE(fx().ui.questions, QStringList{QStringLiteral("Zomar|ftp upload şifresi")});
-        QCOMPARE(m_transfers, uploads ? QStringList{QStringLiteral("up:FR3/SPACheck.Fr3")} : QStringList());
-        QCOMPARE(fx().ui.texts(), uploads ? QStringList() : QStringList{PasswordPrompts::deniedMessage()});
+        QCOMPARE(fx().ui.questions, QStringList {QStringLiteral("Zomar|ftp upload şifresi")});
+        QCOMPARE(m_transfers,
+                 uploads ? QStringList {QStringLiteral("up:FR3/SPACheck.Fr3")} : QStringList());
+        QCOMPARE(fx().ui.texts(),
+                 uploads ? QStringList() : QStringList {PasswordPrompts::deniedMessage()});
     }
 
     // The installed hooks: a run asks through this dialog; the text report engine's designed
@@ -176,12 +186,13 @@ private slots:
         QVERIFY(!DesignedReports::queryDialogOpen()());
 
         QStringList shown;
-        DesignedReportSinks::installed().preview = [&](TFSDM &, const PageModel &, const QString &title) {
-            shown << title;
-        };
+        DesignedReportSinks::installed().preview
+            = [&](TFSDM &, const PageModel &, const QString &title) { shown << title; };
         QStringList designed;
-        DesignedReportSinks::installed().design = [&](TFSDM &, const QString &path,
-                                                      const QMap<QString, const TDDSet *> &) { designed << path; };
+        DesignedReportSinks::installed().design
+            = [&](TFSDM &, const QString &path, const QMap<QString, const TDDSet *> &) {
+                  designed << path;
+              };
         int asked = 0;
         TFRaporMod::showModal() = [&asked](TFRaporMod &d) {
             ++asked;
@@ -195,19 +206,21 @@ private slots:
         QVERIFY(ReportDesign::starter().save(path, &error));
 
         // the text engine's "designed report of the same name"
-        OutputSinks::installed().designedReport(sdm(), QStringLiteral("F401.FR3"), DataSetTable(rows));
-        QCOMPARE(shown, QStringList{QStringLiteral("F401.FR3")});
+        OutputSinks::installed().designedReport(sdm(), QStringLiteral("F401.FR3"),
+                                                DataSetTable(rows));
+        QCOMPARE(shown, QStringList {QStringLiteral("F401.FR3")});
         QCOMPARE(asked, 1);
 
         // the query dialog's design button: its design in the designer
         TFFilitre::designedReport()(sdm(), QStringLiteral("F401.FR3"), &rows, true);
-        QCOMPARE(designed, QStringList{path});
+        QCOMPARE(designed, QStringList {path});
 
         // a design made on first use from the query dialog
         TFFilitre::designedReport()(sdm(), QStringLiteral("F402.FR3"), &rows, true);
         QVERIFY(QFileInfo::exists(ReportCatalogue(sdm()).designPath(QStringLiteral("F402.FR3"))));
         QCOMPARE(fx().ui.texts(),
-                 QStringList{QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız...")});
+                 QStringList {QStringLiteral(
+                     "Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız...")});
     }
 };
 

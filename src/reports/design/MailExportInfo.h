@@ -15,8 +15,9 @@ struct MailExportInfo
     static QString functionCategory() { return QStringLiteral("Morvani"); }
     static QString functionDescription()
     {
-        return QStringLiteral("Mail ile export etmek için parametreleri belirler. Alıcı Mail Adresi, "
-                              "Konu, Gönderen Mail Adresi, Gönderen Adı");
+        return QStringLiteral(
+            "Mail ile export etmek için parametreleri belirler. Alıcı Mail Adresi, "
+            "Konu, Gönderen Mail Adresi, Gönderen Adı");
     }
 
     static QString notGiven() { return QStringLiteral("."); }

@@ -37,7 +37,8 @@ void designFromQueryDialog(TFSDM &sdm, const QString &designName, TDDSet *rows)
     if (!QFileInfo(path).isFile()) {
         if (!DesignedReports::createStarter(sdm, path))
             return;
-        Messages::ShowMessage(QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız..."));
+        Messages::ShowMessage(
+            QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız..."));
     } else {
         ReportDesign design;
         QString error;
@@ -58,27 +59,28 @@ void designFromQueryDialog(TFSDM &sdm, const QString &designName, TDDSet *rows)
 void install(TFSDM &sdm)
 {
     Q_UNUSED(sdm)
-    DesignedReports::runModeDialog() = [](TFSDM &sdm, const QString &name) {
-        return TFRaporMod::ask(sdm, name);
-    };
+    DesignedReports::runModeDialog()
+        = [](TFSDM &sdm, const QString &name) { return TFRaporMod::ask(sdm, name); };
     DesignedReports::queryDialogOpen() = &queryDialogShown;
 
     // the text report engine's designed output: a design of that name, or a text layout
-    OutputSinks::installed().designedReport = [](TFSDM &sdm, const QString &name, const OutputTable &rows) {
-        const TDDSet *data = rows.dataSet();
-        if (name.endsWith(QLatin1String(".FR3"), Qt::CaseInsensitive)) {
-            DesignedReports::runOneSource(sdm, name, data);
-            return;
-        }
-        DesignedReports::showTextLayout(sdm, name, data);
-    };
+    OutputSinks::installed().designedReport
+        = [](TFSDM &sdm, const QString &name, const OutputTable &rows) {
+              const TDDSet *data = rows.dataSet();
+              if (name.endsWith(QLatin1String(".FR3"), Qt::CaseInsensitive)) {
+                  DesignedReports::runOneSource(sdm, name, data);
+                  return;
+              }
+              DesignedReports::showTextLayout(sdm, name, data);
+          };
 
-    TFFilitre::designedReport() = [](TFSDM &sdm, const QString &designName, TDDSet *rows, bool design) {
-        if (design)
-            designFromQueryDialog(sdm, designName, rows);
-        else
-            DesignedReports::runOneSource(sdm, designName, rows);
-    };
+    TFFilitre::designedReport()
+        = [](TFSDM &sdm, const QString &designName, TDDSet *rows, bool design) {
+              if (design)
+                  designFromQueryDialog(sdm, designName, rows);
+              else
+                  DesignedReports::runOneSource(sdm, designName, rows);
+          };
 }
 
 } // namespace DesignedReportHooks

@@ -26,11 +26,14 @@ TFRaporMod::TFRaporMod(TFSDM &sdm, const QString &reportName, QWidget *parent)
 
     BEkran = addChoice(QStringLiteral("BEkran"), QStringLiteral("&Ekranda Göster"),
                        DesignedReports::ShowOnScreen);
-    BYazdir = addChoice(QStringLiteral("BYazdir"), QStringLiteral("&Yazdır"), DesignedReports::Print);
+    BYazdir
+        = addChoice(QStringLiteral("BYazdir"), QStringLiteral("&Yazdır"), DesignedReports::Print);
     BMail = addChoice(QStringLiteral("BMail"), QStringLiteral("E-&Mail"), DesignedReports::Mail);
-    BDizayn = addChoice(QStringLiteral("BDizayn"), QStringLiteral("&Dizayn"), DesignedReports::Design);
+    BDizayn
+        = addChoice(QStringLiteral("BDizayn"), QStringLiteral("&Dizayn"), DesignedReports::Design);
     BDizayn->setToolTip(reportName);
-    BVazgec = addChoice(QStringLiteral("BVazgec"), QStringLiteral("&Vazgeç"), DesignedReports::Cancel);
+    BVazgec
+        = addChoice(QStringLiteral("BVazgec"), QStringLiteral("&Vazgeç"), DesignedReports::Cancel);
     for (QPushButton *b : {BEkran, BYazdir, BMail, BDizayn, BVazgec})
         choices->addWidget(b);
 
@@ -103,8 +106,9 @@ bool TFRaporMod::updateFromServer()
 
 bool TFRaporMod::uploadToServer()
 {
-    const std::optional<QString> typed = m_sdm.ui().input(
-        QStringLiteral("Zomar"), m_sdm.services().tr(QStringLiteral("ftp upload şifresi")), QString());
+    const std::optional<QString> typed
+        = m_sdm.ui().input(QStringLiteral("Zomar"),
+                           m_sdm.services().tr(QStringLiteral("ftp upload şifresi")), QString());
     if (!typed)
         return false;
     if (!ReportCatalogue(m_sdm).uploadPasswordMatches(*typed)) {
