@@ -60,6 +60,17 @@ void savingFailed(TFSDM &sdm, const QString &fileName)
                      fileName + sdm.services().tr(QStringLiteral(" Tasarımı Kaydedilemedi")));
 }
 
+bool showDesigner(TFSDM &sdm, const QString &path, const QMap<QString, const TDDSet *> &dataSlots)
+{
+    const DesignedReportSinks &sinks = DesignedReportSinks::installed();
+    if (!sinks.design) {
+        Messages::Error(QStringLiteral("Rapor Tasarımcısı Bu Programda Kullanılamıyor"));
+        return false;
+    }
+    sinks.design(sdm, path, dataSlots);
+    return true;
+}
+
 } // namespace
 
 Objects sessionObjects(TFSDM &sdm, const QString &conditions, const QString &title)
@@ -226,13 +237,7 @@ bool openDesigner(TFSDM &sdm, const QString &path, const QMap<QString, const TDD
         Messages::Error(QStringLiteral("Tasarım Degistirme Yetkiniz Sistemde Bulunamadı."));
         return false;
     }
-    const DesignedReportSinks &sinks = DesignedReportSinks::installed();
-    if (!sinks.design) {
-        Messages::Error(QStringLiteral("Rapor Tasarımcısı Bu Programda Kullanılamıyor"));
-        return false;
-    }
-    sinks.design(sdm, path, dataSlots);
-    return true;
+    return showDesigner(sdm, path, dataSlots);
 }
 
 namespace {
@@ -251,13 +256,7 @@ bool createAndDesign(TFSDM &sdm, const QString &path,
     if (ask)
         Messages::ShowMessage(
             QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız..."));
-    const DesignedReportSinks &sinks = DesignedReportSinks::installed();
-    if (!sinks.design) {
-        Messages::Error(QStringLiteral("Rapor Tasarımcısı Bu Programda Kullanılamıyor"));
-        return false;
-    }
-    sinks.design(sdm, path, dataSlots);
-    return true;
+    return showDesigner(sdm, path, dataSlots);
 }
 
 int reportTimeout(TFSDM &sdm)
