@@ -29,6 +29,8 @@ public:
     virtual QVariant value(int row, int column) const = 0;
     // The text a user sees in the cell (display formats applied).
     virtual QString displayText(int row, int column) const = 0;
+    // The data set behind the rows, when there is one (designed reports read it directly).
+    virtual const TDDSet *dataSet() const { return nullptr; }
 };
 
 // The rows of a data set, from `firstRow` to its end (the CSV writer starts at the current row).
@@ -40,6 +42,7 @@ public:
     int rowCount() const override;
     QVariant value(int row, int column) const override;
     QString displayText(int row, int column) const override;
+    const TDDSet *dataSet() const override { return &m_set; }
 
 private:
     const TDDSet &m_set;

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "DesignedReportSinks.h"
+#include "design/MailExportInfo.h"
+
 #include <QMap>
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
+struct PageModel;
 class ReportDesign;
 class TDDSet;
 class TFSDM;
@@ -48,6 +54,30 @@ struct Run
 // starter design), fills it and delivers it. False when nothing was delivered; every refusal
 // and failure has been shown.
 bool produce(TFSDM &sdm, const Run &run);
+// The same with the design already in hand (`run.path` is not read).
+bool deliver(TFSDM &sdm, ReportDesign &design, const Run &run);
+
+// The mail of a prepared report: the recipient the design gave unless ".", else the "EMAIL"
+// field of frDB's current (or first) row when it has one, else empty; the subject given
+// unless ".", else "Morvani " + report name + " Çıktısı"; the text given unless ".".
+ReportMail mailOf(const MailExportInfo &info, const TDDSet *frDB, const QString &reportName);
+// Writes the pages as a PDF into the "Export" folder and hands it to the mail sink. A mail
+// that could not go shows "Mail atmayı denerken hata oluştu." and gives false.
+bool mail(TFSDM &sdm, const PageModel &pages, const MailExportInfo &info, const TDDSet *frDB,
+          const QString &reportName);
+
+// The report a run by name is on (the mail subject's name); set by `run`.
+QString currentReportName();
+
+// The run-mode dialog's answers.
+enum RunMode { ShowOnScreen = 11, Cancel = 12, Design = 13, Print = 14, Mail = 15 };
+// The run-mode dialog for a report name; filled by the report windows. Empty: shown on screen.
+using RunModeDialog = std::function<int(TFSDM &, const QString &reportName)>;
+RunModeDialog &runModeDialog();
+// Is the query dialog open (then a run asks no run mode)? Filled by the report windows.
+std::function<bool()> &queryDialogOpen();
+// Does the session ask the run mode: level 6 and up, not from within the query dialog.
+bool asksRunMode(TFSDM &sdm);
 
 // A design of the designed-report folder run by its name ("UYEKART.FR3") from up to six data
 // sets ("frDB" … "frDB6"; null entries are not given).
@@ -57,14 +87,30 @@ struct Request
     QVector<const TDDSet *> sources;
     bool printWithoutAsking = false; // straight to the printer, no run-mode dialog
     bool mail = false; // through the mail export
+    QString printer; // the printer to print on without the print dialog; empty asks
     QString title; // "Baslik"
     QString conditions; // "Kosullar"
     QString version = QStringLiteral("1.0");
+    // A missing design: ask before creating the starter design (runs from one data set) or
+    // create it and open the designer straight away (runs from several).
+    bool askBeforeCreating = false;
 };
 // The path of a design of the designed-report folder (of the working language).
 QString designPath(TFSDM &sdm, const QString &name);
 bool run(TFSDM &sdm, const Request &request);
 // The same from one data set.
 bool runOneSource(TFSDM &sdm, const QString &name, const TDDSet *data);
+
+// "&Dizayn": the operation password "FR Rapor Tasarım", then the designer on the file.
+// False when refused or when no designer is available (both shown).
+bool openDesigner(TFSDM &sdm, const QString &path, const QMap<QString, const TDDSet *> &dataSlots);
+// The starter design saved as the file; false when it cannot be written (shown).
+bool createStarter(TFSDM &sdm, const QString &path);
+
+// A text layout of the "Tsr" folder shown as a designed report over the rows: converted, saved
+// into the designed-report folder under the name with ".RPR" turned into ".FR3" when that file
+// is not there yet, and previewed.
+bool showTextLayout(TFSDM &sdm, const QString &templateName, const TDDSet *data,
+                    const QString &conditions = {});
 
 } // namespace DesignedReports

@@ -1,8 +1,8 @@
 #include "reports/ReportRunner.h"
 
+#include "reports/ReportCatalogue.h"
 #include "reports/ReportFile.h"
 #include "security/PasswordPrompts.h"
-#include "security/Rights.h"
 #include "session/TFSDM.h"
 
 #include <QFileInfo>
@@ -12,21 +12,21 @@ ReportRunner::ReportRunner(TFSDM &sdm)
 {
 }
 
-ReportRunner::ServerUpdate &ReportRunner::serverUpdate()
+ReportRunner::ServerTransfer &ReportRunner::serverUpdate()
 {
-    static ServerUpdate update;
+    static ServerTransfer update;
     return update;
+}
+
+ReportRunner::ServerTransfer &ReportRunner::serverUpload()
+{
+    static ServerTransfer upload;
+    return upload;
 }
 
 QString ReportRunner::rightsRefusal(const QString &name)
 {
-    if (m_sdm.ConfigRead(QStringLiteral("Raporlar"), QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
-                         QStringLiteral("0"))
-        != QLatin1String("1"))
-        return {};
-    if (Rights(m_sdm.services()).canList(m_sdm.UserG, name))
-        return {};
-    return name + m_sdm.services().tr(QStringLiteral(" raporunu almaya yetkili degilsiniz."));
+    return ReportCatalogue(m_sdm).rightsRefusal(name);
 }
 
 void ReportRunner::refuse(const QString &text)
@@ -36,23 +36,16 @@ void ReportRunner::refuse(const QString &text)
 
 bool ReportRunner::prepare(const QString &name, const QString &version)
 {
-    if (name.trimmed().isEmpty())
+    if (!ReportCatalogue(m_sdm).prepare(ReportCatalogue::Kind::Text, name, version))
         return false;
-    if (serverUpdate())
-        serverUpdate()(m_sdm, name, version);
-    const QString refusal = rightsRefusal(name);
-    if (!refusal.isEmpty()) {
-        refuse(refusal);
-        return false;
-    }
     if (!PasswordPrompts(m_sdm).askOperationPassword(QStringLiteral("Raporlama Şifresi")))
         return false;
     const QString path = ReportFile::locate(m_sdm.context(), name);
     if (!QFileInfo(path).isFile()) {
         const ProgramContext &c = m_sdm.context();
         const QString folder = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-                                   ? QString()
-                                   : c.subFolder(c.reportFolderRpr);
+            ? QString()
+            : c.subFolder(c.reportFolderRpr);
         refuse(folder + name + m_sdm.services().tr(QStringLiteral(" Dosyası Bulunamadı")));
         return false;
     }

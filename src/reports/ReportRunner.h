@@ -5,18 +5,20 @@
 
 class TFSDM;
 
-// The steps before a stored text report opens in the query dialog: the copy from the update
-// server, the list right on the report's name (when reports are limited to it), the
-// operation password "Raporlama Şifresi", and the file itself.
+// The steps before a stored text report opens in the query dialog: the catalogue's
+// preparation (update from the server, the list right on the report's name), the operation
+// password "Raporlama Şifresi", and the file itself.
 class ReportRunner
 {
 public:
     explicit ReportRunner(TFSDM &sdm);
 
-    // Fetches a newer copy of the report (and its design) from the update server; empty
-    // until the update service fills it.
-    using ServerUpdate = std::function<void(TFSDM &, const QString &name, const QString &version)>;
-    static ServerUpdate &serverUpdate();
+    // Transfers with the update server: files relative to the program folder ("FR3/UYEKART.FR3"),
+    // several joined with ";". True when the transfer went through. Empty until the update
+    // service fills them.
+    using ServerTransfer = std::function<bool(TFSDM &, const QString &files)>;
+    static ServerTransfer &serverUpdate();
+    static ServerTransfer &serverUpload();
 
     // True when the report may be opened; a refusal has been shown.
     bool prepare(const QString &name, const QString &version = QStringLiteral("1.0"));

@@ -35,7 +35,7 @@ QStringList fieldList(const ReportDesign &design, const QString &variable)
 
 struct ReportLayout::Segment
 {
-    enum Kind { Literal, Field, Sum, Count, Page, TotalPages, Line, Date, Time };
+    enum Kind { Literal, Field, Sum, Count, Page, TotalPages, Line, Date, Time, MailInfo };
     Kind kind = Literal;
     QString text;
     int slot = -1;
@@ -108,6 +108,7 @@ private:
     QVector<double> m_total, m_page;
     QVector<CompiledBand> m_titles, m_pageHeaders, m_pageFooters, m_summaries;
     QVector<Block> m_blocks;
+    QVector<QVector<QVector<Segment>>> m_mailCalls; // the arguments of each SetMailExportInfo
     double m_y = 0, m_top = 0, m_limit = 0, m_left = 0, m_bodyTop = 0;
     int m_line = 0;
     bool m_hasTotalPages = false;
@@ -115,6 +116,7 @@ private:
     int slotIndex(const QString &name);
     void problem(const QString &text);
     Segment compileExpression(const QString &e);
+    bool compileMailInfo(const QString &e, Segment &into);
     QVector<Segment> compileText(const QString &text);
     CompiledBand compileBand(const ReportBand &b);
     QString evaluate(const QVector<Segment> &segments, const QString &format,
@@ -179,6 +181,8 @@ ReportLayout::Segment ReportLayout::Run::compileExpression(const QString &raw)
         s.kind = Segment::Time;
         return s;
     }
+    if (compileMailInfo(e, s))
+        return s;
 
     auto resolveField = [&](const QString &ref, Segment &into) {
         const QRegularExpressionMatch m = fieldRef.match(ref.trimmed());
@@ -234,6 +238,69 @@ ReportLayout::Segment ReportLayout::Run::compileExpression(const QString &raw)
         problem(QStringLiteral("Okunamayan ifade: %1").arg(e));
     }
     return s;
+}
+
+// "SetMailExportInfo(a,b,c,d)": recipient, subject, sender address and message text of the
+// mail export; each argument a quoted text, a field ("<frDB."EMAIL">") or a variable. It
+// prints nothing.
+bool ReportLayout::Run::compileMailInfo(const QString &e, Segment &into)
+{
+    static const QRegularExpression call(QStringLiteral("^SetMailExportInfo\\s*\\((.*)\\)$"),
+                                         QRegularExpression::CaseInsensitiveOption
+                                             | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = call.match(e);
+    if (!m.hasMatch())
+        return false;
+    // split at the commas outside quotes and field brackets
+    const QString args = m.captured(1);
+    QStringList parts;
+    QString part;
+    QChar quote;
+    int depth = 0;
+    for (const QChar c : args) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('<') || c == QLatin1Char('(') || c == QLatin1Char('[')) {
+            ++depth;
+        } else if (c == QLatin1Char('>') || c == QLatin1Char(')') || c == QLatin1Char(']')) {
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            parts << part;
+            part.clear();
+            continue;
+        }
+        part += c;
+    }
+    parts << part;
+    if (parts.size() != 4) {
+        problem(QStringLiteral("Okunamayan ifade: %1").arg(e));
+        return true;
+    }
+    QVector<QVector<Segment>> compiled;
+    for (const QString &raw : parts) {
+        const QString a = raw.trimmed();
+        QVector<Segment> arg;
+        const bool quoted = a.size() >= 2 && a.back() == a.front()
+                            && (a.front() == QLatin1Char('\'') || a.front() == QLatin1Char('"'));
+        if (quoted) {
+            Segment lit;
+            const QString twice = QString(2, a.front());
+            lit.text = a.mid(1, a.size() - 2).replace(twice, QString(a.front()));
+            arg << lit;
+        } else if (a.startsWith(QLatin1Char('[')) && a.endsWith(QLatin1Char(']'))) {
+            arg = compileText(a);
+        } else if (!a.isEmpty()) {
+            arg << compileExpression(a);
+        }
+        compiled << arg;
+    }
+    into.kind = Segment::MailInfo;
+    into.aggregate = m_mailCalls.size();
+    m_mailCalls << compiled;
+    return true;
 }
 
 QVector<ReportLayout::Segment> ReportLayout::Run::compileText(const QString &text)
@@ -341,6 +408,15 @@ QString ReportLayout::Run::evaluate(const QVector<Segment> &segments, const QStr
         case Segment::Time:
             out += QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
             break;
+        case Segment::MailInfo: {
+            const QVector<QVector<Segment>> &args = m_mailCalls.at(s.aggregate);
+            MailExportInfo &mail = L.m_mail;
+            mail.recipient = evaluate(args.at(0), {}, acc);
+            mail.subject = evaluate(args.at(1), {}, acc);
+            mail.fromAddress = evaluate(args.at(2), {}, acc);
+            mail.body = evaluate(args.at(3), {}, acc);
+            break;
+        }
         }
     }
     return out;
@@ -667,6 +743,7 @@ void ReportLayout::setValue(const QString &name, const QString &value)
 PageModel ReportLayout::run()
 {
     m_problems.clear();
+    m_mail.reset();
     Run run(*this);
     return run.go();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MailExportInfo.h"
 #include "ReportDesign.h"
 #include "ReportPageModel.h"
 
@@ -27,6 +28,8 @@ public:
     PageModel run();
     // Expressions the run could not read (shown empty).
     QStringList problems() const { return m_problems; }
+    // What the design's "SetMailExportInfo" calls set during the last run ("." when none).
+    MailExportInfo mailExportInfo() const { return m_mail; }
 
     // The link of the detail bands: the master and detail field names ("A;B").
     static QStringList masterFields(const ReportDesign &design);
@@ -45,4 +48,5 @@ private:
     QHash<QString, const TDDSet *> m_slots; // slot name in lower case
     QHash<QString, QString> m_values; // upper case name
     QStringList m_problems;
+    MailExportInfo m_mail;
 };
