@@ -156,6 +156,7 @@ private slots:
         TFRaporSec::showModal() = [](TFRaporSec &w) { return w.exec(); };
         TFRaporSec::printers() = [] { return PrinterList::fromSystem(); };
         DesignedReportSinks::installed() = DesignedReportSinks();
+        ReportChooser::folderDownload() = nullptr;
         m_fx.reset();
     }
 
@@ -320,6 +321,43 @@ private slots:
                  QStringLiteral("AHMET CAN"));
         QVERIFY(form.isVisible());
         QVERIFY(!form.KaydettenSonraKapatma);
+    }
+
+    // Maintenance from the window keeps the list current: a copy and a renamed file are
+    // chosen, a deleted one leaves the list, files the update service brings appear.
+    void maintenanceKeepsTheListCurrent()
+    {
+        fx().context.sessionLevel = 5;
+        saveDesign(QStringLiteral("A.FR3"));
+        saveDesign(QStringLiteral("B.FR3"));
+        ReportChooser::folderDownload() = [this](TFSDM &, const QString &name) {
+            saveDesign(QStringLiteral("C.FR3"));
+            return name == QLatin1String("RPRTSR/FTestListe");
+        };
+        TFTestListe form(fx().sdm());
+        openForm(form);
+        TFRaporSec w(form, &form);
+        auto files = [&w] {
+            QStringList out;
+            for (int i = 0; i < w.FileList->count(); ++i)
+                out << w.FileList->item(i)->text();
+            return out;
+        };
+        w.BKopyala->click();
+        QCOMPARE(w.selectedFile(), QStringLiteral("A.FR3 Kopya 1"));
+        fx().ui.inputAnswers << QStringLiteral("D.FR3");
+        w.BAdDegistir->click();
+        QCOMPARE(w.selectedFile(), QStringLiteral("D.FR3"));
+        QCOMPARE(files(), (QStringList{QStringLiteral("A.FR3"), QStringLiteral("B.FR3"), QStringLiteral("D.FR3")}));
+        w.FileList->setCurrentRow(0);
+        fx().ui.confirmAnswers << true;
+        w.BSil->click();
+        QCOMPARE(files(), (QStringList{QStringLiteral("B.FR3"), QStringLiteral("D.FR3")}));
+        QCOMPARE(w.selectedFile(), QStringLiteral("B.FR3"));
+        QVERIFY(QFileInfo::exists(folder() + QStringLiteral("SIL/A.FR3 Sil-1")));
+        w.BGuncelle->click();
+        QCOMPARE(files(), (QStringList{QStringLiteral("B.FR3"), QStringLiteral("C.FR3"), QStringLiteral("D.FR3")}));
+        QCOMPARE(w.selectedFile(), QStringLiteral("B.FR3"));
     }
 
     // "Yeni Rapor": the designer on an empty design saved into the folder under the given name.
