@@ -1,5 +1,7 @@
 #include "reports/ReportChooser.h"
 
+#include "security/PasswordHash.h"
+#include "security/PasswordPrompts.h"
 #include "session/TFSDM.h"
 
 #include <QDir>
@@ -134,34 +136,25 @@ void ReportChooser::rememberPrinter(const QString &fileName, const QString &prin
     m_sdm.TerminalConfigWrite(QStringLiteral("StdPrinter"), printerKey(fileName), printer);
 }
 
-ReportChooser::FolderDownload &ReportChooser::folderDownload()
+ReportChooser::Transfer &ReportChooser::folderDownload()
 {
-    static FolderDownload hook;
+    static Transfer hook;
     return hook;
 }
 
-ReportChooser::Upload &ReportChooser::upload()
+ReportChooser::Transfer &ReportChooser::upload()
 {
-    static Upload hook;
+    static Transfer hook;
     return hook;
 }
 
-bool ReportChooser::uploadAllowed()
+bool ReportChooser::uploadPasswordMatches(const QString &typed) const
 {
-    const QString password = m_sdm.ConfigRead(QStringLiteral("ftp"), QStringLiteral("Upload Sifresi"), QString());
-    // no built-in code: without a configured password nobody uploads
-    if (password.isEmpty()) {
-        m_sdm.ui().message(UiSeam::Kind::Warning, tr(QStringLiteral("Upload Şifresi Tanımlanmamış")));
+    const QString stored = m_sdm.ConfigRead(QStringLiteral("Sistem"), QString::fromUtf8(UploadPasswordKey), QString());
+    // no built-in code: without a password set nobody uploads
+    if (stored.trimmed().isEmpty())
         return false;
-    }
-    const auto answer = m_sdm.ui().input(QStringLiteral("Zomar"), QStringLiteral("ftp upload şifresi"), QString());
-    if (!answer)
-        return false;
-    if (*answer != password) {
-        m_sdm.ui().message(UiSeam::Kind::Warning, tr(QStringLiteral("Şifre Hatalı")));
-        return false;
-    }
-    return true;
+    return PasswordHash::checkSetting(typed, stored, PasswordPrompts::passphrase(m_sdm.connection())).matches;
 }
 
 bool ReportChooser::update()
@@ -182,7 +175,16 @@ bool ReportChooser::uploadFile(const QString &fileName)
         m_sdm.ui().message(UiSeam::Kind::Warning, tr(QStringLiteral("Rapor yükleme servisi bu programda kullanılamıyor")));
         return false;
     }
-    if (!uploadAllowed())
+    if (m_sdm.ConfigRead(QStringLiteral("Sistem"), QString::fromUtf8(UploadPasswordKey), QString()).trimmed().isEmpty()) {
+        m_sdm.ui().message(UiSeam::Kind::Warning, tr(QStringLiteral("Upload Şifresi Tanımlanmamış")));
         return false;
-    return upload()(m_sdm, m_folderName + QLatin1Char('/') + fileName, filePath(fileName));
+    }
+    const auto typed = m_sdm.ui().input(QStringLiteral("Zomar"), QStringLiteral("ftp upload şifresi"), QString());
+    if (!typed)
+        return false;
+    if (!uploadPasswordMatches(*typed)) {
+        m_sdm.ui().message(UiSeam::Kind::Warning, tr(QStringLiteral("Şifre Hatalı")));
+        return false;
+    }
+    return upload()(m_sdm, m_folderName + QLatin1Char('/') + fileName);
 }

@@ -43,18 +43,18 @@ public:
     QString rememberedPrinter(const QString &fileName);
     void rememberPrinter(const QString &fileName, const QString &printer);
 
-    // Update service: downloads the folder's files from the update server; empty until the
-    // update service fills it. Returns false when nothing could be fetched (already shown).
-    using FolderDownload = std::function<bool(TFSDM &, const QString &folderName)>;
-    static FolderDownload &folderDownload();
-    // Uploads one file ("RPRTSR/<form>/<file>") to the update server; empty until filled.
-    using Upload = std::function<bool(TFSDM &, const QString &relativePath, const QString &localPath)>;
-    static Upload &upload();
-    // Asks "ftp upload şifresi" and compares it with the configured upload password
-    // ("ftp"/"Upload Sifresi"); with none configured every entry is refused.
-    bool uploadAllowed();
-    // Download the folder / upload a file through the hooks, after the checks; false when not
-    // done (the reason shown).
+    // Transfers with the update server, paths relative to the program folder: the folder
+    // ("RPRTSR/<form>") to download, the file ("RPRTSR/<form>/<file>") to upload. Empty until
+    // the update service fills them; true when the transfer went (a failure has been shown).
+    using Transfer = std::function<bool(TFSDM &, const QString &files)>;
+    static Transfer &folderDownload();
+    static Transfer &upload();
+    // Does the typed text match the upload password ("Sistem"/"Ftp Upload Şifresi", stored like
+    // the operation passwords)? Nothing matches while it is not set.
+    bool uploadPasswordMatches(const QString &typed) const;
+    static constexpr const char *UploadPasswordKey = "Ftp Upload Şifresi";
+    // Download the folder / upload a file through the hooks, after the checks (the upload asks
+    // "ftp upload şifresi"); false when not done (the reason shown).
     bool update();
     bool uploadFile(const QString &fileName);
 

@@ -2,6 +2,7 @@
 
 #include "core/SqlDialect.h"
 #include "reports/ReportChooser.h"
+#include "security/PasswordHash.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,8 +219,8 @@ private slots:
             calls << QStringLiteral("down ") + f;
             return true;
         };
-        ReportChooser::upload() = [&](TFSDM &, const QString &rel, const QString &local) {
-            calls << QStringLiteral("up ") + rel + QLatin1Char('|') + local;
+        ReportChooser::upload() = [&](TFSDM &, const QString &f) {
+            calls << QStringLiteral("up ") + f;
             return true;
         };
         QVERIFY(chooser.update());
@@ -227,7 +228,8 @@ private slots:
         QVERIFY(fx().ui.questions.isEmpty());
         QCOMPARE(fx().ui.texts(), QStringList{QStringLiteral("Upload Şifresi Tanımlanmamış")});
 
-        fx().sdm().ConfigWrite(QStringLiteral("ftp"), QStringLiteral("Upload Sifresi"), QStringLiteral("4821"));
+        // stored as the operation passwords are
+        fx().sdm().ConfigWrite(QStringLiteral("Sistem"), QStringLiteral("Ftp Upload Şifresi"), PasswordHash::hash(QStringLiteral("4821")));
         fx().ui.clear();
         fx().ui.inputAnswers << QStringLiteral("1111") << QStringLiteral("4821");
         QVERIFY(!chooser.uploadFile(QStringLiteral("Liste.FR3")));
@@ -235,9 +237,7 @@ private slots:
         QVERIFY(chooser.uploadFile(QStringLiteral("Liste.FR3")));
         QCOMPARE(fx().ui.questions,
                  (QStringList{QStringLiteral("Zomar|ftp upload şifresi"), QStringLiteral("Zomar|ftp upload şifresi")}));
-        QCOMPARE(calls, (QStringList{QStringLiteral("down RPRTSR/FUyeListe"),
-                                     QStringLiteral("up RPRTSR/FUyeListe/Liste.FR3|") + folder()
-                                         + QStringLiteral("Liste.FR3")}));
+        QCOMPARE(calls, (QStringList{QStringLiteral("down RPRTSR/FUyeListe"), QStringLiteral("up RPRTSR/FUyeListe/Liste.FR3")}));
     }
 };
 
