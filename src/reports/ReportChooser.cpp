@@ -51,7 +51,8 @@ QString ReportChooser::nameRefusal(const QString &fileName, const QString &newNa
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return tr(QStringLiteral("Dosya adında dizin ayracı olamaz"));
     // another entry of that name, letter case aside (the program finds files that way)
-    const QStringList entries = QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList entries
+        = QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString &e : entries) {
         if (e.compare(name, Qt::CaseInsensitive) == 0 && e != fileName)
             return name + tr(QStringLiteral(" Dosyası Zaten Var"));
@@ -63,7 +64,8 @@ QString ReportChooser::rename(const QString &fileName)
 {
     if (fileName.isEmpty())
         return {};
-    const auto answer = m_sdm.ui().input(QStringLiteral("Zomar"), tr(QStringLiteral("Yeni adı")), fileName);
+    const auto answer
+        = m_sdm.ui().input(QStringLiteral("Zomar"), tr(QStringLiteral("Yeni adı")), fileName);
     if (!answer || answer->trimmed() == fileName)
         return {};
     const QString refusal = nameRefusal(fileName, *answer);
@@ -73,7 +75,9 @@ QString ReportChooser::rename(const QString &fileName)
     }
     const QString newName = answer->trimmed();
     if (!QFile::rename(filePath(fileName), filePath(newName))) {
-        m_sdm.ui().message(UiSeam::Kind::Error, filePath(fileName) + tr(QStringLiteral(" Dosyasının Adı Değiştirilemedi")));
+        m_sdm.ui().message(UiSeam::Kind::Error,
+                           filePath(fileName)
+                               + tr(QStringLiteral(" Dosyasının Adı Değiştirilemedi")));
         return {};
     }
     return newName;
@@ -84,7 +88,8 @@ QString ReportChooser::remove(const QString &fileName)
     if (fileName.isEmpty())
         return {};
     const QString path = filePath(fileName);
-    if (!m_sdm.ui().confirm(path + tr(QStringLiteral(" Silinecektir; Emin misiniz?")), UiSeam::Default::No))
+    if (!m_sdm.ui().confirm(path + tr(QStringLiteral(" Silinecektir; Emin misiniz?")),
+                            UiSeam::Default::No))
         return {};
     const QString bin = m_sdm.context().subFolder(m_folderName + QStringLiteral("/SIL"));
     const QString target = firstFree(bin + fileName, QStringLiteral(" Sil-"));
@@ -110,7 +115,8 @@ QString ReportChooser::copy(const QString &fileName)
 
 bool ReportChooser::printerPerFile()
 {
-    m_perFile = m_sdm.ConfigRead(QStringLiteral("Rapor Seç"), QStringLiteral("Form Adı bazinda Yazici Sabitlensin"),
+    m_perFile = m_sdm.ConfigRead(QStringLiteral("Rapor Seç"),
+                                 QStringLiteral("Form Adı bazinda Yazici Sabitlensin"),
                                  QStringLiteral("0"))
         == QLatin1String("1");
     return m_perFile;
@@ -122,8 +128,8 @@ QString ReportChooser::printerKey(const QString &fileName) const
     if (!m_perFile)
         return computer + QStringLiteral(" Std Yazıcı");
     // program-relative, so that the keys hold when the program folder moves
-    return computer + QLatin1Char(' ') + m_folderName + QLatin1Char(' ') + m_folderName + QLatin1Char('/')
-        + fileName + QStringLiteral(" Std Yazıcı");
+    return computer + QLatin1Char(' ') + m_folderName + QLatin1Char(' ') + m_folderName
+        + QLatin1Char('/') + fileName + QStringLiteral(" Std Yazıcı");
 }
 
 QString ReportChooser::rememberedPrinter(const QString &fileName)
@@ -150,17 +156,22 @@ ReportChooser::Transfer &ReportChooser::upload()
 
 bool ReportChooser::uploadPasswordMatches(const QString &typed) const
 {
-    const QString stored = m_sdm.ConfigRead(QStringLiteral("Sistem"), QString::fromUtf8(UploadPasswordKey), QString());
+    const QString stored = m_sdm.ConfigRead(QStringLiteral("Sistem"),
+                                            QString::fromUtf8(UploadPasswordKey), QString());
     // no built-in code: without a password set nobody uploads
     if (stored.trimmed().isEmpty())
         return false;
-    return PasswordHash::checkSetting(typed, stored, PasswordPrompts::passphrase(m_sdm.connection())).matches;
+    return PasswordHash::checkSetting(typed, stored,
+                                      PasswordPrompts::passphrase(m_sdm.connection()))
+        .matches;
 }
 
 bool ReportChooser::update()
 {
     if (!folderDownload()) {
-        m_sdm.ui().message(UiSeam::Kind::Warning, tr(QStringLiteral("Rapor güncelleme servisi bu programda kullanılamıyor")));
+        m_sdm.ui().message(
+            UiSeam::Kind::Warning,
+            tr(QStringLiteral("Rapor güncelleme servisi bu programda kullanılamıyor")));
         return false;
     }
     folder();
@@ -172,14 +183,19 @@ bool ReportChooser::uploadFile(const QString &fileName)
     if (fileName.isEmpty())
         return false;
     if (!upload()) {
-        m_sdm.ui().message(UiSeam::Kind::Warning, tr(QStringLiteral("Rapor yükleme servisi bu programda kullanılamıyor")));
+        m_sdm.ui().message(UiSeam::Kind::Warning,
+                           tr(QStringLiteral("Rapor yükleme servisi bu programda kullanılamıyor")));
         return false;
     }
-    if (m_sdm.ConfigRead(QStringLiteral("Sistem"), QString::fromUtf8(UploadPasswordKey), QString()).trimmed().isEmpty()) {
-        m_sdm.ui().message(UiSeam::Kind::Warning, tr(QStringLiteral("Upload Şifresi Tanımlanmamış")));
+    if (m_sdm.ConfigRead(QStringLiteral("Sistem"), QString::fromUtf8(UploadPasswordKey), QString())
+            .trimmed()
+            .isEmpty()) {
+        m_sdm.ui().message(UiSeam::Kind::Warning,
+                           tr(QStringLiteral("Upload Şifresi Tanımlanmamış")));
         return false;
     }
-    const auto typed = m_sdm.ui().input(QStringLiteral("Zomar"), QStringLiteral("ftp upload şifresi"), QString());
+    const auto typed = m_sdm.ui().input(QStringLiteral("Zomar"),
+                                        QStringLiteral("ftp upload şifresi"), QString());
     if (!typed)
         return false;
     if (!uploadPasswordMatches(*typed)) {

@@ -58,7 +58,7 @@ private slots:
         write(folder() + QStringLiteral("b.FR3"));
         write(folder() + QStringLiteral("A.FR3"));
         write(folder() + QStringLiteral("SIL/A.FR3 Sil-1"));
-        QCOMPARE(chooser.files(), (QStringList{QStringLiteral("A.FR3"), QStringLiteral("b.FR3")}));
+        QCOMPARE(chooser.files(), (QStringList {QStringLiteral("A.FR3"), QStringLiteral("b.FR3")}));
         QCOMPARE(chooser.folderName(), QStringLiteral("RPRTSR/FUyeListe"));
     }
 
@@ -72,12 +72,15 @@ private slots:
         fx().ui.confirmAnswers << false;
         QVERIFY(chooser.remove(QStringLiteral("Fatura.FR3")).isEmpty());
         QVERIFY(QFileInfo::exists(path));
-        QCOMPARE(fx().ui.destructiveQuestions, QStringList{path + QStringLiteral(" Silinecektir; Emin misiniz?")});
+        QCOMPARE(fx().ui.destructiveQuestions,
+                 QStringList {path + QStringLiteral(" Silinecektir; Emin misiniz?")});
 
         fx().ui.confirmAnswers << true << true;
-        QCOMPARE(chooser.remove(QStringLiteral("Fatura.FR3")), folder() + QStringLiteral("SIL/Fatura.FR3 Sil-1"));
+        QCOMPARE(chooser.remove(QStringLiteral("Fatura.FR3")),
+                 folder() + QStringLiteral("SIL/Fatura.FR3 Sil-1"));
         write(path, "second");
-        QCOMPARE(chooser.remove(QStringLiteral("Fatura.FR3")), folder() + QStringLiteral("SIL/Fatura.FR3 Sil-2"));
+        QCOMPARE(chooser.remove(QStringLiteral("Fatura.FR3")),
+                 folder() + QStringLiteral("SIL/Fatura.FR3 Sil-2"));
         QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(read(folder() + QStringLiteral("SIL/Fatura.FR3 Sil-1")), QByteArray("first"));
         QCOMPARE(read(folder() + QStringLiteral("SIL/Fatura.FR3 Sil-2")), QByteArray("second"));
@@ -90,16 +93,21 @@ private slots:
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QStringList>("taken");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("copy, none") << QStringLiteral(" Kopya ") << QStringList{} << QStringLiteral("R.FR3 Kopya 1");
-        QTest::newRow("copy, 1 taken") << QStringLiteral(" Kopya ") << QStringList{QStringLiteral("R.FR3 Kopya 1")}
-                                       << QStringLiteral("R.FR3 Kopya 2");
-        QTest::newRow("copy, gap") << QStringLiteral(" Kopya ")
-                                   << QStringList{QStringLiteral("R.FR3 Kopya 2"), QStringLiteral("R.FR3 Kopya 3")}
-                                   << QStringLiteral("R.FR3 Kopya 1");
-        QTest::newRow("delete, other separator") << QStringLiteral(" Sil-") << QStringList{QStringLiteral("R.FR3 Kopya 1")}
-                                                 << QStringLiteral("R.FR3 Sil-1");
+        QTest::newRow("copy, none")
+            << QStringLiteral(" Kopya ") << QStringList {} << QStringLiteral("R.FR3 Kopya 1");
+        QTest::newRow("copy, 1 taken")
+            << QStringLiteral(" Kopya ") << QStringList {QStringLiteral("R.FR3 Kopya 1")}
+            << QStringLiteral("R.FR3 Kopya 2");
+        QTest::newRow("copy, gap")
+            << QStringLiteral(" Kopya ")
+            << QStringList {QStringLiteral("R.FR3 Kopya 2"), QStringLiteral("R.FR3 Kopya 3")}
+            << QStringLiteral("R.FR3 Kopya 1");
+        QTest::newRow("delete, other separator")
+            << QStringLiteral(" Sil-") << QStringList {QStringLiteral("R.FR3 Kopya 1")}
+            << QStringLiteral("R.FR3 Sil-1");
         QTest::newRow("delete, 1 and 2 taken")
-            << QStringLiteral(" Sil-") << QStringList{QStringLiteral("R.FR3 Sil-1"), QStringLiteral("R.FR3 Sil-2")}
+            << QStringLiteral(" Sil-")
+            << QStringList {QStringLiteral("R.FR3 Sil-1"), QStringLiteral("R.FR3 Sil-2")}
             << QStringLiteral("R.FR3 Sil-3");
     }
     void firstFreeNumber()
@@ -109,7 +117,8 @@ private slots:
         QFETCH(QString, expected);
         for (const QString &t : taken)
             write(folder() + t);
-        QCOMPARE(ReportChooser::firstFree(folder() + QStringLiteral("R.FR3"), separator), folder() + expected);
+        QCOMPARE(ReportChooser::firstFree(folder() + QStringLiteral("R.FR3"), separator),
+                 folder() + expected);
     }
 
     // "K&opyala": beside itself as " Kopya 1", then " Kopya 2", with the same content.
@@ -131,11 +140,16 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::newRow("empty") << QStringLiteral("  ") << QStringLiteral("Dosya adı boş olamaz");
         QTest::newRow("dots") << QStringLiteral("..") << QStringLiteral("Dosya adı boş olamaz");
-        QTest::newRow("slash") << QStringLiteral("../Dis.FR3") << QStringLiteral("Dosya adında dizin ayracı olamaz");
-        QTest::newRow("backslash") << QStringLiteral("SIL\\B.FR3") << QStringLiteral("Dosya adında dizin ayracı olamaz");
-        QTest::newRow("exists") << QStringLiteral("Diger.FR3") << QStringLiteral("Diger.FR3 Dosyası Zaten Var");
-        QTest::newRow("exists, other case") << QStringLiteral("DIGER.fr3") << QStringLiteral("DIGER.fr3 Dosyası Zaten Var");
-        QTest::newRow("the bin") << QStringLiteral("sil") << QStringLiteral("sil Dosyası Zaten Var");
+        QTest::newRow("slash") << QStringLiteral("../Dis.FR3")
+                               << QStringLiteral("Dosya adında dizin ayracı olamaz");
+        QTest::newRow("backslash")
+            << QStringLiteral("SIL\\B.FR3") << QStringLiteral("Dosya adında dizin ayracı olamaz");
+        QTest::newRow("exists") << QStringLiteral("Diger.FR3")
+                                << QStringLiteral("Diger.FR3 Dosyası Zaten Var");
+        QTest::newRow("exists, other case")
+            << QStringLiteral("DIGER.fr3") << QStringLiteral("DIGER.fr3 Dosyası Zaten Var");
+        QTest::newRow("the bin") << QStringLiteral("sil")
+                                 << QStringLiteral("sil Dosyası Zaten Var");
     }
     void renameRefusals()
     {
@@ -147,8 +161,8 @@ private slots:
         QDir().mkpath(folder() + QStringLiteral("SIL"));
         fx().ui.inputAnswers << answer;
         QVERIFY(chooser.rename(QStringLiteral("Liste.FR3")).isEmpty());
-        QCOMPARE(fx().ui.questions, QStringList{QStringLiteral("Zomar|Yeni adı")});
-        QCOMPARE(fx().ui.texts(), QStringList{refusal});
+        QCOMPARE(fx().ui.questions, QStringList {QStringLiteral("Zomar|Yeni adı")});
+        QCOMPARE(fx().ui.texts(), QStringList {refusal});
         QCOMPARE(read(folder() + QStringLiteral("Liste.FR3")), QByteArray("liste"));
         QCOMPARE(read(folder() + QStringLiteral("Diger.FR3")), QByteArray("diger"));
     }
@@ -158,11 +172,12 @@ private slots:
     {
         ReportChooser chooser(fx().sdm(), QStringLiteral("FUyeListe"));
         write(folder() + QStringLiteral("Liste.FR3"), "liste");
-        fx().ui.inputAnswers << std::nullopt << QStringLiteral("Liste.FR3") << QStringLiteral(" Yeni Liste.FR3 ");
+        fx().ui.inputAnswers << std::nullopt << QStringLiteral("Liste.FR3")
+                             << QStringLiteral(" Yeni Liste.FR3 ");
         QVERIFY(chooser.rename(QStringLiteral("Liste.FR3")).isEmpty());
         QVERIFY(chooser.rename(QStringLiteral("Liste.FR3")).isEmpty());
         QCOMPARE(chooser.rename(QStringLiteral("Liste.FR3")), QStringLiteral("Yeni Liste.FR3"));
-        QCOMPARE(chooser.files(), QStringList{QStringLiteral("Yeni Liste.FR3")});
+        QCOMPARE(chooser.files(), QStringList {QStringLiteral("Yeni Liste.FR3")});
         QCOMPARE(read(folder() + QStringLiteral("Yeni Liste.FR3")), QByteArray("liste"));
         QVERIFY(fx().ui.messages.isEmpty());
     }
@@ -174,8 +189,8 @@ private slots:
         QTest::addColumn<QString>("perFile");
         QTest::addColumn<QString>("key");
         QTest::newRow("per computer") << QStringLiteral("0") << QStringLiteral("MASA1 Std Yazıcı");
-        QTest::newRow("per file") << QStringLiteral("1")
-                                  << QStringLiteral("MASA1 RPRTSR/FUyeListe RPRTSR/FUyeListe/Fiş.FR3 Std Yazıcı");
+        QTest::newRow("per file") << QStringLiteral(
+            "1") << QStringLiteral("MASA1 RPRTSR/FUyeListe RPRTSR/FUyeListe/Fiş.FR3 Std Yazıcı");
     }
     void printerKeys()
     {
@@ -183,24 +198,29 @@ private slots:
         QFETCH(QString, key);
         ReportChooser chooser(fx().sdm(), QStringLiteral("FUyeListe"));
         QCOMPARE(chooser.printerPerFile(), false); // the default, written on first read
-        QCOMPARE(fx().scalar(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Rapor Seç' AND "
-                                            "KEYNAME='Form Adı bazinda Yazici Sabitlensin'"))
+        QCOMPARE(fx().scalar(QStringLiteral(
+                                 "SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Rapor Seç' AND "
+                                 "KEYNAME='Form Adı bazinda Yazici Sabitlensin'"))
                      .toString(),
                  QStringLiteral("0"));
-        fx().sdm().ConfigWrite(QStringLiteral("Rapor Seç"), QStringLiteral("Form Adı bazinda Yazici Sabitlensin"), perFile);
+        fx().sdm().ConfigWrite(QStringLiteral("Rapor Seç"),
+                               QStringLiteral("Form Adı bazinda Yazici Sabitlensin"), perFile);
         QCOMPARE(chooser.printerPerFile(), perFile == QLatin1String("1"));
         QCOMPARE(chooser.printerKey(QStringLiteral("Fiş.FR3")), key);
         QVERIFY(chooser.rememberedPrinter(QStringLiteral("Fiş.FR3")).isEmpty());
 
         chooser.rememberPrinter(QStringLiteral("Fiş.FR3"), QStringLiteral("Mutfak Yazıcısı"));
         fx().sdm().ConfigCacheClear();
-        QCOMPARE(chooser.rememberedPrinter(QStringLiteral("Fiş.FR3")), QStringLiteral("Mutfak Yazıcısı"));
-        QCOMPARE(fx().scalar(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='MASA1-StdPrinter' AND KEYNAME=%1")
+        QCOMPARE(chooser.rememberedPrinter(QStringLiteral("Fiş.FR3")),
+                 QStringLiteral("Mutfak Yazıcısı"));
+        QCOMPARE(fx().scalar(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE "
+                                            "SECTIONSTR='MASA1-StdPrinter' AND KEYNAME=%1")
                                  .arg(SqlDialect::quote(key)))
                      .toString(),
                  QStringLiteral("Mutfak Yazıcısı"));
         // another file shares the printer only when printers are kept per computer
-        QCOMPARE(chooser.rememberedPrinter(QStringLiteral("Diger.FR3")).isEmpty(), perFile == QLatin1String("1"));
+        QCOMPARE(chooser.rememberedPrinter(QStringLiteral("Diger.FR3")).isEmpty(),
+                 perFile == QLatin1String("1"));
     }
 
     // "Güncelle" and "&Upload" without their service say so; the upload needs the configured
@@ -226,18 +246,22 @@ private slots:
         QVERIFY(chooser.update());
         QVERIFY(!chooser.uploadFile(QStringLiteral("Liste.FR3")));
         QVERIFY(fx().ui.questions.isEmpty());
-        QCOMPARE(fx().ui.texts(), QStringList{QStringLiteral("Upload Şifresi Tanımlanmamış")});
+        QCOMPARE(fx().ui.texts(), QStringList {QStringLiteral("Upload Şifresi Tanımlanmamış")});
 
         // stored as the operation passwords are
-        fx().sdm().ConfigWrite(QStringLiteral("Sistem"), QStringLiteral("Ftp Upload Şifresi"), PasswordHash::hash(QStringLiteral("4821")));
+        fx().sdm().ConfigWrite(QStringLiteral("Sistem"), QStringLiteral("Ftp Upload Şifresi"),
+                               PasswordHash::hash(QStringLiteral("4821")));
         fx().ui.clear();
         fx().ui.inputAnswers << QStringLiteral("1111") << QStringLiteral("4821");
         QVERIFY(!chooser.uploadFile(QStringLiteral("Liste.FR3")));
-        QCOMPARE(fx().ui.texts(), QStringList{QStringLiteral("Şifre Hatalı")});
+        QCOMPARE(fx().ui.texts(), QStringList {QStringLiteral("Şifre Hatalı")});
         QVERIFY(chooser.uploadFile(QStringLiteral("Liste.FR3")));
         QCOMPARE(fx().ui.questions,
-                 (QStringList{QStringLiteral("Zomar|ftp upload şifresi"), QStringLiteral("Zomar|ftp upload şifresi")}));
-        QCOMPARE(calls, (QStringList{QStringLiteral("down RPRTSR/FUyeListe"), QStringLiteral("up RPRTSR/FUyeListe/Liste.FR3")}));
+                 (QStringList {QStringLiteral("Zomar|ftp upload şifresi"),
+                               QStringLiteral("Zomar|ftp upload şifresi")}));
+        QCOMPARE(calls,
+                 (QStringList {QStringLiteral("down RPRTSR/FUyeListe"),
+                               QStringLiteral("up RPRTSR/FUyeListe/Liste.FR3")}));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "TestFixture.h"
 
 #include "core/DDSet.h"
+#include "core/EException.h"
 #include "core/SqlDialect.h"
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/TFStdDev.h"
@@ -141,14 +142,16 @@ private slots:
         fx().exec(QStringLiteral("INSERT INTO UYEISLEM (UYEID,ISLEM) VALUES (3,'SAUNA')"));
         TFRaporSec::install();
         TFRaporSec::printers() = [] {
-            return PrinterList::from({QStringLiteral("Ofis"), QStringLiteral("Mutfak")}, QStringLiteral("Ofis"));
+            return PrinterList::from({QStringLiteral("Ofis"), QStringLiteral("Mutfak")},
+                                     QStringLiteral("Ofis"));
         };
         m_previews.clear();
         m_titles.clear();
-        DesignedReportSinks::installed().preview = [this](TFSDM &, const PageModel &pages, const QString &title) {
-            m_previews << pages.texts();
-            m_titles << title;
-        };
+        DesignedReportSinks::installed().preview
+            = [this](TFSDM &, const PageModel &pages, const QString &title) {
+                  m_previews << pages.texts();
+                  m_titles << title;
+              };
     }
     void cleanup()
     {
@@ -190,14 +193,14 @@ private slots:
         };
         form.AYazdir->trigger();
         QCOMPARE(caption, QStringLiteral("Rapor Seç"));
-        QCOMPARE(files, (QStringList{QStringLiteral("A Fis.FR3"), QStringLiteral("B Liste.FR3")}));
+        QCOMPARE(files, (QStringList {QStringLiteral("A Fis.FR3"), QStringLiteral("B Liste.FR3")}));
         QCOMPARE(chosen, QStringLiteral("A Fis.FR3"));
         QVERIFY(focused);
         QVERIFY(handlerHeld);
         QVERIFY(viewsDisabled);
 
         QCOMPARE(m_previews.size(), 1);
-        QCOMPARE(m_titles, QStringList{QStringLiteral("B Liste")});
+        QCOMPARE(m_titles, QStringList {QStringLiteral("B Liste")});
         const QStringList texts = m_previews.first();
         QCOMPARE(line(texts, QStringLiteral("UYE ")), QStringLiteral("UYE AYSE"));
         QCOMPARE(line(texts, QStringLiteral("BAKIYE ")), QStringLiteral("BAKIYE 75"));
@@ -222,8 +225,9 @@ private slots:
         QItemSelectionModel *sm = form.DBG->selectionModel();
         sm->clearSelection();
         for (int row : {2, 0})
-            sm->select(form.DBG->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        QCOMPARE(form.DBG->selectedSourceRows(), (QVector<int>{0, 2}));
+            sm->select(form.DBG->model()->index(row, 0),
+                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(form.DBG->selectedSourceRows(), (QVector<int> {0, 2}));
         const int current = form.tDBG->recNo();
         const int scrolls = form.scrolls;
         TFRaporSec::showModal() = [](TFRaporSec &w) {
@@ -242,10 +246,49 @@ private slots:
         for (const QString &t : m_previews.at(1))
             if (t.startsWith(QLatin1String("ISLEM ")))
                 second << t;
-        QCOMPARE(first, QStringList{QStringLiteral("ISLEM GIRIS")});
-        QCOMPARE(second, (QStringList{QStringLiteral("ISLEM PILATES"), QStringLiteral("ISLEM SAUNA")}));
+        QCOMPARE(first, QStringList {QStringLiteral("ISLEM GIRIS")});
+        QCOMPARE(second,
+                 (QStringList {QStringLiteral("ISLEM PILATES"), QStringLiteral("ISLEM SAUNA")}));
         QCOMPARE(form.tDBG->recNo(), current);
         QCOMPARE(form.scrolls, scrolls);
+    }
+
+    // A run that fails half-way puts the list back on its row; a chooser that ends by an
+    // exception still gives the form its handler and views back.
+    void restoredOnEveryPath()
+    {
+        saveDesign(QStringLiteral("Fis.FR3"));
+        TFTestListe form(fx().sdm());
+        openForm(form);
+        form.tDBG->moveTo(1);
+        QItemSelectionModel *sm = form.DBG->selectionModel();
+        for (int row : {0, 2})
+            sm->select(form.DBG->model()->index(row, 0),
+                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        DesignedReportSinks::installed().preview
+            = [this](TFSDM &, const PageModel &pages, const QString &) {
+                  m_previews << pages.texts();
+                  if (m_previews.size() == 2)
+                      throw EException(QStringLiteral("Önizleme açılamadı"));
+              };
+        bool threw = false;
+        int rowAfter = -1;
+        TFRaporSec::showModal() = [&](TFRaporSec &w) -> int {
+            try {
+                w.produce(DesignedReports::Run::Output::Preview);
+            } catch (const EException &) {
+                threw = true;
+            }
+            rowAfter = form.tDBG->recNo();
+            throw EException(QStringLiteral("Pencere kapandı"));
+        };
+        QVERIFY_THROWS_EXCEPTION(EException, TFRaporSec::open(form));
+        QVERIFY(threw);
+        QCOMPARE(m_previews.size(), 2);
+        QCOMPARE(rowAfter, 1);
+        QVERIFY(form.tDBG->AfterScroll);
+        QVERIFY(form.DBG->isEnabled());
+        QVERIFY(form.PKayit->isEnabled());
     }
 
     // Maintenance buttons only from authority level 5; "Güncelle" names the folder.
@@ -264,11 +307,13 @@ private slots:
         TFTestListe form(fx().sdm());
         openForm(form);
         TFRaporSec w(form, &form);
-        for (QPushButton *b : {w.BAdDegistir, w.BSil, w.BKopyala, w.BTasarla, w.BYeniRapor, w.BGuncelle, w.BUpload})
+        for (QPushButton *b :
+             {w.BAdDegistir, w.BSil, w.BKopyala, w.BTasarla, w.BYeniRapor, w.BGuncelle, w.BUpload})
             QCOMPARE(!b->isHidden(), shown);
         for (QPushButton *b : {w.BEkran, w.BYazici, w.BMail, w.BSabitle})
             QVERIFY(!b->isHidden());
-        QCOMPARE(w.BGuncelle->toolTip(), QStringLiteral("RPRTSR/FTestListe Dizinindeki dosyalar gunceller."));
+        QCOMPARE(w.BGuncelle->toolTip(),
+                 QStringLiteral("RPRTSR/FTestListe Dizinindeki dosyalar gunceller."));
         QCOMPARE(w.BAdDegistir->text(), QStringLiteral("&Ad Değiştir"));
         QCOMPARE(w.BKopyala->text(), QStringLiteral("K&opyala"));
     }
@@ -277,15 +322,17 @@ private slots:
     // another; "&Yazıcı" prints on the chosen printer without the dialog.
     void printerKeptPerFile()
     {
-        fx().sdm().ConfigWrite(QStringLiteral("Rapor Seç"), QStringLiteral("Form Adı bazinda Yazici Sabitlensin"),
+        fx().sdm().ConfigWrite(QStringLiteral("Rapor Seç"),
+                               QStringLiteral("Form Adı bazinda Yazici Sabitlensin"),
                                QStringLiteral("1"));
         saveDesign(QStringLiteral("A.FR3"));
         saveDesign(QStringLiteral("B.FR3"));
         QStringList printed;
-        DesignedReportSinks::installed().print = [&](TFSDM &, const PageModel &, const QString &printer, bool ask) {
-            printed << printer + (ask ? QStringLiteral(" dialog") : QString());
-            return true;
-        };
+        DesignedReportSinks::installed().print
+            = [&](TFSDM &, const PageModel &, const QString &printer, bool ask) {
+                  printed << printer + (ask ? QStringLiteral(" dialog") : QString());
+                  return true;
+              };
         TFTestListe form(fx().sdm());
         openForm(form);
         {
@@ -300,7 +347,7 @@ private slots:
         TFRaporSec again(form, &form);
         QCOMPARE(again.selectedFile(), QStringLiteral("A.FR3"));
         QCOMPARE(again.CBYazici->currentText(), QStringLiteral("Mutfak"));
-        QCOMPARE(printed, QStringList{QStringLiteral("Mutfak")});
+        QCOMPARE(printed, QStringList {QStringLiteral("Mutfak")});
     }
 
     // A form on its record page saves the record first and stays open.
@@ -348,15 +395,19 @@ private slots:
         fx().ui.inputAnswers << QStringLiteral("D.FR3");
         w.BAdDegistir->click();
         QCOMPARE(w.selectedFile(), QStringLiteral("D.FR3"));
-        QCOMPARE(files(), (QStringList{QStringLiteral("A.FR3"), QStringLiteral("B.FR3"), QStringLiteral("D.FR3")}));
+        QCOMPARE(files(),
+                 (QStringList {QStringLiteral("A.FR3"), QStringLiteral("B.FR3"),
+                               QStringLiteral("D.FR3")}));
         w.FileList->setCurrentRow(0);
         fx().ui.confirmAnswers << true;
         w.BSil->click();
-        QCOMPARE(files(), (QStringList{QStringLiteral("B.FR3"), QStringLiteral("D.FR3")}));
+        QCOMPARE(files(), (QStringList {QStringLiteral("B.FR3"), QStringLiteral("D.FR3")}));
         QCOMPARE(w.selectedFile(), QStringLiteral("B.FR3"));
         QVERIFY(QFileInfo::exists(folder() + QStringLiteral("SIL/A.FR3 Sil-1")));
         w.BGuncelle->click();
-        QCOMPARE(files(), (QStringList{QStringLiteral("B.FR3"), QStringLiteral("C.FR3"), QStringLiteral("D.FR3")}));
+        QCOMPARE(files(),
+                 (QStringList {QStringLiteral("B.FR3"), QStringLiteral("C.FR3"),
+                               QStringLiteral("D.FR3")}));
         QCOMPARE(w.selectedFile(), QStringLiteral("B.FR3"));
     }
 
@@ -366,16 +417,17 @@ private slots:
         fx().context.sessionLevel = 5;
         QStringList designed;
         QMap<QString, const TDDSet *> handed;
-        DesignedReportSinks::installed().design = [&](TFSDM &, const QString &path, const QMap<QString, const TDDSet *> &s) {
-            designed << path;
-            handed = s;
-        };
+        DesignedReportSinks::installed().design
+            = [&](TFSDM &, const QString &path, const QMap<QString, const TDDSet *> &s) {
+                  designed << path;
+                  handed = s;
+              };
         TFTestListe form(fx().sdm());
         openForm(form);
         TFRaporSec w(form, &form);
         fx().ui.inputAnswers << QStringLiteral("Yeni Fis");
         w.BYeniRapor->click();
-        QCOMPARE(designed, QStringList{folder() + QStringLiteral("Yeni Fis.FR3")});
+        QCOMPARE(designed, QStringList {folder() + QStringLiteral("Yeni Fis.FR3")});
         ReportDesign d;
         QString error;
         QVERIFY2(d.load(designed.first(), &error), qPrintable(error));

@@ -90,7 +90,8 @@ TFRaporSec::TFRaporSec(TFStdDev &form, QWidget *parent)
     BTasarla = button(this, "BTasarla", QStringLiteral("&Tasarla"));
     BYeniRapor = button(this, "BYeniRapor", QStringLiteral("Yeni Rapor"));
     BGuncelle = button(this, "BGuncelle", QStringLiteral("Güncelle"));
-    BGuncelle->setToolTip(m_chooser.folderName() + QStringLiteral(" Dizinindeki dosyalar gunceller."));
+    BGuncelle->setToolTip(m_chooser.folderName()
+                          + QStringLiteral(" Dizinindeki dosyalar gunceller."));
     BUpload = button(this, "BUpload", QStringLiteral("&Upload"));
     BEkran->setDefault(true);
 
@@ -130,10 +131,14 @@ TFRaporSec::TFRaporSec(TFStdDev &form, QWidget *parent)
     showRememberedPrinter();
 
     connect(FileList, &QListWidget::currentRowChanged, this, [this] { showRememberedPrinter(); });
-    connect(FileList, &QListWidget::itemActivated, this, [this] { produce(DesignedReports::Run::Output::Preview); });
-    connect(BEkran, &QPushButton::clicked, this, [this] { produce(DesignedReports::Run::Output::Preview); });
-    connect(BYazici, &QPushButton::clicked, this, [this] { produce(DesignedReports::Run::Output::Print); });
-    connect(BMail, &QPushButton::clicked, this, [this] { produce(DesignedReports::Run::Output::Mail); });
+    connect(FileList, &QListWidget::itemActivated, this,
+            [this] { produce(DesignedReports::Run::Output::Preview); });
+    connect(BEkran, &QPushButton::clicked, this,
+            [this] { produce(DesignedReports::Run::Output::Preview); });
+    connect(BYazici, &QPushButton::clicked, this,
+            [this] { produce(DesignedReports::Run::Output::Print); });
+    connect(BMail, &QPushButton::clicked, this,
+            [this] { produce(DesignedReports::Run::Output::Mail); });
     connect(BSabitle, &QPushButton::clicked, this, [this] { keepPrinter(); });
     connect(BAdDegistir, &QPushButton::clicked, this, [this] { rename(); });
     connect(BSil, &QPushButton::clicked, this, [this] { remove(); });
@@ -218,7 +223,8 @@ void TFRaporSec::refreshFiles(const QString &select)
 void TFRaporSec::showRememberedPrinter()
 {
     const QString file = selectedFile();
-    const QString remembered = file.isEmpty() && m_chooser.perFile() ? QString() : m_chooser.rememberedPrinter(file);
+    const QString remembered
+        = file.isEmpty() && m_chooser.perFile() ? QString() : m_chooser.rememberedPrinter(file);
     int at = remembered.isEmpty() ? -1 : CBYazici->findText(remembered);
     if (at < 0)
         at = CBYazici->findText(m_printers.selected);
@@ -317,8 +323,9 @@ void TFRaporSec::design()
         return;
     const auto &sink = DesignedReportSinks::installed().design;
     if (!sink) {
-        m_sdm.ui().message(UiSeam::Kind::Warning,
-                           m_sdm.services().tr(QStringLiteral("Rapor Tasarımcısı Bu Programda Kullanılamıyor")));
+        m_sdm.ui().message(
+            UiSeam::Kind::Warning,
+            m_sdm.services().tr(QStringLiteral("Rapor Tasarımcısı Bu Programda Kullanılamıyor")));
         return;
     }
     sink(m_sdm, m_chooser.filePath(file), formSlots(m_form));
@@ -329,11 +336,13 @@ void TFRaporSec::newReport()
 {
     const auto &sink = DesignedReportSinks::installed().design;
     if (!sink) {
-        m_sdm.ui().message(UiSeam::Kind::Warning,
-                           m_sdm.services().tr(QStringLiteral("Rapor Tasarımcısı Bu Programda Kullanılamıyor")));
+        m_sdm.ui().message(
+            UiSeam::Kind::Warning,
+            m_sdm.services().tr(QStringLiteral("Rapor Tasarımcısı Bu Programda Kullanılamıyor")));
         return;
     }
-    const auto answer = m_sdm.ui().input(QStringLiteral("Zomar"), m_sdm.services().tr(QStringLiteral("Yeni rapor adı")),
+    const auto answer = m_sdm.ui().input(QStringLiteral("Zomar"),
+                                         m_sdm.services().tr(QStringLiteral("Yeni rapor adı")),
                                          QStringLiteral("Yeni Rapor.FR3"));
     if (!answer)
         return;
