@@ -26,6 +26,7 @@
 #include "reservations/ui/ReservationForms.h"
 #include "reports/ui/DesignedReportHooks.h"
 #include "reports/ui/ReportWindows.h"
+#include "reports/ui/TFRaporSec.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
 #include "security/LoginService.h"
@@ -270,6 +271,7 @@ int main(int argc, char **argv)
     TextReportHooks::install(sdm); // record and list printing through text templates
     ReportWindows::install(sdm); // "RunReport", the field choosers
     DesignedReportHooks::install(sdm); // run-mode dialog, text reports as designed reports
+    TFRaporSec::install(); // "Ya&zdır" of the list forms: the report chooser
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);
     widgetUi.setMainWindow(&main);

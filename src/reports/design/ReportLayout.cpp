@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // Stands for the page count until every page is known.
@@ -139,8 +141,9 @@ int ReportLayout::Run::slotIndex(const QString &name)
     SlotState s;
     s.name = name;
     s.data = L.m_slots.value(name.toLower());
+    // outside the data bands a slot shows its current record (a report run per chosen row)
     if (s.data && !s.data->isEmpty())
-        s.row = 0;
+        s.row = std::max(0, s.data->recNo());
     m_slots.append(s);
     return m_slots.size() - 1;
 }

@@ -20,7 +20,7 @@ public:
     explicit ReportLayout(const ReportDesign &design);
 
     // A slot's data ("frDB" … "frDB6"); rows are read as the data set holds them, its current
-    // record is not moved.
+    // record is not moved. Outside the data bands the slot shows its current record.
     void setSlot(const QString &slot, const TDDSet *data);
     // A value for "[NAME]" besides the design's variables.
     void setValue(const QString &name, const QString &value);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TFSDM;
+
+// The designed reports a list form offers ("RPRTSR/<form name>"): the file list, renaming,
+// deleting into the folder's "SIL", copying beside itself, and the printer remembered per
+// workstation (per file when "Rapor Seç"/"Form Adı bazinda Yazici Sabitlensin" is "1").
+// Refusals and questions go through the dialog seam; the window only shows the result.
+class ReportChooser
+{
+public:
+    ReportChooser(TFSDM &sdm, const QString &formName);
+
+    // "RPRTSR/<form name>", as written into printer keys and handed to the update service.
+    QString folderName() const { return m_folderName; }
+    // The folder on disk with a trailing "/", created when missing.
+    QString folder() const;
+    // The report files of the folder, sorted (folders such as "SIL" are not listed).
+    QStringList files() const;
+    QString filePath(const QString &fileName) const;
+
+    // "<base path><separator><n>" with the first n from 1 that names no existing entry.
+    static QString firstFree(const QString &basePath, const QString &separator);
+    // The reason a new name cannot be used in the folder ("" when it can): empty, a path, or
+    // the name of another entry (letter case aside).
+    QString nameRefusal(const QString &fileName, const QString &newName) const;
+
+    // Asks "Yeni adı" and renames within the folder; the new name, or "" when nothing changed.
+    QString rename(const QString &fileName);
+    // After the confirmation, moves the file into "SIL" as "<name> Sil-<n>"; the new path or "".
+    QString remove(const QString &fileName);
+    // Copies the file beside itself as "<name> Kopya <n>"; the new file name or "".
+    QString copy(const QString &fileName);
+
+    // Printer memory: the key of the workstation setting "StdPrinter" for a file.
+    bool printerPerFile(); // reads the switch (and keeps it for the keys after)
+    bool perFile() const { return m_perFile; }
+    QString printerKey(const QString &fileName) const;
+    QString rememberedPrinter(const QString &fileName);
+    void rememberPrinter(const QString &fileName, const QString &printer);
+
+    // Transfers with the update server, paths relative to the program folder: the folder
+    // ("RPRTSR/<form>") to download, the file ("RPRTSR/<form>/<file>") to upload. Empty until
+    // the update service fills them; true when the transfer went (a failure has been shown).
+    using Transfer = std::function<bool(TFSDM &, const QString &files)>;
+    static Transfer &folderDownload();
+    static Transfer &upload();
+    // Does the typed text match the upload password ("Sistem"/"Ftp Upload Şifresi", stored like
+    // the operation passwords)? Nothing matches while it is not set.
+    bool uploadPasswordMatches(const QString &typed) const;
+    static constexpr const char *UploadPasswordKey = "Ftp Upload Şifresi";
+    // Download the folder / upload a file through the hooks, after the checks (the upload asks
+    // "ftp upload şifresi"); false when not done (the reason shown).
+    bool update();
+    bool uploadFile(const QString &fileName);
+
+private:
+    QString tr(const QString &text) const;
+
+    TFSDM &m_sdm;
+    QString m_folderName;
+    bool m_perFile = false;
+};
