@@ -14,6 +14,8 @@
 #include "session/TFDM.h"
 
 #include <QCryptographicHash>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +125,39 @@ class TestShippedDesigns : public QObject
                 QVERIFY2(item.rect.left() >= left - 0.5 && item.rect.right() <= right + 0.5
                              && item.rect.top() >= top - 0.5 && item.rect.bottom() <= bottom + 0.5,
                          qPrintable(item.objectName));
+    }
+
+    // Figures (amounts, sums, counts) fit their memos: a cut figure reads as another one.
+    static void figuresFit(const PageModel &pages)
+    {
+        static const QRegularExpression figure(QStringLiteral("^-?[0-9][0-9.,]*$"));
+        for (const ReportPage &p : pages.pages)
+            for (const PageItem &item : p.items) {
+                if (item.kind != ReportObject::Kind::Memo || !figure.match(item.text).hasMatch())
+                    continue;
+                QFont font(item.fontFamily);
+                font.setPixelSize(qMax(1, qRound(item.fontSize * 96.0 / 72.0)));
+                font.setBold(item.bold);
+                QVERIFY2(QFontMetricsF(font).horizontalAdvance(item.text) <= item.rect.width(),
+                         qPrintable(item.objectName + QLatin1Char(' ') + item.text));
+            }
+    }
+
+    // Every row of every data band is on the pages.
+    static void everyRowShown(const ReportDesign &design, const QMap<QString, TDDSet *> &data,
+                              const PageModel &pages)
+    {
+        for (const ReportBand &b : design.bands) {
+            if (b.kind != ReportBand::Kind::MasterData || b.objects.isEmpty())
+                continue;
+            const TDDSet *rows = data.value(b.dataSlot);
+            QVERIFY2(rows, qPrintable(b.dataSlot));
+            int shown = 0;
+            for (const ReportPage &p : pages.pages)
+                for (const PageItem &item : p.items)
+                    shown += item.objectName == b.objects.first().name ? 1 : 0;
+            QCOMPARE(shown, rows->recordCount());
+        }
     }
 
 private slots:
@@ -309,6 +344,10 @@ private slots:
         QCOMPARE(layout.problems(), QStringList());
         QVERIFY(!pages.pages.isEmpty());
         itemsOnThePage(run, pages);
+        // a converted layout's column widths come from the text layout
+        if (spec->convertsReport.isEmpty())
+            figuresFit(pages);
+        everyRowShown(run, data, pages);
         if (run.findObject(QStringLiteral("Unvan2")))
             QVERIFY(anyItemContains(pages, sampleObjects().unvan2));
 
