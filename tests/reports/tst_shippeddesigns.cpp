@@ -297,6 +297,43 @@ private slots:
         QVERIFY(mine.findObject(QStringLiteral("PageNo"))->text.contains(QLatin1String("[Page#]")));
     }
 
+    // Without rows (a member without measurements, a day without bookings) a design still gives
+    // its page with the titles, and reads every field it names.
+    void laysOutWithoutRows_data() { designRows(); }
+    void laysOutWithoutRows()
+    {
+        QFETCH(QString, name);
+        ROVIDUD_REQUIRE_ENGINE();
+        QVERIFY(m_demo);
+        const ShippedDesigns::Design *spec = designOf(name);
+        QVERIFY(spec);
+        if (!spec->convertsReport.isEmpty())
+            QSKIP("the template is run through a conversion");
+        ReportDesign design = deployed(name);
+        DesignedReports::fillObjects(design, sampleObjects());
+        std::vector<std::unique_ptr<TDDSet>> sets;
+        ReportLayout layout(design);
+        for (const ShippedDesigns::Slot &slot : spec->dataSlots) {
+            auto ds = std::make_unique<TDDSet>(nullptr, QStringLiteral("q"));
+            ds->setConnection(&m_demo->db());
+            ds->setCommandText(QStringLiteral("SELECT * FROM (") + slot.sql
+                               + QStringLiteral(") T WHERE 1=0"));
+            ds->open();
+            QCOMPARE(ds->recordCount(), 0);
+            layout.setSlot(slot.name, ds.get());
+            sets.push_back(std::move(ds));
+        }
+        const PageModel pages = layout.run();
+        QCOMPARE(layout.problems(), QStringList());
+        QCOMPARE(pages.pages.size(), 1);
+        itemsOnThePage(design, pages);
+        // the company's title shows unless it sits on the (empty) data band
+        for (const ReportBand &b : design.bands)
+            for (const ReportObject &o : b.objects)
+                if (o.name == QLatin1String("Unvan2") && b.kind != ReportBand::Kind::MasterData)
+                    QVERIFY(anyItemContains(pages, sampleObjects().unvan2));
+    }
+
     void laysOutOverTheDemoClub_data() { designRows(); }
     void laysOutOverTheDemoClub()
     {
