@@ -48,20 +48,53 @@ const QVector<Entry> &entries()
         {":/reports/WSPAGRAPOps.RPR", "RPR/WSPAGRAPOps.RPR"},
         {":/reports/SPAGvP.rpr", "RPR/SPAGvP.rpr"},
         {":/reports/SPAGvPOPS.rpr", "RPR/SPAGvPOPS.rpr"},
+        // the designs of the designed reports the program runs by name, and the layout
+        // conversion's template
+        {":/reports/SPACheck.Fr3", "FR3/SPACheck.Fr3"},
+        {":/reports/SPAFatura.Fr3", "FR3/SPAFatura.Fr3"},
+        {":/reports/UyeRez1.FR3", "FR3/UyeRez1.FR3"},
+        {":/reports/SPATopluAds.FR3", "FR3/SPATopluAds.FR3"},
+        {":/reports/SPAKASA.FR3", "FR3/SPAKASA.FR3"},
+        {":/reports/SPAKASAOPS.FR3", "FR3/SPAKASAOPS.FR3"},
+        {":/reports/HYetGunRand.FR3", "FR3/HYetGunRand.FR3"},
+        {":/reports/UYEKART.FR3", "FR3/UYEKART.FR3"},
+        {":/reports/UYEolcum.FR3", "FR3/UYEolcum.FR3"},
+        {":/reports/EgzProg.FR3", "FR3/EgzProg.FR3"},
+        {":/reports/UyeEgzP.Fr3", "FR3/UyeEgzP.Fr3"},
+        {":/reports/UYEFAT.FR3", "FR3/UYEFAT.FR3"},
+        {":/reports/TARIHUYEGELIR1.FR3", "FR3/TARIHUYEGELIR1.FR3"},
+        {":/reports/ISLEMUYEGELIR1.FR3", "FR3/ISLEMUYEGELIR1.FR3"},
+        {":/reports/SOYADIUYEGELIR1.FR3", "FR3/SOYADIUYEGELIR1.FR3"},
+        {":/reports/YETKILIUYEGELIR1.FR3", "FR3/YETKILIUYEGELIR1.FR3"},
+        {":/reports/Etiket.FR3", "FR3/Etiket.FR3"},
+        {":/reports/KZarf.FR3", "FR3/KZarf.FR3"},
+        {":/reports/BZarf.FR3", "FR3/BZarf.FR3"},
+        {":/reports/Sablon.FR3", "FR3/Sablon.FR3"},
     };
     return list;
 }
 
-QStringList reportFiles()
+// The file names of the shipped files written into one folder below the program folder.
+static QStringList filesIn(const QString &folder)
 {
     QStringList names;
-    const QString prefix = QStringLiteral(":/reports/");
+    const QString prefix = folder + QLatin1Char('/');
     for (const Entry &e : entries()) {
-        const QString resource = QString::fromLatin1(e.resource);
-        if (resource.startsWith(prefix))
-            names << resource.mid(prefix.size());
+        const QString target = QString::fromLatin1(e.target);
+        if (target.startsWith(prefix))
+            names << target.mid(prefix.size());
     }
     return names;
+}
+
+QStringList reportFiles()
+{
+    return filesIn(QStringLiteral("RPR"));
+}
+
+QStringList designFiles()
+{
+    return filesIn(QStringLiteral("FR3"));
 }
 
 static QByteArray digest(const QByteArray &bytes)
