@@ -25,6 +25,8 @@
 #include "output/ui/ListOutputWindows.h"
 #include "reservations/ui/ReservationForms.h"
 #include "reports/ui/ReportWindows.h"
+#include "reports/ui/TFRapor.h"
+#include "sales/SalesInvoice.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
 #include "security/LoginService.h"
@@ -268,6 +270,8 @@ int main(int argc, char **argv)
     ReservationForms::install(sdm);
     TextReportHooks::install(sdm); // record and list printing through text templates
     ReportWindows::install(sdm); // "RunReport", the field choosers
+    TFRapor::install(sdm); // "Rapor": the income analysis
+    SalesInvoice::installDesignedPrinter(sdm); // "UYEFAT.FR3" of the transaction entry
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);
     widgetUi.setMainWindow(&main);
