@@ -42,9 +42,8 @@ QString MemberReports::photoSql(qint64 memberId)
 
 QString MemberReports::programSql(qint64 memberId)
 {
-    return QStringLiteral(
-               "SELECT P.*,E.ADI AS EGZADI,E.ACIKLAMA AS EGZACIKLAMA FROM UYEEGZERSIZ P "
-               "LEFT OUTER JOIN EGZERSIZ E ON E.EGZERSIZID=P.EGZERSIZID WHERE P.UYEID=")
+    return QStringLiteral("SELECT P.*,E.ADI AS EGZADI,E.ACIKLAMA AS EGZACIKLAMA FROM UYEEGZERSIZ P "
+                          "LEFT OUTER JOIN EGZERSIZ E ON E.EGZERSIZID=P.EGZERSIZID WHERE P.UYEID=")
         + idOf(memberId) + QStringLiteral(" ORDER BY P.BASLA,P.SIRA,P.UYEEGZID");
 }
 
@@ -116,8 +115,8 @@ bool MemberReports::printToday(qint64 memberId)
         Messages::Error(e.message());
         return false;
     }
-    const bool direct = m_sdm.ConfigRead(DirectSection, DirectKey, QStringLiteral("0"))
-        == QLatin1String("1");
+    const bool direct
+        = m_sdm.ConfigRead(DirectSection, DirectKey, QStringLiteral("0")) == QLatin1String("1");
     return run(TodayReport, memberId, program, direct);
 }
 

@@ -15,9 +15,8 @@ namespace {
 const QString From = QStringLiteral(
     " FROM UYEISLEM LEFT OUTER JOIN UYEKART ON UYEKART.UYEID=UYEISLEM.UYEID WHERE ");
 
-const QString Sums = QStringLiteral(
-    "COUNT(*) AS ADET,SUM(COALESCE(UYEISLEM.GELIR,0)) AS GELIR,"
-    "SUM(COALESCE(UYEISLEM.TAHSILAT,0)) AS TAHSILAT");
+const QString Sums = QStringLiteral("COUNT(*) AS ADET,SUM(COALESCE(UYEISLEM.GELIR,0)) AS GELIR,"
+                                    "SUM(COALESCE(UYEISLEM.TAHSILAT,0)) AS TAHSILAT");
 
 // What the totals group by: the column, or for dates the day of it, so that a row written
 // with a time of day joins its day.

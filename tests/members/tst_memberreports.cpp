@@ -36,10 +36,12 @@ class tst_MemberReports : public QObject
         const QString name = QStringLiteral("ADI");
         ReportRecorder::writeDesign(fx().sdm(), MemberReports::CardReport,
                                     {{"frDB", {name, "KARTNO"}}, {"frDB2", {"FOTONO"}}});
-        ReportRecorder::writeDesign(fx().sdm(), MemberReports::ProgramReport,
-                                    {{"frDB", {name}}, {"frDB2", {"EGZADI", "ACIKLAMA", "EGZACIKLAMA"}}});
-        ReportRecorder::writeDesign(fx().sdm(), MemberReports::TodayReport,
-                                    {{"frDB", {name}}, {"frDB2", {"EGZADI", "ACIKLAMA", "EGZACIKLAMA"}}});
+        ReportRecorder::writeDesign(
+            fx().sdm(), MemberReports::ProgramReport,
+            {{"frDB", {name}}, {"frDB2", {"EGZADI", "ACIKLAMA", "EGZACIKLAMA"}}});
+        ReportRecorder::writeDesign(
+            fx().sdm(), MemberReports::TodayReport,
+            {{"frDB", {name}}, {"frDB2", {"EGZADI", "ACIKLAMA", "EGZACIKLAMA"}}});
         ReportRecorder::writeDesign(fx().sdm(), MemberReports::MeasuresReport,
                                     {{"frDB", {name}}, {"frDB2", {"AGIRLIK"}}});
     }
@@ -73,8 +75,8 @@ private slots:
         fx().exec(program.arg(1).arg(1).arg("'bitti'", day(-20), day(-1)).arg(0));
         fx().exec(program.arg(1).arg(2).arg("'yarın'", day(1), day(9)).arg(0));
         fx().exec(program.arg(2).arg(1).arg("'başkası'", day(0), day(9)).arg(0));
-        const QString measure =
-            QStringLiteral("INSERT INTO UYEOLCUM (UYEID,TARIH,AGIRLIK) VALUES (%1,%2,%3)");
+        const QString measure
+            = QStringLiteral("INSERT INTO UYEOLCUM (UYEID,TARIH,AGIRLIK) VALUES (%1,%2,%3)");
         fx().exec(measure.arg(1).arg(day(-30)).arg(72));
         fx().exec(measure.arg(1).arg(day(-60)).arg(75));
         fx().exec(measure.arg(2).arg(day(-1)).arg(90));
@@ -123,7 +125,8 @@ private slots:
         QVERIFY(!rec.runs[0].printed);
         const QStringList member = rec.rows(0, QStringLiteral("frDB"));
         QCOMPARE(member.size(), 1);
-        QVERIFY2(member.first().startsWith(QStringLiteral("frDB|Selin")), qPrintable(member.first()));
+        QVERIFY2(member.first().startsWith(QStringLiteral("frDB|Selin")),
+                 qPrintable(member.first()));
         QCOMPARE(rec.rows(0, QStringLiteral("frDB2")), rows);
         // no member: nothing runs
         QVERIFY(!(reports.*prints[which])(0));

@@ -40,9 +40,8 @@ struct Row
 };
 
 // Members 1 and 3 share the surname; member 9 has no card any more.
-const QMap<int, QString> Surnames = {{1, QStringLiteral("Yılmaz")},
-                                     {2, QStringLiteral("Kaya")},
-                                     {3, QStringLiteral("Yılmaz")}};
+const QMap<int, QString> Surnames
+    = {{1, QStringLiteral("Yılmaz")}, {2, QStringLiteral("Kaya")}, {3, QStringLiteral("Yılmaz")}};
 
 const QVector<Row> Rows = {
     {1, "2026-11-19 00:00:00", "MASAJ", 100, 0, "U1", true}, // the day before the period
@@ -120,8 +119,9 @@ void fill(TestFixture &fx)
                          SqlDialect::quote(QStringLiteral("C") + QString::number(it.key()))));
     int document = 0;
     for (const Row &r : Rows)
-        fx.exec(QStringLiteral("INSERT INTO UYEISLEM (UYEID,TARIH,EVRAKNO,ACIKLAMA,ISLEM,GELIR,"
-                               "TAHSILAT,YETKILI,GERCEK,ISLEMTIPI) VALUES (%1,%2,%3,'',%4,%5,%6,%7,%8,0)")
+        fx.exec(QStringLiteral(
+                    "INSERT INTO UYEISLEM (UYEID,TARIH,EVRAKNO,ACIKLAMA,ISLEM,GELIR,"
+                    "TAHSILAT,YETKILI,GERCEK,ISLEMTIPI) VALUES (%1,%2,%3,'',%4,%5,%6,%7,%8,0)")
                     .arg(r.member)
                     .arg(SqlDialect::quote(r.day), SqlDialect::quote(QString::number(++document)),
                          SqlDialect::quote(r.islem), SqlDialect::numberLiteral(r.gelir),
@@ -149,7 +149,8 @@ private slots:
         QTest::addColumn<QString>("tail");
         QTest::newRow("all") << false << Kind::All << QString();
         QTest::newRow("income") << false << Kind::Income << QStringLiteral(" AND GELIR<>0");
-        QTest::newRow("collection") << false << Kind::Collection << QStringLiteral(" AND TAHSILAT<>0");
+        QTest::newRow("collection")
+            << false << Kind::Collection << QStringLiteral(" AND TAHSILAT<>0");
         QTest::newRow("real, all") << true << Kind::All << QStringLiteral(" AND GERCEK<>0");
         QTest::newRow("real income")
             << true << Kind::Income << QStringLiteral(" AND GERCEK<>0 AND GELIR<>0");
@@ -177,11 +178,15 @@ private slots:
         QTest::addColumn<Grouping>("grouping");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("name");
-        QTest::newRow("dates") << Grouping::Date << "TARIH" << "TARIHUYEGELIR1.FR3";
-        QTest::newRow("transactions") << Grouping::Transaction << "ISLEM" << "ISLEMUYEGELIR1.FR3";
+        QTest::newRow("dates") << Grouping::Date << "TARIH"
+                               << "TARIHUYEGELIR1.FR3";
+        QTest::newRow("transactions") << Grouping::Transaction << "ISLEM"
+                                      << "ISLEMUYEGELIR1.FR3";
         // grouped by the member table's column, named without the table
-        QTest::newRow("members") << Grouping::Member << "UYEKART.SOYADI" << "SOYADIUYEGELIR1.FR3";
-        QTest::newRow("users") << Grouping::User << "YETKILI" << "YETKILIUYEGELIR1.FR3";
+        QTest::newRow("members") << Grouping::Member << "UYEKART.SOYADI"
+                                 << "SOYADIUYEGELIR1.FR3";
+        QTest::newRow("users") << Grouping::User << "YETKILI"
+                               << "YETKILIUYEGELIR1.FR3";
     }
     void reportName()
     {
@@ -199,12 +204,13 @@ private slots:
         QTest::addColumn<Grouping>("grouping");
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<bool>("realOnly");
-        const std::pair<Grouping, const char *> groupings[] = {{Grouping::Date, "date"},
-                                                               {Grouping::Transaction, "transaction"},
-                                                               {Grouping::Member, "member"},
-                                                               {Grouping::User, "user"}};
-        const std::pair<Kind, const char *> kinds[] = {
-            {Kind::All, "all"}, {Kind::Income, "income"}, {Kind::Collection, "collection"}};
+        const std::pair<Grouping, const char *> groupings[]
+            = {{Grouping::Date, "date"},
+               {Grouping::Transaction, "transaction"},
+               {Grouping::Member, "member"},
+               {Grouping::User, "user"}};
+        const std::pair<Kind, const char *> kinds[]
+            = {{Kind::All, "all"}, {Kind::Income, "income"}, {Kind::Collection, "collection"}};
         for (const auto &g : groupings)
             for (const auto &k : kinds)
                 for (bool real : {false, true})
@@ -270,7 +276,8 @@ private slots:
             QCOMPARE(field(totals, i, QStringLiteral("ADET")).toInt(), s.count);
             QCOMPARE(perGroup.value(g), s.count);
             QVERIFY(qAbs(field(totals, i, QStringLiteral("GELIR")).toDouble() - s.gelir) < 0.005);
-            QVERIFY(qAbs(field(totals, i, QStringLiteral("TAHSILAT")).toDouble() - s.tahsilat) < 0.005);
+            QVERIFY(qAbs(field(totals, i, QStringLiteral("TAHSILAT")).toDouble() - s.tahsilat)
+                    < 0.005);
         }
 
         QCOMPARE(monthly.recordCount(), months.size());
@@ -282,7 +289,8 @@ private slots:
             const Sum &s = months[key];
             QCOMPARE(field(monthly, i, QStringLiteral("ADET")).toInt(), s.count);
             QVERIFY(qAbs(field(monthly, i, QStringLiteral("GELIR")).toDouble() - s.gelir) < 0.005);
-            QVERIFY(qAbs(field(monthly, i, QStringLiteral("TAHSILAT")).toDouble() - s.tahsilat) < 0.005);
+            QVERIFY(qAbs(field(monthly, i, QStringLiteral("TAHSILAT")).toDouble() - s.tahsilat)
+                    < 0.005);
         }
     }
 
@@ -317,10 +325,11 @@ private slots:
         TestFixture fx;
         fill(fx);
         ReportRecorder rec;
-        ReportRecorder::writeDesign(fx.sdm(), QStringLiteral("SOYADIUYEGELIR1.FR3"),
-                                    {{QStringLiteral("frDB"), {QStringLiteral("EVRAKNO")}},
-                                     {QStringLiteral("frDB2"), {QStringLiteral("SOYADI"), QStringLiteral("ADET")}},
-                                     {QStringLiteral("frDB3"), {QStringLiteral("AY"), QStringLiteral("SOYADI")}}});
+        ReportRecorder::writeDesign(
+            fx.sdm(), QStringLiteral("SOYADIUYEGELIR1.FR3"),
+            {{QStringLiteral("frDB"), {QStringLiteral("EVRAKNO")}},
+             {QStringLiteral("frDB2"), {QStringLiteral("SOYADI"), QStringLiteral("ADET")}},
+             {QStringLiteral("frDB3"), {QStringLiteral("AY"), QStringLiteral("SOYADI")}}});
         TFRapor::install(fx.sdm());
         TFMain main(fx.sdm());
         QAction *gelirler = main.command(QStringLiteral("TBGelirler"));
@@ -361,7 +370,8 @@ private slots:
         QCOMPARE(groups, QStringList({"frDB2|Kaya|1", "frDB2|Yılmaz|2", "frDB2||1"}));
         QStringList months = rec.rows(0, QStringLiteral("frDB3"));
         months.sort();
-        QCOMPARE(months, QStringList({"frDB3|11|Kaya", "frDB3|11|Yılmaz", "frDB3|12|", "frDB3|12|Yılmaz"}));
+        QCOMPARE(months,
+                 QStringList({"frDB3|11|Kaya", "frDB3|11|Yılmaz", "frDB3|12|", "frDB3|12|Yılmaz"}));
         w->close();
     }
 };

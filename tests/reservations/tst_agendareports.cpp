@@ -37,7 +37,8 @@ class tst_AgendaReports : public QObject
     qint64 book(const QString &name, const QTime &t, int staff, int place, int device = 0,
                 int days = 0)
     {
-        const qint64 id = addReservation(fx(), at(t, days), at(t, days).addSecs(3600), staff, place);
+        const qint64 id
+            = addReservation(fx(), at(t, days), at(t, days).addSecs(3600), staff, place);
         fx().exec(QStringLiteral("UPDATE AJANDA SET CAPTION=%1,ALETID=%2,RESID=NULL WHERE ID=%3")
                       .arg(SqlDialect::quote(name))
                       .arg(device)
@@ -65,7 +66,8 @@ private slots:
         addStaff(fx(), 2, QStringLiteral("Can"));
         addPlace(fx(), 5, QStringLiteral("Hamam"));
         addPlace(fx(), 6, QStringLiteral("Sauna"));
-        fx().exec(QStringLiteral("INSERT INTO KRALET (ALETID,ALETADI,AKTIF) VALUES (8,'Koşu Bandı',1)"));
+        fx().exec(
+            QStringLiteral("INSERT INTO KRALET (ALETID,ALETADI,AKTIF) VALUES (8,'Koşu Bandı',1)"));
         m_names.clear();
         // today: Elif in the hamam at 10 and with the treadmill in the sauna at 12, Can in the
         // sauna at 11 (optional), Can cancelled at 14; Elif tomorrow
@@ -100,8 +102,8 @@ private slots:
         QCOMPARE(rec.runs.size(), 1);
         QCOMPARE(rec.runs[0].title, QStringLiteral("UyeRez1.FR3"));
         QCOMPARE(rec.rows(0, QStringLiteral("frDB")),
-                 QStringList({"frDB|a|Hamam|Elif|", "frDB|iptal|Hamam|Can|",
-                              "frDB|c|Sauna|Can|", "frDB|b|Sauna|Elif|Koşu Bandı"}));
+                 QStringList({"frDB|a|Hamam|Elif|", "frDB|iptal|Hamam|Can|", "frDB|c|Sauna|Can|",
+                              "frDB|b|Sauna|Elif|Koşu Bandı"}));
     }
 
     // "Kasa Raporu": the design by "Opsiyonlular Dahil", over the rows the agenda shows.
@@ -110,8 +112,8 @@ private slots:
         QTest::addColumn<bool>("optional");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("with optional") << true << "SPAKASAOPS.FR3"
-                                       << QStringList {"frDB|a", "frDB|c", "frDB|b", "frDB|yarın"};
+        QTest::newRow("with optional")
+            << true << "SPAKASAOPS.FR3" << QStringList {"frDB|a", "frDB|c", "frDB|b", "frDB|yarın"};
         QTest::newRow("without optional")
             << false << "SPAKASA.FR3" << QStringList {"frDB|a", "frDB|b", "frDB|yarın"};
     }
@@ -137,14 +139,14 @@ private slots:
         QTest::addColumn<QString>("event");
         QTest::addColumn<bool>("optional");
         QTest::addColumn<QStringList>("day");
-        QTest::newRow("staff of a") << int(AgendaQuery::Mode::Staff) << "a" << true
-                                    << QStringList {"frDB|a", "frDB|b"};
-        QTest::newRow("place of b") << int(AgendaQuery::Mode::Place) << "b" << true
-                                    << QStringList {"frDB|c", "frDB|b"};
+        QTest::newRow("staff of a")
+            << int(AgendaQuery::Mode::Staff) << "a" << true << QStringList {"frDB|a", "frDB|b"};
+        QTest::newRow("place of b")
+            << int(AgendaQuery::Mode::Place) << "b" << true << QStringList {"frDB|c", "frDB|b"};
         QTest::newRow("place of b without optional")
             << int(AgendaQuery::Mode::Place) << "b" << false << QStringList {"frDB|b"};
-        QTest::newRow("device of b") << int(AgendaQuery::Mode::Device) << "b" << true
-                                     << QStringList {"frDB|b"};
+        QTest::newRow("device of b")
+            << int(AgendaQuery::Mode::Device) << "b" << true << QStringList {"frDB|b"};
     }
     void resourceDay()
     {

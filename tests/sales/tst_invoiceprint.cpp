@@ -29,7 +29,8 @@ private slots:
     void saleAndPaymentOnTheInvoice()
     {
         TestFixture fx;
-        fx.exec(QStringLiteral("INSERT INTO ISLEMTIP (ISLEMADI,TIPI,FIYAT) VALUES ('MASAJ','GELIR',100)"));
+        fx.exec(QStringLiteral(
+            "INSERT INTO ISLEMTIP (ISLEMADI,TIPI,FIYAT) VALUES ('MASAJ','GELIR',100)"));
         fx.exec(QStringLiteral("INSERT INTO ISLEMTIP (ISLEMADI,TIPI) VALUES ('NAKIT','TAHSILAT')"));
         fx.exec(QStringLiteral(
             "INSERT INTO UYEKART (UYEID,ADI,SOYADI,KARTNO) VALUES (1,'Ayşe','Yılmaz','C1')"));

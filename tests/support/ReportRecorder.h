@@ -18,7 +18,8 @@
 // into which slot.
 //
 //   ReportRecorder rec;
-//   ReportRecorder::writeDesign(fx.sdm(), "UYEKART.FR3", {{"frDB", {"ADI"}}, {"frDB2", {"FOTONO"}}});
+//   ReportRecorder::writeDesign(fx.sdm(), "UYEKART.FR3", {{"frDB", {"ADI"}}, {"frDB2",
+//   {"FOTONO"}}});
 //   ... press the button ...
 //   QCOMPARE(rec.runs.size(), 1);
 //   QCOMPARE(rec.rows(0, "frDB"), QStringList({"frDB|Ayşe"}));
@@ -64,7 +65,8 @@ public:
 
     // A design of that name in the report folder: a master band per slot, in the order given
     // (slot names sort "frDB" < "frDB2" < …), printing the fields of each row.
-    static void writeDesign(TFSDM &sdm, const QString &name, const QMap<QString, QStringList> &bands)
+    static void writeDesign(TFSDM &sdm, const QString &name,
+                            const QMap<QString, QStringList> &bands)
     {
         ReportDesign d;
         d.paperHeightMm = 2000; // one page: the lines are read, not looked at
@@ -80,7 +82,8 @@ public:
             o.rect = QRectF(0, 0, 700, 18);
             o.text = it.key();
             for (const QString &f : it.value())
-                o.text += QStringLiteral("|[") + it.key() + QStringLiteral(".\"") + f + QStringLiteral("\"]");
+                o.text += QStringLiteral("|[") + it.key() + QStringLiteral(".\"") + f
+                    + QStringLiteral("\"]");
             b.objects = {o};
             d.bands << b;
         }

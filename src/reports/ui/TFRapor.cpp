@@ -16,8 +16,7 @@
 
 namespace {
 
-template <class T>
-T *named(T *w, const char *name)
+template<class T> T *named(T *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
@@ -92,9 +91,9 @@ IncomeAnalysis::Request TFRapor::request(IncomeAnalysis::Grouping grouping) cons
     r.first = DTIlkTarih->date();
     r.last = DTSonTarih->date();
     r.realOnly = CBGercek->isChecked();
-    r.kind = RBGelir->isChecked()      ? IncomeAnalysis::Kind::Income
-             : RBTahsilat->isChecked() ? IncomeAnalysis::Kind::Collection
-                                       : IncomeAnalysis::Kind::All;
+    r.kind = RBGelir->isChecked() ? IncomeAnalysis::Kind::Income
+        : RBTahsilat->isChecked() ? IncomeAnalysis::Kind::Collection
+                                  : IncomeAnalysis::Kind::All;
     r.grouping = grouping;
     return r;
 }
