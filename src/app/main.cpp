@@ -27,6 +27,8 @@
 #include "reports/ui/DesignedReportHooks.h"
 #include "reports/ui/ReportWindows.h"
 #include "reports/ui/TFRaporSec.h"
+#include "reports/ui/TFRapor.h"
+#include "sales/SalesInvoice.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
 #include "security/LoginService.h"
@@ -272,6 +274,8 @@ int main(int argc, char **argv)
     ReportWindows::install(sdm); // "RunReport", the field choosers
     DesignedReportHooks::install(sdm); // run-mode dialog, text reports as designed reports
     TFRaporSec::install(); // "Ya&zdır" of the list forms: the report chooser
+    TFRapor::install(sdm); // "Rapor": the income analysis
+    SalesInvoice::installDesignedPrinter(sdm); // "UYEFAT.FR3" of the transaction entry
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);
     widgetUi.setMainWindow(&main);

@@ -2,6 +2,7 @@
 
 #include "session/TFSDM.h"
 #include "core/DDSet.h"
+#include "reports/DesignedReports.h"
 
 namespace SalesInvoice {
 
@@ -16,6 +17,16 @@ Printer &printer()
 bool available()
 {
     return bool(printer());
+}
+
+void installDesignedPrinter(TFSDM &sdm)
+{
+    printer() = [&sdm](const QString &templateName, TDDSet &rows, TDDSet &member) {
+        DesignedReports::Request request;
+        request.name = templateName;
+        request.sources = {&rows, &member};
+        DesignedReports::run(sdm, request);
+    };
 }
 
 bool print(TFSDM &sdm, TDDSet &rows, qint64 memberId)

@@ -10,6 +10,7 @@
 #include "forms/ui/StdGrid.h"
 #include "members/ExercisePrograms.h"
 #include "members/MemberPhotos.h"
+#include "members/MemberReports.h"
 #include "members/ui/TFEgzSec.h"
 #include "members/ui/TFUYEOLCUM.h"
 #include "security/Rights.h"
@@ -170,9 +171,6 @@ void TFEgzProg::buildLayout()
     BOlcumler = button("BOlcumler", QStringLiteral("Ölçümler"), Panel3);
     BProgramGir = button("BProgramGir", QStringLiteral("Egzersiz Programını Gir"), Panel3);
     BYaz = button("BYaz", QStringLiteral("Egzersiz &Yaz"), Panel3);
-    // printed through designed reports
-    BOlcumGor->setEnabled(false);
-    BYaz->setEnabled(false);
     commands->addWidget(BGor, 0, 0);
     commands->addWidget(BKapat, 0, 1);
     commands->addWidget(BOlcumGor, 1, 0);
@@ -251,6 +249,10 @@ void TFEgzProg::buildLayout()
     });
     connect(BProgramGir, &QPushButton::clicked, this, &TFEgzProg::enterProgram);
     connect(BOlcumler, &QPushButton::clicked, this, &TFEgzProg::openMeasurements);
+    // without a member shown both print nothing
+    connect(BOlcumGor, &QPushButton::clicked, this,
+            [this] { MemberReports(m_sdm).printMeasures(m_member); });
+    connect(BYaz, &QPushButton::clicked, this, [this] { MemberReports(m_sdm).printToday(m_member); });
 }
 
 void TFEgzProg::fillNames()

@@ -17,8 +17,8 @@ class TStdGrid;
 // "Egzersiz Programı": a member's program for today on a touch screen. The member is found by
 // the name chosen, the locker key or the card; typing a new number blanks the screen at the
 // first key. From here the member's program is entered (TFEgzSec), the measurements listed
-// (TFUYEOLCUM) and the member card opened. Printing the program and the measurements waits for
-// the designed reports: those buttons stay disabled.
+// (TFUYEOLCUM) and the member card opened; "Egzersiz &Yaz" and "Ölçüm &Gör" print today's
+// program and the measurements (MemberReports).
 class TFEgzProg : public TFSimple
 {
     Q_OBJECT

@@ -510,6 +510,15 @@ bool TFUyeKart::memberSaved() const
         && memberId() != 0;
 }
 
+void TFUyeKart::printMemberReport(bool (MemberReports::*print)(qint64))
+{
+    if (!memberSaved()) {
+        Messages::Error(m_sdm.services().tr(MemberCardService::MemberNotSaved));
+        return;
+    }
+    (MemberReports(m_sdm).*print)(memberId());
+}
+
 void TFUyeKart::memberChanged()
 {
     refreshHeader();

@@ -2,6 +2,7 @@
 
 #include "forms/ui/TFStdDev.h"
 #include "members/MemberCardService.h"
+#include "members/MemberReports.h"
 
 #include <QDate>
 #include <QVector>
@@ -109,6 +110,9 @@ public:
     void sendMail();
     // Saves the member by the card's rules, then as the standard window does.
     bool saveMember();
+    // "Kart Bas", "Programı YAZDIR", "Fiziksel Gelişim Grafikleri": the member's designed report
+    // (a MemberReports print), refused while the member is not saved yet.
+    void printMemberReport(bool (MemberReports::*print)(qint64));
 
     // The attached table of a tab (null for tabs without one).
     TDDSet *attachedOf(int tab) const;

@@ -6,6 +6,7 @@
 #include "forms/ui/TFConfig.h"
 #include "reservations/AgendaExport.h"
 #include "reservations/AgendaLabels.h"
+#include "reservations/AgendaReports.h"
 #include "reservations/ResourceKind.h"
 #include "reservations/ui/AgendaDateDialog.h"
 #include "reservations/ui/AgendaResourceDialog.h"
@@ -250,7 +251,8 @@ QWidget *TFAJANDA3::buildReservationTab()
     BRezervasyonYap = named(new QPushButton(QStringLiteral("Rezervasyon Yap"), tab), "BRezervasyonYap");
     BTemizle = named(new QPushButton(QStringLiteral("Seçilenleri Temizle"), tab), "BTemizle");
     BGunlukRapor = named(new QPushButton(QStringLiteral("Günlük Rapor"), tab), "BGunlukRapor");
-    BGunlukRapor->setEnabled(false);
+    connect(BGunlukRapor, &QPushButton::clicked, this,
+            [this] { AgendaReports(m_sdm).printCash(loadOptions()); });
     connect(BRezervasyonYap, &QPushButton::clicked, this, [this] { newReservation(true); });
     connect(BTemizle, &QPushButton::clicked, this, &TFAJANDA3::clearSelectors);
     for (QPushButton *b : {BRezervasyonYap, BTemizle, BGunlukRapor})
@@ -374,8 +376,10 @@ void TFAJANDA3::buildMenu()
                 [this, caption, ext] { exportAs(caption, ext); });
     }
 
-    // printed through the report services: off until they are there
-    defs->addAction(QStringLiteral("Günlük Liste Yazdır"))->setEnabled(false);
+    AGunlukListe = defs->addAction(QStringLiteral("Günlük Liste Yazdır"));
+    AGunlukListe->setObjectName(QStringLiteral("AGunlukListe"));
+    connect(AGunlukListe, &QAction::triggered, this,
+            [this] { AgendaReports(m_sdm).printDayList(Navigator->date()); });
 
     AEkraniYenile = menuBar->addAction(QStringLiteral("Ekranı Yenile"));
     connect(AEkraniYenile, &QAction::triggered, this, [this] {
@@ -405,8 +409,13 @@ void TFAJANDA3::buildMenu()
                                {FormRegistry::List, true, {}, CBOpsiyonlu->isChecked() ? withOptions : plain});
         });
     }
-    for (const char *r : {"Kasa Raporu", "Yetkili Günlük Raporu"})
-        reports->addAction(QString::fromUtf8(r))->setEnabled(false);
+    AKasaRaporu = reports->addAction(QStringLiteral("Kasa Raporu"));
+    AKasaRaporu->setObjectName(QStringLiteral("AKasaRaporu"));
+    connect(AKasaRaporu, &QAction::triggered, this,
+            [this] { AgendaReports(m_sdm).printCash(loadOptions()); });
+    AYetkiliGunluk = reports->addAction(QStringLiteral("Yetkili Günlük Raporu"));
+    AYetkiliGunluk->setObjectName(QStringLiteral("AYetkiliGunluk"));
+    connect(AYetkiliGunluk, &QAction::triggered, this, &TFAJANDA3::printResourceDay);
 
     PopupBos = new QMenu(this);
     connect(PopupBos->addAction(QStringLiteral("Rezervasyon Yap")), &QAction::triggered, this,
@@ -708,6 +717,11 @@ void TFAJANDA3::blockSelection()
         Messages::Error(QString::fromUtf8(e.what()));
     }
     loadAgenda();
+}
+
+void TFAJANDA3::printResourceDay()
+{
+    AgendaReports(m_sdm).printResourceDay(eventOf(Scheduler->selectedEvent()), loadOptions());
 }
 
 AgendaEdits::Event TFAJANDA3::eventOf(qint64 id) const

@@ -61,6 +61,8 @@ public:
     QAction *AKonfigurasyon; // the "Ajanda" settings, behind the system password
     QMenu *MKaynakAyar; // "Kaynak Ayar": the grouping and the resource layout
     QAction *AKaynakDuzeni;
+    QAction *AGunlukListe; // "Günlük Liste Yazdır": the navigator's day
+    QAction *AKasaRaporu, *AYetkiliGunluk; // "Kasa Raporu", "Yetkili Günlük Raporu"
     QMenu *PopupBos;
 
     // AgendaSelection
@@ -96,6 +98,8 @@ public:
     bool onMainPicture() const { return m_onMainPicture; }
     // "Go to date...": the day asked in a small dialog; the calendar and navigator move there.
     void askDate();
+    // "Yetkili Günlük Raporu": the day of the chosen event's place, staff member or device.
+    void printResourceDay();
 
 private:
     void buildTopBar(QWidget *bar);

@@ -270,7 +270,8 @@ QWidget *GenelPage::buildPhotoColumn()
     Foto->setObjectName(QStringLiteral("Foto"));
     pl->addWidget(Foto, 1);
     BKartBas = button("BKartBas", QStringLiteral("Kart Bas"), photo);
-    BKartBas->setEnabled(false); // printed from a designed report
+    connect(BKartBas, &QPushButton::clicked, &card(),
+            [this] { card().printMemberReport(&MemberReports::printCard); });
     pl->addWidget(BKartBas);
     right->addWidget(photo, 1);
 
@@ -317,5 +318,5 @@ void GenelPage::refreshCommands(bool saved, bool editable)
     const bool editor = bool(TFStdAdo::textFileEditor());
     BMeslekDuzenle->setEnabled(editor);
     BAktifIsDuzenle->setEnabled(editor);
-    BKartBas->setEnabled(false);
+    BKartBas->setEnabled(saved);
 }

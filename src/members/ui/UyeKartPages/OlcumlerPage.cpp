@@ -69,7 +69,8 @@ OlcumlerPage::OlcumlerPage(TFUyeKart &card)
     card.bindField(note, QStringLiteral("NOTLAR"));
     notes->addWidget(note, 1);
     BOlcumYazdir = button("BOlcumYazdir", QStringLiteral("Fiziksel Gelişim Grafikleri"), list);
-    BOlcumYazdir->setEnabled(false); // printed from a designed report
+    connect(BOlcumYazdir, &QPushButton::clicked, &card,
+            [&card] { card.printMemberReport(&MemberReports::printMeasures); });
     notes->addWidget(BOlcumYazdir);
     ll->addLayout(notes);
     side->addTab(list, QStringLiteral("Liste"));

@@ -3,6 +3,7 @@
 #include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "members/ExercisePrograms.h"
+#include "members/ui/TFUyeKart.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -63,7 +64,8 @@ ProgramPage::ProgramPage(TFUyeKart &card)
     };
     layout->addWidget(gridPanel(&DBGProgram, QStringLiteral("DBGProgram"), columns), 1);
     BProgramYazdir = button("BProgramYazdir", QStringLiteral("Programı YAZDIR"), this);
-    BProgramYazdir->setEnabled(false); // printed from a designed report
+    connect(BProgramYazdir, &QPushButton::clicked, &card,
+            [&card] { card.printMemberReport(&MemberReports::printProgram); });
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(BProgramYazdir);
