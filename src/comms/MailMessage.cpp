@@ -55,9 +55,8 @@ QByteArray dateHeader(const QDateTime &date)
     const int hours = qAbs(offset) / 60;
     const int minutes = qAbs(offset) % 60;
     return QLocale::c().toString(date, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1()
-           + (offset < 0 ? " -" : " +")
-           + QByteArray::number(hours).rightJustified(2, '0')
-           + QByteArray::number(minutes).rightJustified(2, '0');
+        + (offset < 0 ? " -" : " +") + QByteArray::number(hours).rightJustified(2, '0')
+        + QByteArray::number(minutes).rightJustified(2, '0');
 }
 
 QByteArray quoted(const QByteArray &ascii)
@@ -75,11 +74,11 @@ QByteArray partHeaders(const QString &name)
     const QByteArray type = MailMessage::contentType(name);
     if (isPlainAscii(name)) {
         return "Content-Type: " + type + "; name=" + quoted(name.toLatin1()) + Crlf
-               + "Content-Disposition: attachment; filename=" + quoted(name.toLatin1()) + Crlf;
+            + "Content-Disposition: attachment; filename=" + quoted(name.toLatin1()) + Crlf;
     }
     return "Content-Type: " + type + ";" + Crlf + " name=\"" + MailMessage::encodeHeaderText(name)
-           + "\"" + Crlf + "Content-Disposition: attachment;" + Crlf + " filename*=UTF-8''"
-           + name.toUtf8().toPercentEncoding() + Crlf;
+        + "\"" + Crlf + "Content-Disposition: attachment;" + Crlf + " filename*=UTF-8''"
+        + name.toUtf8().toPercentEncoding() + Crlf;
 }
 
 QByteArray addressHeader(const QString &name, const QString &address)
@@ -119,7 +118,9 @@ bool MailMessage::isUsableAddress(const QString &address)
     if (at <= 0 || at != address.lastIndexOf(QLatin1Char('@')) || at == address.size() - 1)
         return false;
     for (const QChar c : address) {
-        if (c.unicode() <= 0x20 || c.unicode() == 0x7f || QStringLiteral("<>()[]\",;:\\").contains(c))
+        // letters beyond ASCII would need the server's SMTPUTF8, which is not asked for
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7f
+            || QStringLiteral("<>()[]\",;:\\").contains(c))
             return false;
     }
     return true;
@@ -167,7 +168,8 @@ QByteArray MailMessage::contentType(const QString &fileName)
         {QStringLiteral("txt"), "text/plain; charset=UTF-8"},
         {QStringLiteral("csv"), "text/csv"},
         {QStringLiteral("xml"), "application/xml"},
-        {QStringLiteral("xlsx"), "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+        {QStringLiteral("xlsx"),
+         "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
         {QStringLiteral("xls"), "application/vnd.ms-excel"},
         {QStringLiteral("rtf"), "application/rtf"},
         {QStringLiteral("zip"), "application/zip"},
@@ -219,7 +221,7 @@ bool MailMessage::build(QByteArray *out, QString *reason, const QDateTime &date)
     m += "Message-ID: <" + randomHex(12) + '@' + domain + '>' + Crlf;
     m += "MIME-Version: 1.0" + Crlf;
     const QByteArray textHeaders = "Content-Type: text/plain; charset=UTF-8" + Crlf
-                                   + "Content-Transfer-Encoding: base64" + Crlf;
+        + "Content-Transfer-Encoding: base64" + Crlf;
     if (files.isEmpty()) {
         m += textHeaders + Crlf + base64Lines(canonicalText(body));
     } else {
@@ -230,7 +232,7 @@ bool MailMessage::build(QByteArray *out, QString *reason, const QDateTime &date)
         m += "--" + boundary + Crlf + textHeaders + Crlf + base64Lines(canonicalText(body));
         for (const auto &file : files) {
             m += "--" + boundary + Crlf + partHeaders(file.first)
-                 + "Content-Transfer-Encoding: base64" + Crlf + Crlf + base64Lines(file.second);
+                + "Content-Transfer-Encoding: base64" + Crlf + Crlf + base64Lines(file.second);
         }
         m += "--" + boundary + "--" + Crlf;
     }

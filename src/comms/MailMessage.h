@@ -25,8 +25,8 @@ struct MailMessage
     bool build(QByteArray *out, QString *reason,
                const QDateTime &date = QDateTime::currentDateTime()) const;
 
-    // An address that can go into an envelope and a header as it is: one "@" with text on
-    // both sides, no blanks, control characters, brackets, quotes or separators.
+    // An address that can go into an envelope and a header as it is: ASCII, one "@" with
+    // text on both sides, no blanks, control characters, brackets, quotes or separators.
     static bool isUsableAddress(const QString &address);
     // A header text: ASCII stays as it is; otherwise RFC 2047 "B" words in UTF-8, each at
     // most 75 characters, never cutting a character, joined by folding (CR LF and a blank).

@@ -30,15 +30,16 @@ MailAccount MailSettings::read()
     const QString section = key(Section);
     MailAccount a;
     a.server = s.ConfigRead(section, key(ServerKey), QString()).trimmed();
-    const int security = s.ConfigRead(section, key(SecurityKey), QStringLiteral("1")).trimmed().toInt();
+    const int security
+        = s.ConfigRead(section, key(SecurityKey), QStringLiteral("1")).trimmed().toInt();
     a.security = security == 0 ? MailAccount::Security::None
-                 : security == 2 ? MailAccount::Security::Tls
-                                 : MailAccount::Security::StartTls;
+        : security == 2        ? MailAccount::Security::Tls
+                               : MailAccount::Security::StartTls;
     bool ok = false;
-    const int port = s.ConfigRead(section, key(PortKey),
-                                  QString::number(MailAccount::defaultPort(a.security)))
-                         .trimmed()
-                         .toInt(&ok);
+    const int port
+        = s.ConfigRead(section, key(PortKey), QString::number(MailAccount::defaultPort(a.security)))
+              .trimmed()
+              .toInt(&ok);
     a.port = ok && port > 0 && port <= 65535 ? port : MailAccount::defaultPort(a.security);
     a.user = s.ConfigRead(section, key(UserKey), QString()).trimmed();
     const QString stored = s.ConfigRead(section, key(PasswordKey), QString());
@@ -52,10 +53,11 @@ void MailSettings::write(const MailAccount &a)
 {
     SettingsStore &s = m_sdm.settings();
     const QString section = key(Section);
-    const QString password = a.password.isEmpty() ? QString() : secrets(m_sdm).protectedValue(a.password);
+    const QString password
+        = a.password.isEmpty() ? QString() : secrets(m_sdm).protectedValue(a.password);
     // the settings column would cut a longer value, and a cut value never unprotects
-    if (password.size() > SettingsStore::MaxValueLength)
-        AbortWith(QStringLiteral("Mail şifresi çok uzun; en fazla 150 karakter olabilir."));
+    if (a.password.size() > MaxPasswordLength || password.size() > SettingsStore::MaxValueLength)
+        AbortWith(QStringLiteral("Mail şifresi çok uzun; en fazla 75 karakter olabilir."));
     s.ConfigWrite(section, key(ServerKey), a.server.trimmed());
     s.ConfigWrite(section, key(PortKey), QString::number(a.port));
     s.ConfigWrite(section, key(SecurityKey), QString::number(int(a.security)));

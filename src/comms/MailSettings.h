@@ -20,10 +20,14 @@ public:
     static constexpr const char *SenderAddressKey = "Gonderen Adres";
     static constexpr const char *SenderNameKey = "Gonderen Adi";
 
+    // The protected form of a longer password would not fit the settings value.
+    static constexpr int MaxPasswordLength = 75;
+
     explicit MailSettings(TFSDM &sdm);
 
     MailAccount read();
-    // Writes every value; an empty password clears the stored one.
+    // Writes every value; an empty password clears the stored one. Throws EException when the
+    // password is longer than MaxPasswordLength.
     void write(const MailAccount &account);
 
 private:

@@ -14,7 +14,7 @@ namespace {
 // whole: the login's line carries the password.
 struct Conversation
 {
-    QByteArray lastReply;   // the server's last reply line
+    QByteArray lastReply; // the server's last reply line
     int lastCode = 0;
     QByteArray lastCommand; // the verb of the last command sent ("MAIL", "RCPT", "DATA", ...)
     bool dataStarted = false; // the server asked for the message (354)
@@ -129,7 +129,7 @@ QString failureReason(CURLcode code, const Conversation &c, const QString &curlT
             return QStringLiteral("Mail sunucusu alıcı adresini kabul etmedi: ") + reply;
         if (c.refusedCommand == "AUTH")
             return QStringLiteral("Mail sunucusu kullanıcı adını veya şifreyi kabul etmedi: ")
-                   + reply;
+                + reply;
         return QStringLiteral("Mail sunucusu isteği reddetti: ") + reply;
     }
     return QStringLiteral("Mail gönderilemedi (%1): %2").arg(where, curlText);
@@ -148,10 +148,10 @@ QString SmtpClient::url() const
     if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
         host = QLatin1Char('[') + host + QLatin1Char(']'); // an IPv6 address
     const QString scheme = m_account.security == MailAccount::Security::Tls
-                               ? QStringLiteral("smtps")
-                               : QStringLiteral("smtp");
+        ? QStringLiteral("smtps")
+        : QStringLiteral("smtp");
     return scheme + QStringLiteral("://") + host + QLatin1Char(':')
-           + QString::number(m_account.port);
+        + QString::number(m_account.port);
 }
 
 SmtpClient::Result SmtpClient::send(const MailMessage &draft) const
@@ -162,8 +162,8 @@ SmtpClient::Result SmtpClient::send(const MailMessage &draft) const
         return result;
     }
     if (m_account.port <= 0 || m_account.port > 65535) {
-        result.reason = QStringLiteral("Mail sunucusunun port numarası geçersiz: %1")
-                            .arg(m_account.port);
+        result.reason
+            = QStringLiteral("Mail sunucusunun port numarası geçersiz: %1").arg(m_account.port);
         return result;
     }
     MailMessage message = draft;
@@ -244,8 +244,8 @@ SmtpClient::Result SmtpClient::send(const MailMessage &draft) const
     curl_slist_free_all(recipients);
 
     result.replyCode = conversation.refusalCode ? conversation.refusalCode
-                       : conversation.lastCode ? conversation.lastCode
-                                               : int(reply);
+        : conversation.lastCode                 ? conversation.lastCode
+                                                : int(reply);
     if (code == CURLE_OK) {
         result.ok = true;
         return result;

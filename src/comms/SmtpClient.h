@@ -23,7 +23,7 @@ public:
         bool ok = false;
         bool timedOut = false;
         int replyCode = 0; // the server's last reply code; 0 when it never answered
-        QString reason;    // Turkish, for the person at the desk; empty on success
+        QString reason; // Turkish, for the person at the desk; empty on success
     };
 
     static constexpr int DefaultConnectTimeoutMs = 10000;

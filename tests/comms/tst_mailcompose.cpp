@@ -76,7 +76,8 @@ private Q_SLOTS:
         MailComposeDialog dialog(fx().sdm(), m);
         QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("edKime"))->text(), m.to);
         QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("edKonu"))->text(), m.subject);
-        QCOMPARE(dialog.findChild<QPlainTextEdit *>(QStringLiteral("mmMetin"))->toPlainText(), m.body);
+        QCOMPARE(dialog.findChild<QPlainTextEdit *>(QStringLiteral("mmMetin"))->toPlainText(),
+                 m.body);
         auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lbEkler"));
         QCOMPARE(list->count(), 1);
         QCOMPARE(list->item(0)->text(), QStringLiteral("UYEKART.pdf"));
@@ -91,9 +92,11 @@ private Q_SLOTS:
     {
         MailComposeDialog dialog(fx().sdm(), draft());
         dialog.show();
-        dialog.findChild<QLineEdit *>(QStringLiteral("edKonu"))->setText(QStringLiteral("Kartınız ğüşiöç"));
+        dialog.findChild<QLineEdit *>(QStringLiteral("edKonu"))
+            ->setText(QStringLiteral("Kartınız ğüşiöç"));
         QSignalSpy finished(&dialog, &MailComposeDialog::sendFinished);
-        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnGonder")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnGonder")),
+                          Qt::LeftButton);
         QVERIFY(dialog.isSending());
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
         QCOMPARE(finished.first().first().toBool(), true);
@@ -104,7 +107,7 @@ private Q_SLOTS:
 
         const QList<SmtpFixture::Session> sent = m_server->delivered();
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent.first().rcptTo, QList<QByteArray>{"uye@rovidud.test"});
+        QCOMPARE(sent.first().rcptTo, QList<QByteArray> {"uye@rovidud.test"});
         const SmtpFixture::Mail mail = SmtpFixture::parse(sent.first().message);
         QCOMPARE(mail.header("Subject"), QStringLiteral("Kartınız ğüşiöç"));
         QCOMPARE(mail.parts.size(), 2);
@@ -122,15 +125,17 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
         QCOMPARE(finished.first().first().toBool(), false);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.result(), int(QDialog::Rejected)); // not closed: still open, nothing decided
+        QCOMPARE(dialog.result(),
+                 int(QDialog::Rejected)); // not closed: still open, nothing decided
 
         QMessageBox *box = errorBox(&dialog);
         QVERIFY(box);
         QCOMPARE(box->windowTitle(), QStringLiteral("Error"));
         QCOMPARE(box->text(), QStringLiteral("Mail atmayı denerken hata oluştu."));
         QCOMPARE(box->informativeText(),
-                 QStringLiteral("Mail sunucusu alıcı adresini kabul etmedi: 550 5.1.1 <uye@rovidud.test>: "
-                                "Recipient address rejected"));
+                 QStringLiteral(
+                     "Mail sunucusu alıcı adresini kabul etmedi: 550 5.1.1 <uye@rovidud.test>: "
+                     "Recipient address rejected"));
         QCOMPARE(dialog.lastError(), box->informativeText());
         QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("btnGonder"))->isEnabled());
         QVERIFY(!QApplication::overrideCursor());
@@ -164,7 +169,8 @@ private Q_SLOTS:
         QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("btnVazgec"))->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
         QCOMPARE(finished.first().first().toBool(), false);
-        QVERIFY(dialog.lastError().startsWith(QStringLiteral("Mail sunucusu zamanında cevap vermedi")));
+        QVERIFY(
+            dialog.lastError().startsWith(QStringLiteral("Mail sunucusu zamanında cevap vermedi")));
         QVERIFY(!QApplication::overrideCursor());
         errorBox(&dialog)->close();
         dialog.reject();

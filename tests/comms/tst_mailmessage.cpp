@@ -17,6 +17,8 @@ private Q_SLOTS:
     void contentType_data();
     void contentType();
     void headersCarryNoLineBreaks();
+    void usableAddress_data();
+    void usableAddress();
 };
 
 void tst_MailMessage::headerText_data()
@@ -27,9 +29,11 @@ void tst_MailMessage::headerText_data()
     QTest::newRow("empty") << QString() << true;
     QTest::newRow("turkish") << QStringLiteral("Morvani UYEKART.FR3 Çıktısı") << false;
     QTest::newRow("all turkish letters") << QStringLiteral("çÇşŞıİğĞüÜöÖ") << false;
-    QTest::newRow("long turkish") << QStringLiteral("Şubat ayının üye giriş çıkış raporu ve ığdır şubesinin gelir tahsilat özeti, öğleden sonra")
+    QTest::newRow("long turkish") << QStringLiteral("Şubat ayının üye giriş çıkış raporu ve ığdır "
+                                                    "şubesinin gelir tahsilat özeti, öğleden sonra")
                                   << false;
-    QTest::newRow("outside the basic plane") << QStringLiteral("Rapor 😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀 hazır") << false;
+    QTest::newRow("outside the basic plane")
+        << QStringLiteral("Rapor 😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀 hazır") << false;
     QTest::newRow("looks like a word") << QStringLiteral("=?UTF-8?B?eA==?=") << false;
 }
 
@@ -59,13 +63,14 @@ void tst_MailMessage::recipients_data()
 {
     QTest::addColumn<QString>("to");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("one") << QStringLiteral("a@b.com") << QStringList{"a@b.com"};
-    QTest::newRow("semicolons, trailing one") << QStringLiteral("a@b.com; c@d.com;")
-                                              << QStringList{"a@b.com", "c@d.com"};
-    QTest::newRow("commas") << QStringLiteral("a@b.com,c@d.com") << QStringList{"a@b.com", "c@d.com"};
+    QTest::newRow("one") << QStringLiteral("a@b.com") << QStringList {"a@b.com"};
+    QTest::newRow("semicolons, trailing one")
+        << QStringLiteral("a@b.com; c@d.com;") << QStringList {"a@b.com", "c@d.com"};
+    QTest::newRow("commas") << QStringLiteral("a@b.com,c@d.com")
+                            << QStringList {"a@b.com", "c@d.com"};
     QTest::newRow("named") << QStringLiteral("Ayşe Işık <ayse@b.com>; c@d.com")
-                           << QStringList{"ayse@b.com", "c@d.com"};
-    QTest::newRow("blank") << QStringLiteral("  ;  ") << QStringList{};
+                           << QStringList {"ayse@b.com", "c@d.com"};
+    QTest::newRow("blank") << QStringLiteral("  ;  ") << QStringList {};
 }
 
 void tst_MailMessage::recipients()
@@ -84,8 +89,9 @@ void tst_MailMessage::contentType_data()
     QTest::newRow("pdf") << "Rapor.pdf" << QByteArray("application/pdf");
     QTest::newRow("upper case") << "RAPOR.PDF" << QByteArray("application/pdf");
     QTest::newRow("html") << "Rapor.html" << QByteArray("text/html; charset=UTF-8");
-    QTest::newRow("spreadsheet") << "Liste.xlsx"
-                                 << QByteArray("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    QTest::newRow("spreadsheet")
+        << "Liste.xlsx"
+        << QByteArray("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
     QTest::newRow("picture") << "LOGO.JPG" << QByteArray("image/jpeg");
     QTest::newRow("unknown") << "SPACheck.Fr3" << QByteArray("application/octet-stream");
     QTest::newRow("no extension") << "README" << QByteArray("application/octet-stream");
@@ -113,6 +119,28 @@ void tst_MailMessage::headersCarryNoLineBreaks()
     QVERIFY(!mail.headers.contains("bcc"));
     QCOMPARE(mail.header("Subject"), QStringLiteral("Rapor Bcc: x@y.z"));
     QCOMPARE(mail.header("From"), QStringLiteral("\"Kasa Bcc: x@y.z\" <k@b.com>"));
+}
+
+void tst_MailMessage::usableAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("plain") << "uye.kayit+spa@rovidud.com.tr" << true;
+    QTest::newRow("no at") << "uye.rovidud.com" << false;
+    QTest::newRow("two ats") << "a@b@c.com" << false;
+    QTest::newRow("nothing before") << "@rovidud.com" << false;
+    QTest::newRow("nothing after") << "uye@" << false;
+    QTest::newRow("blank") << "uye @rovidud.com" << false;
+    QTest::newRow("bracket") << "uye@rovidud.com>" << false;
+    QTest::newRow("line break") << "uye@rovidud.com\nBcc: x@y.z" << false;
+    QTest::newRow("turkish letter") << "şube@rovidud.com" << false;
+}
+
+void tst_MailMessage::usableAddress()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, usable);
+    QCOMPARE(MailMessage::isUsableAddress(address), usable);
 }
 
 QTEST_MAIN(tst_MailMessage)

@@ -1,6 +1,7 @@
 #include "TestFixture.h"
 
 #include "comms/MailSettings.h"
+#include "core/EException.h"
 #include "core/SqlDialect.h"
 #include "security/PasswordPrompts.h"
 #include "security/PasswordProtector.h"
@@ -21,8 +22,9 @@ class tst_MailSettings : public QObject
     QString storedPassword()
     {
         fx().sdm().settings().ConfigCacheClear();
-        return fx().scalar(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Mail' "
-                                          "AND KEYNAME='SMTP Sifre'"))
+        return fx()
+            .scalar(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Mail' "
+                                   "AND KEYNAME='SMTP Sifre'"))
             .toString();
     }
 
@@ -57,7 +59,8 @@ private Q_SLOTS:
         QVERIFY(a.fromAddress().isEmpty());
         // the keys are created with their defaults at the first read
         QCOMPARE(fx().scalar(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Mail' "
-                                            "AND KEYNAME='SMTP Guvenlik'")).toString(),
+                                            "AND KEYNAME='SMTP Guvenlik'"))
+                     .toString(),
                  QStringLiteral("1"));
     }
 
@@ -84,9 +87,11 @@ private Q_SLOTS:
         QVERIFY(!stored.contains(QStringLiteral("Şifre")));
         // the installation's passphrase turns it back, and nothing else in CONFIG holds it
         const QString passphrase = PasswordPrompts::passphrase(fx().sdm().connection());
-        QCOMPARE(PasswordProtector(passphrase).unprotect(stored).value_or(QString()), account().password);
+        QCOMPARE(PasswordProtector(passphrase).unprotect(stored).value_or(QString()),
+                 account().password);
         QCOMPARE(fx().scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE VALUESTR=")
-                             + SqlDialect::quote(account().password)).toInt(),
+                             + SqlDialect::quote(account().password))
+                     .toInt(),
                  0);
     }
 
@@ -111,14 +116,31 @@ private Q_SLOTS:
         QVERIFY(MailSettings(fx().sdm()).read().password.isEmpty());
     }
 
+    void overlongPasswordIsRefused()
+    {
+        // a cut protected value would never turn back into the password
+        MailAccount a = account();
+        a.password = QString(76, QLatin1Char('x'));
+        QVERIFY_THROWS_EXCEPTION(EException, MailSettings(fx().sdm()).write(a));
+        a.password = QString(75, QLatin1Char('x'));
+        MailSettings(fx().sdm()).write(a);
+        QCOMPARE(MailSettings(fx().sdm()).read().password, a.password);
+    }
+
     void senderFallsBackToTheLogin_data()
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QString>("from");
-        QTest::newRow("own sender") << "kasa@rovidud.test" << "rapor@rovidud.test" << "rapor@rovidud.test";
-        QTest::newRow("login is an address") << "kasa@rovidud.test" << "" << "kasa@rovidud.test";
-        QTest::newRow("login is a name") << "kasa" << "" << "";
+        QTest::newRow("own sender") << "kasa@rovidud.test"
+                                    << "rapor@rovidud.test"
+                                    << "rapor@rovidud.test";
+        QTest::newRow("login is an address") << "kasa@rovidud.test"
+                                             << ""
+                                             << "kasa@rovidud.test";
+        QTest::newRow("login is a name") << "kasa"
+                                         << ""
+                                         << "";
     }
 
     void senderFallsBackToTheLogin()

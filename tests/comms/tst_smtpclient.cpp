@@ -84,8 +84,7 @@ void tst_SmtpClient::envelopeAndSubjectArrive()
     const QList<SmtpFixture::Session> sent = server.delivered();
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().mailFrom, QByteArray("kasa@rovidud.test"));
-    QCOMPARE(sent.first().rcptTo,
-             (QList<QByteArray>{"ayse@rovidud.test", "mehmet@rovidud.test"}));
+    QCOMPARE(sent.first().rcptTo, (QList<QByteArray> {"ayse@rovidud.test", "mehmet@rovidud.test"}));
     const SmtpFixture::Mail received = SmtpFixture::parse(sent.first().message);
     QCOMPARE(received.header("Subject"), QStringLiteral("Morvani SPACheck.Fr3 Çıktısı"));
     QCOMPARE(received.header("From"), QStringLiteral("Ön Büro <kasa@rovidud.test>"));
@@ -105,13 +104,14 @@ void tst_SmtpClient::pdfAttachmentArrivesIntact()
     const QString csvPath = dir.filePath(QStringLiteral("liste.csv"));
     QFile csv(csvPath);
     QVERIFY(csv.open(QIODevice::WriteOnly));
-    const QByteArray csvBytes("KODU;ADI\r\n.1;\xdd\xfe\xf0\r\n"); // Windows-1254 bytes, kept as they are
+    const QByteArray csvBytes(
+        "KODU;ADI\r\n.1;\xdd\xfe\xf0\r\n"); // Windows-1254 bytes, kept as they are
     csv.write(csvBytes);
     csv.close();
 
     SmtpFixture server;
     MailMessage mail = simpleMail();
-    mail.attachments = QStringList{pdfPath, csvPath};
+    mail.attachments = QStringList {pdfPath, csvPath};
     const SmtpClient::Result r = SmtpClient(plainAccount(server.port())).send(mail);
     QVERIFY2(r.ok, qPrintable(r.reason));
 
@@ -154,7 +154,8 @@ void tst_SmtpClient::wrongLoginFails()
     account.password = QStringLiteral("yanlis");
     const SmtpClient::Result r = SmtpClient(account).send(simpleMail());
     QVERIFY(!r.ok);
-    QVERIFY2(r.reason.startsWith(QStringLiteral("Mail sunucusu kullanıcı adını veya şifreyi kabul etmedi")),
+    QVERIFY2(r.reason.startsWith(
+                 QStringLiteral("Mail sunucusu kullanıcı adını veya şifreyi kabul etmedi")),
              qPrintable(r.reason));
     QVERIFY2(!r.reason.contains(QStringLiteral("yanlis")), qPrintable(r.reason));
     QVERIFY(server.delivered().isEmpty());
@@ -170,7 +171,8 @@ void tst_SmtpClient::refusalFails_data()
                             << QStringLiteral("550 5.7.1 Sender address rejected");
     QTest::newRow("recipient") << SmtpFixture::Refuse::Rcpt
                                << QStringLiteral("Mail sunucusu alıcı adresini kabul etmedi: ")
-                               << QStringLiteral("550 5.1.1 <uye@rovidud.test>: Recipient address rejected");
+                               << QStringLiteral(
+                                      "550 5.1.1 <uye@rovidud.test>: Recipient address rejected");
     QTest::newRow("data command") << SmtpFixture::Refuse::Data
                                   << QStringLiteral("Mail sunucusu mesajı kabul etmedi: ")
                                   << QStringLiteral("550 5.7.0 Data not accepted");
@@ -206,7 +208,8 @@ void tst_SmtpClient::unreachableServerFailsAtOnce()
                  QStringLiteral("Mail sunucusuna bağlanılamadı (127.0.0.1:%1): ").arg(port)),
              qPrintable(r.reason));
     // a refused connection is not waited for
-    QVERIFY2(clock.elapsed() < SmtpClient::DefaultConnectTimeoutMs, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < SmtpClient::DefaultConnectTimeoutMs,
+             qPrintable(QString::number(clock.elapsed())));
 }
 
 void tst_SmtpClient::silentServerFailsWithinTheReadTimeOut()
@@ -220,8 +223,9 @@ void tst_SmtpClient::silentServerFailsWithinTheReadTimeOut()
     const SmtpClient::Result r = client.send(simpleMail());
     QVERIFY(!r.ok);
     QVERIFY(r.timedOut);
-    QCOMPARE(r.reason,
-             QStringLiteral("Mail sunucusu zamanında cevap vermedi (127.0.0.1:%1).").arg(server.port()));
+    QCOMPARE(
+        r.reason,
+        QStringLiteral("Mail sunucusu zamanında cevap vermedi (127.0.0.1:%1).").arg(server.port()));
     // the read time-out ends the wait, not the five minutes of the whole send
     QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(server.delivered().isEmpty());
@@ -237,8 +241,10 @@ void tst_SmtpClient::startTlsIsRequiredWhenAsked()
     account.password = QStringLiteral("gizli");
     const SmtpClient::Result r = SmtpClient(account).send(simpleMail());
     QVERIFY(!r.ok);
-    QCOMPARE(r.reason, QStringLiteral("Mail sunucusu şifreli bağlantıyı (STARTTLS) kabul etmedi (127.0.0.1:%1).")
-                           .arg(server.port()));
+    QCOMPARE(
+        r.reason,
+        QStringLiteral("Mail sunucusu şifreli bağlantıyı (STARTTLS) kabul etmedi (127.0.0.1:%1).")
+            .arg(server.port()));
     const QList<SmtpFixture::Session> sessions = server.sessions();
     QCOMPARE(sessions.size(), 1);
     QVERIFY(sessions.first().authPassword.isEmpty());
@@ -252,18 +258,25 @@ void tst_SmtpClient::unusableInputSendsNothing_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("attachment");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no server") << QString() << "kasa@rovidud.test" << "uye@rovidud.test" << QString()
+    QTest::newRow("no server") << QString() << "kasa@rovidud.test"
+                               << "uye@rovidud.test" << QString()
                                << QStringLiteral("Mail sunucusu tanımlanmamış.");
-    QTest::newRow("no recipient") << "127.0.0.1" << "kasa@rovidud.test" << " ; " << QString()
+    QTest::newRow("no recipient") << "127.0.0.1"
+                                  << "kasa@rovidud.test"
+                                  << " ; " << QString()
                                   << QStringLiteral("Alıcı mail adresi girilmemiş.");
     QTest::newRow("recipient with a line break")
-        << "127.0.0.1" << "kasa@rovidud.test" << "uye@rovidud.test\r\nBcc: x@y.z" << QString()
+        << "127.0.0.1"
+        << "kasa@rovidud.test"
+        << "uye@rovidud.test\r\nBcc: x@y.z" << QString()
         << QStringLiteral("Alıcı mail adresi geçersiz: uye@rovidud.test\r\nBcc: x@y.z");
     QTest::newRow("no sender") << "127.0.0.1" << QString() << "uye@rovidud.test" << QString()
                                << QStringLiteral("Gönderen mail adresi tanımlanmamış.");
-    QTest::newRow("missing attachment") << "127.0.0.1" << "kasa@rovidud.test" << "uye@rovidud.test"
-                                        << "/yok/rapor.pdf"
-                                        << QStringLiteral("Ek dosya okunamadı: /yok/rapor.pdf");
+    QTest::newRow("missing attachment")
+        << "127.0.0.1"
+        << "kasa@rovidud.test"
+        << "uye@rovidud.test"
+        << "/yok/rapor.pdf" << QStringLiteral("Ek dosya okunamadı: /yok/rapor.pdf");
 }
 
 void tst_SmtpClient::unusableInputSendsNothing()

@@ -31,7 +31,8 @@ MailSettingsDialog::MailSettingsDialog(TFSDM &sdm, QWidget *parent)
     m_port->setValue(m_stored.port);
     m_security = new QComboBox(this);
     m_security->setObjectName(QStringLiteral("cbGuvenlik"));
-    m_security->addItems({QStringLiteral("Yok"), QStringLiteral("STARTTLS"), QStringLiteral("SSL/TLS")});
+    m_security->addItems(
+        {QStringLiteral("Yok"), QStringLiteral("STARTTLS"), QStringLiteral("SSL/TLS")});
     m_lastSecurity = int(m_stored.security);
     m_security->setCurrentIndex(m_lastSecurity);
     m_user = new QLineEdit(m_stored.user, this);
@@ -39,6 +40,7 @@ MailSettingsDialog::MailSettingsDialog(TFSDM &sdm, QWidget *parent)
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("edSifre"));
     m_password->setEchoMode(QLineEdit::Password);
+    m_password->setMaxLength(MailSettings::MaxPasswordLength);
     if (!m_stored.password.isEmpty())
         m_password->setPlaceholderText(QStringLiteral("(kayıtlı şifre değişmez)"));
     m_clearPassword = new QCheckBox(QStringLiteral("Kayıtlı şifreyi sil"), this);
@@ -61,7 +63,8 @@ MailSettingsDialog::MailSettingsDialog(TFSDM &sdm, QWidget *parent)
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(QStringLiteral("&Kaydet"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnKaydet"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("&Vazgeç"), QDialogButtonBox::RejectRole);
+    QPushButton *cancel
+        = buttons->addButton(QStringLiteral("&Vazgeç"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("btnVazgec"));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
