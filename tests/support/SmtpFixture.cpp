@@ -298,7 +298,8 @@ void SmtpFixture::handleLine(QTcpSocket *socket, int index, const QByteArray &li
             return;
         }
         const QByteArray text = line.startsWith('.') ? line.mid(1) : line;
-        socket->setProperty(DataProperty, socket->property(DataProperty).toByteArray() + text + "\r\n");
+        socket->setProperty(DataProperty,
+                            socket->property(DataProperty).toByteArray() + text + "\r\n");
         return;
     }
     auto checkLogin = [&](const QByteArray &user, const QByteArray &password) {
@@ -306,8 +307,9 @@ void SmtpFixture::handleLine(QTcpSocket *socket, int index, const QByteArray &li
         session.authPassword = password;
         session.authenticated = user == m_user && password == m_password;
         setMode(Command);
-        reply(socket, session.authenticated ? "235 2.7.0 Authentication successful"
-                                            : "535 5.7.8 Authentication credentials invalid");
+        reply(socket,
+              session.authenticated ? "235 2.7.0 Authentication successful"
+                                    : "535 5.7.8 Authentication credentials invalid");
     };
     if (mode == AuthPlain) {
         const QList<QByteArray> fields = QByteArray::fromBase64(line).split('\0');

@@ -23,15 +23,15 @@ public:
 
     struct Session
     {
-        QByteArray hello;        // the EHLO/HELO argument
+        QByteArray hello; // the EHLO/HELO argument
         QByteArray authMechanism;
         QByteArray authUser;
         QByteArray authPassword;
         bool authenticated = false;
-        QByteArray mailFrom;     // inside the brackets
+        QByteArray mailFrom; // inside the brackets
         QList<QByteArray> rcptTo; // accepted recipients, inside the brackets
-        QByteArray message;      // the data as the server took it
-        bool delivered = false;  // the message was accepted (250 after the final dot)
+        QByteArray message; // the data as the server took it
+        bool delivered = false; // the message was accepted (250 after the final dot)
         bool quit = false;
     };
 
@@ -57,9 +57,9 @@ public:
     struct Part
     {
         QMap<QByteArray, QByteArray> headers; // lower-case names, values unfolded
-        QByteArray body;                      // transfer encoding undone
-        QString fileName;                     // of an attachment (RFC 2231 or plain)
-        QByteArray contentType() const;       // without parameters, lower case
+        QByteArray body; // transfer encoding undone
+        QString fileName; // of an attachment (RFC 2231 or plain)
+        QByteArray contentType() const; // without parameters, lower case
     };
     struct Mail
     {
