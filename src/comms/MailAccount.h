@@ -19,6 +19,9 @@ struct MailAccount
     QString password;
     QString senderAddress; // empty: the user name when it is an address
     QString senderName;
+    // Certificates (PEM) a TLS server is checked against instead of the system's, for a
+    // server signed by the company's own authority; empty: the system's store.
+    QString caFile;
 
     // The sender's address as sent: the setting, else the user name when it holds an "@".
     QString fromAddress() const

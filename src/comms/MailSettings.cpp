@@ -46,6 +46,7 @@ MailAccount MailSettings::read()
     a.password = stored.isEmpty() ? QString() : secrets(m_sdm).secretValue(stored);
     a.senderAddress = s.ConfigRead(section, key(SenderAddressKey), QString()).trimmed();
     a.senderName = s.ConfigRead(section, key(SenderNameKey), QString()).trimmed();
+    a.caFile = s.ConfigRead(section, key(CaFileKey), QString()).trimmed();
     return a;
 }
 
@@ -65,4 +66,5 @@ void MailSettings::write(const MailAccount &a)
     s.ConfigWrite(section, key(PasswordKey), password);
     s.ConfigWrite(section, key(SenderAddressKey), a.senderAddress.trimmed());
     s.ConfigWrite(section, key(SenderNameKey), a.senderName.trimmed());
+    s.ConfigWrite(section, key(CaFileKey), a.caFile.trimmed());
 }

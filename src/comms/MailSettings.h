@@ -19,6 +19,7 @@ public:
     static constexpr const char *PasswordKey = "SMTP Sifre";
     static constexpr const char *SenderAddressKey = "Gonderen Adres";
     static constexpr const char *SenderNameKey = "Gonderen Adi";
+    static constexpr const char *CaFileKey = "SMTP Sertifika Dosyasi";
 
     // The protected form of a longer password would not fit the settings value.
     static constexpr int MaxPasswordLength = 75;

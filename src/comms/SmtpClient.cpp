@@ -199,6 +199,7 @@ SmtpClient::Result SmtpClient::send(const MailMessage &draft) const
         }
         const QByteArray user = m_account.user.toUtf8();
         const QByteArray password = m_account.password.toUtf8();
+        const QByteArray caFile = m_account.caFile.toLocal8Bit();
 
         curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -213,6 +214,8 @@ SmtpClient::Result SmtpClient::send(const MailMessage &draft) const
                              CurlSupport::seconds(m_readTimeoutMs));
         if (m_account.security == MailAccount::Security::StartTls)
             curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        if (!caFile.isEmpty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
         if (!user.isEmpty()) {
             curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
             curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());

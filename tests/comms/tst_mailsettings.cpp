@@ -38,6 +38,7 @@ class tst_MailSettings : public QObject
         a.password = QStringLiteral("Şifre-123 ğüı");
         a.senderAddress = QStringLiteral("rapor@rovidud.test");
         a.senderName = QStringLiteral("Rovidud Ön Büro");
+        a.caFile = QStringLiteral("/etc/rovidud/sirket-ca.pem");
         return a;
     }
 
@@ -76,6 +77,7 @@ private Q_SLOTS:
         QCOMPARE(a.password, account().password);
         QCOMPARE(a.senderAddress, account().senderAddress);
         QCOMPARE(a.senderName, account().senderName);
+        QCOMPARE(a.caFile, account().caFile);
     }
 
     void passwordIsStoredProtected()

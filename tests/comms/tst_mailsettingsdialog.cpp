@@ -21,8 +21,7 @@ class tst_MailSettingsDialog : public QObject
     std::unique_ptr<TestFixture> m_fx;
     TestFixture &fx() { return *m_fx; }
 
-    template<typename T>
-    static T *child(QWidget &w, const char *name)
+    template<typename T> static T *child(QWidget &w, const char *name)
     {
         T *found = w.findChild<T *>(QString::fromLatin1(name));
         if (!found)

@@ -12,6 +12,8 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(SmtpFixture::Refuse)
+Q_DECLARE_METATYPE(SmtpFixture::Tls)
+Q_DECLARE_METATYPE(MailAccount::Security)
 
 // Sending through the loopback SMTP server: what arrives, what a refusal says, how long an
 // unreachable or silent server is waited for.
@@ -67,6 +69,9 @@ private Q_SLOTS:
     void unreachableServerFailsAtOnce();
     void silentServerFailsWithinTheReadTimeOut();
     void startTlsIsRequiredWhenAsked();
+    void tlsCarriesLoginAndMail_data();
+    void tlsCarriesLoginAndMail();
+    void untrustedCertificateIsRefused();
     void unusableInputSendsNothing_data();
     void unusableInputSendsNothing();
 };
@@ -249,6 +254,57 @@ void tst_SmtpClient::startTlsIsRequiredWhenAsked()
     QCOMPARE(sessions.size(), 1);
     QVERIFY(sessions.first().authPassword.isEmpty());
     QVERIFY(sessions.first().mailFrom.isEmpty());
+}
+
+void tst_SmtpClient::tlsCarriesLoginAndMail_data()
+{
+    QTest::addColumn<SmtpFixture::Tls>("server");
+    QTest::addColumn<MailAccount::Security>("security");
+    QTest::newRow("STARTTLS") << SmtpFixture::Tls::StartTls << MailAccount::Security::StartTls;
+    QTest::newRow("TLS from the start") << SmtpFixture::Tls::Implicit << MailAccount::Security::Tls;
+}
+
+void tst_SmtpClient::tlsCarriesLoginAndMail()
+{
+    QFETCH(SmtpFixture::Tls, server);
+    QFETCH(MailAccount::Security, security);
+    SmtpFixture fixture;
+    if (!fixture.setTls(server))
+        QSKIP("no TLS backend for Qt here");
+    fixture.requireLogin("kasa", "gizli");
+    MailAccount account = plainAccount(fixture.port());
+    account.security = security;
+    account.user = QStringLiteral("kasa");
+    account.password = QStringLiteral("gizli");
+    account.caFile = fixture.caFile();
+    const SmtpClient::Result r = SmtpClient(account).send(simpleMail());
+    QVERIFY2(r.ok, qPrintable(r.reason));
+    const QList<SmtpFixture::Session> sent = fixture.delivered();
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(sent.first().authenticated);
+    QVERIFY(sent.first().encrypted);
+    QCOMPARE(SmtpFixture::parse(sent.first().message).header("Subject"), simpleMail().subject);
+}
+
+void tst_SmtpClient::untrustedCertificateIsRefused()
+{
+    // the server's certificate is signed by nobody the system trusts
+    SmtpFixture fixture;
+    if (!fixture.setTls(SmtpFixture::Tls::StartTls))
+        QSKIP("no TLS backend for Qt here");
+    fixture.requireLogin("kasa", "gizli");
+    MailAccount account = plainAccount(fixture.port());
+    account.security = MailAccount::Security::StartTls;
+    account.user = QStringLiteral("kasa");
+    account.password = QStringLiteral("gizli");
+    const SmtpClient::Result r = SmtpClient(account).send(simpleMail());
+    QVERIFY(!r.ok);
+    QVERIFY2(r.reason.startsWith(
+                 QStringLiteral("Mail sunucusuyla güvenli bağlantı kurulamadı (127.0.0.1:%1): ")
+                     .arg(fixture.port())),
+             qPrintable(r.reason));
+    QVERIFY(fixture.delivered().isEmpty());
+    QVERIFY(fixture.sessions().value(0).authPassword.isEmpty());
 }
 
 void tst_SmtpClient::unusableInputSendsNothing_data()

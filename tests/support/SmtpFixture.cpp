@@ -1,13 +1,91 @@
 #include "SmtpFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QStandardPaths>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
+#include <QUuid>
+
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 namespace {
+
+// Every connection is a QSslSocket, plain until TLS starts.
+class TlsCapableServer final : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        if (socket->setSocketDescriptor(descriptor))
+            addPendingConnection(socket);
+        else
+            delete socket;
+    }
+};
+
+QByteArray bioText(BIO *bio)
+{
+    char *data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    return QByteArray(data, int(size));
+}
+
+// A self-signed certificate for 127.0.0.1 (also its subject alternative name, which clients
+// check) and its P-256 key, both PEM.
+bool makeCertificate(QByteArray *certificate, QByteArray *key)
+{
+    EVP_PKEY *pkey = EVP_EC_gen("P-256");
+    X509 *x509 = X509_new();
+    bool ok = pkey && x509;
+    if (ok) {
+        ASN1_INTEGER_set(X509_get_serialNumber(x509), 1);
+        X509_gmtime_adj(X509_getm_notBefore(x509), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(x509), 7 * 24 * 3600);
+        X509_set_version(x509, 2);
+        X509_set_pubkey(x509, pkey);
+        X509_NAME *name = X509_get_subject_name(x509);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char *>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(x509, name);
+        X509V3_CTX ctx;
+        X509V3_set_ctx_nodb(&ctx);
+        X509V3_set_ctx(&ctx, x509, x509, nullptr, nullptr, 0);
+        X509_EXTENSION *san
+            = X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, "IP:127.0.0.1");
+        ok = san && X509_add_ext(x509, san, -1) == 1;
+        X509_EXTENSION_free(san);
+        ok = ok && X509_sign(x509, pkey, EVP_sha256()) > 0;
+    }
+    if (ok) {
+        BIO *certBio = BIO_new(BIO_s_mem());
+        BIO *keyBio = BIO_new(BIO_s_mem());
+        ok = PEM_write_bio_X509(certBio, x509) == 1
+            && PEM_write_bio_PrivateKey(keyBio, pkey, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+        *certificate = bioText(certBio);
+        *key = bioText(keyBio);
+        BIO_free(certBio);
+        BIO_free(keyBio);
+    }
+    X509_free(x509);
+    EVP_PKEY_free(pkey);
+    return ok;
+}
 
 const char *const BufferProperty = "smtpBuffer";
 const char *const ModeProperty = "smtpMode";
@@ -180,7 +258,7 @@ SmtpFixture::SmtpFixture()
     QMetaObject::invokeMethod(
         m_context,
         [this] {
-            auto *server = new QTcpServer(m_context);
+            auto *server = new TlsCapableServer(m_context);
             QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
                 while (QTcpSocket *socket = server->nextPendingConnection())
                     onConnection(socket);
@@ -199,6 +277,36 @@ SmtpFixture::~SmtpFixture()
     m_thread->wait();
     delete m_context;
     delete m_thread;
+    if (!m_caFile.isEmpty())
+        QFile::remove(m_caFile);
+}
+
+bool SmtpFixture::setTls(Tls mode)
+{
+    if (mode != Tls::None && m_certificate.isEmpty()) {
+        if (!QSslSocket::supportsSsl() || !makeCertificate(&m_certificate, &m_key))
+            return false;
+        const QString path = QDir::temp().filePath(
+            QStringLiteral("smtpfixture-%1.pem").arg(QUuid::createUuid().toString(QUuid::Id128)));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(m_certificate) != m_certificate.size())
+            return false;
+        m_caFile = path;
+    }
+    QMutexLocker lock(&m_mutex);
+    m_tls = mode;
+    return true;
+}
+
+void SmtpFixture::startTls(QTcpSocket *plain)
+{
+    auto *socket = qobject_cast<QSslSocket *>(plain);
+    if (!socket)
+        return;
+    socket->setLocalCertificate(QSslCertificate(m_certificate, QSsl::Pem));
+    socket->setPrivateKey(QSslKey(m_key, QSsl::Ec, QSsl::Pem));
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket->startServerEncryption();
 }
 
 void SmtpFixture::setRefuse(Refuse step)
@@ -240,10 +348,12 @@ void SmtpFixture::onConnection(QTcpSocket *socket)
 {
     socket->setParent(m_context);
     bool silent;
+    Tls tls;
     int index;
     {
         QMutexLocker lock(&m_mutex);
         silent = m_silent;
+        tls = m_tls;
         m_sessions.append(Session());
         index = m_sessions.size() - 1;
     }
@@ -253,6 +363,14 @@ void SmtpFixture::onConnection(QTcpSocket *socket)
     if (silent)
         return; // reads nothing, says nothing
     QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { onData(socket); });
+    if (tls == Tls::Implicit) {
+        // the greeting is the first thing said inside TLS
+        auto *ssl = qobject_cast<QSslSocket *>(socket);
+        QObject::connect(ssl, &QSslSocket::encrypted, ssl,
+                         [this, ssl] { reply(ssl, "220 localhost ESMTP test server"); });
+        startTls(socket);
+        return;
+    }
     reply(socket, "220 localhost ESMTP test server");
 }
 
@@ -331,9 +449,13 @@ void SmtpFixture::handleLine(QTcpSocket *socket, int index, const QByteArray &li
     const QByteArray verb = (space < 0 ? line : line.left(space)).toUpper();
     const QByteArray argument = space < 0 ? QByteArray() : line.mid(space + 1).trimmed();
     const bool loginRequired = !m_user.isEmpty();
+    auto *ssl = qobject_cast<QSslSocket *>(socket);
+    const bool encrypted = ssl && ssl->isEncrypted();
     if (verb == "EHLO") {
         session.hello = argument;
         reply(socket, "250-localhost");
+        if (m_tls == Tls::StartTls && !encrypted)
+            reply(socket, "250-STARTTLS");
         if (loginRequired)
             reply(socket, "250-AUTH PLAIN LOGIN");
         reply(socket, "250 8BITMIME");
@@ -363,7 +485,11 @@ void SmtpFixture::handleLine(QTcpSocket *socket, int index, const QByteArray &li
         } else {
             reply(socket, "504 5.5.4 Unrecognized authentication type");
         }
+    } else if (verb == "STARTTLS" && m_tls == Tls::StartTls && !encrypted) {
+        reply(socket, "220 2.0.0 Ready to start TLS");
+        startTls(socket);
     } else if (verb == "MAIL") {
+        session.encrypted = encrypted;
         if (loginRequired && !session.authenticated) {
             reply(socket, "530 5.7.0 Authentication required");
         } else if (m_refuse == Refuse::Mail) {

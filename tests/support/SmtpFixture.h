@@ -15,11 +15,14 @@ class QTcpSocket;
 // client: EHLO/HELO, AUTH PLAIN and LOGIN (offered when a login is required), MAIL, RCPT,
 // DATA, RSET, NOOP, QUIT. Every connection is recorded: the envelope, the login and the
 // message as it arrived (dot-stuffing undone). It can be told to refuse one step with 550, or
-// to say nothing at all after accepting the connection.
+// to say nothing at all after accepting the connection. With TLS it offers STARTTLS or speaks
+// TLS from the first byte, with a self-signed certificate for 127.0.0.1 made at start
+// (caFile() is the file a client trusts it by).
 class SmtpFixture
 {
 public:
     enum class Refuse { Nothing, Mail, Rcpt, Data, Message };
+    enum class Tls { None, StartTls, Implicit };
 
     struct Session
     {
@@ -32,6 +35,7 @@ public:
         QList<QByteArray> rcptTo; // accepted recipients, inside the brackets
         QByteArray message; // the data as the server took it
         bool delivered = false; // the message was accepted (250 after the final dot)
+        bool encrypted = false; // MAIL came over TLS
         bool quit = false;
     };
 
@@ -48,6 +52,10 @@ public:
     void requireLogin(const QByteArray &user, const QByteArray &password);
     // Accepts connections and never answers (not even the greeting).
     void setSilent(bool silent);
+    // False when this machine's Qt has no TLS backend (the certificate is then not made).
+    bool setTls(Tls mode);
+    // The server's certificate (PEM), for the client to trust; empty before setTls.
+    QString caFile() const { return m_caFile; }
 
     QList<Session> sessions() const;
     // The sessions whose message was accepted.
@@ -76,6 +84,7 @@ private:
     void onData(QTcpSocket *socket);
     void handleLine(QTcpSocket *socket, int index, const QByteArray &line);
     void reply(QTcpSocket *socket, const QByteArray &text);
+    void startTls(QTcpSocket *socket);
 
     QThread *m_thread = nullptr;
     QObject *m_context = nullptr;
@@ -85,5 +94,10 @@ private:
     QByteArray m_user;
     QByteArray m_password;
     bool m_silent = false;
+    Tls m_tls = Tls::None;
+    QByteArray m_certificate; // PEM
+    QByteArray m_key; // PEM
+    QString m_caFile;
+    QString m_folder;
     QList<Session> m_sessions;
 };

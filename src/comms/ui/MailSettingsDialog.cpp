@@ -51,6 +51,10 @@ MailSettingsDialog::MailSettingsDialog(TFSDM &sdm, QWidget *parent)
     m_senderName = new QLineEdit(m_stored.senderName, this);
     m_senderName->setObjectName(QStringLiteral("edGonderenAdi"));
 
+    m_caFile = new QLineEdit(m_stored.caFile, this);
+    m_caFile->setObjectName(QStringLiteral("edSertifika"));
+    m_caFile->setPlaceholderText(QStringLiteral("(sistemin sertifikaları)"));
+
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("SMTP Sunucu :"), m_server);
     form->addRow(QStringLiteral("Port :"), m_port);
@@ -60,6 +64,7 @@ MailSettingsDialog::MailSettingsDialog(TFSDM &sdm, QWidget *parent)
     form->addRow(QString(), m_clearPassword);
     form->addRow(QStringLiteral("Gönderen Adres :"), m_senderAddress);
     form->addRow(QStringLiteral("Gönderen Adı :"), m_senderName);
+    form->addRow(QStringLiteral("Sertifika Dosyası :"), m_caFile);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(QStringLiteral("&Kaydet"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnKaydet"));
@@ -98,6 +103,7 @@ MailAccount MailSettingsDialog::account() const
         a.password = m_stored.password;
     a.senderAddress = m_senderAddress->text().trimmed();
     a.senderName = m_senderName->text().trimmed();
+    a.caFile = m_caFile->text().trimmed();
     return a;
 }
 

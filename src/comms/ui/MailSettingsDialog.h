@@ -39,5 +39,6 @@ private:
     QCheckBox *m_clearPassword = nullptr;
     QLineEdit *m_senderAddress = nullptr;
     QLineEdit *m_senderName = nullptr;
+    QLineEdit *m_caFile = nullptr;
     int m_lastSecurity = 1;
 };
