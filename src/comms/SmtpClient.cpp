@@ -3,6 +3,8 @@
 #include "MailMessage.h"
 #include "core/CurlSupport.h"
 
+#include <QRegularExpression>
+
 #include <curl/curl.h>
 
 #include <cstring>
@@ -159,6 +161,13 @@ SmtpClient::Result SmtpClient::send(const MailMessage &draft) const
     Result result;
     if (m_account.server.trimmed().isEmpty()) {
         result.reason = QStringLiteral("Mail sunucusu tanımlanmamış.");
+        return result;
+    }
+    // a host name only: a path or a user part would change what the address means
+    static const QRegularExpression host(
+        QStringLiteral("^([A-Za-z0-9.-]+|\\[?[0-9A-Fa-f:.]+\\]?)$"));
+    if (!host.match(m_account.server.trimmed()).hasMatch()) {
+        result.reason = QStringLiteral("Mail sunucusunun adı geçersiz: ") + m_account.server;
         return result;
     }
     if (m_account.port <= 0 || m_account.port > 65535) {

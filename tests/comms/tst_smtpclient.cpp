@@ -317,6 +317,16 @@ void tst_SmtpClient::unusableInputSendsNothing_data()
     QTest::newRow("no server") << QString() << "kasa@rovidud.test"
                                << "uye@rovidud.test" << QString()
                                << QStringLiteral("Mail sunucusu tanımlanmamış.");
+    QTest::newRow("server with a path")
+        << "127.0.0.1/x?y"
+        << "kasa@rovidud.test"
+        << "uye@rovidud.test" << QString()
+        << QStringLiteral("Mail sunucusunun adı geçersiz: 127.0.0.1/x?y");
+    QTest::newRow("server with a user part")
+        << "kasa@127.0.0.1"
+        << "kasa@rovidud.test"
+        << "uye@rovidud.test" << QString()
+        << QStringLiteral("Mail sunucusunun adı geçersiz: kasa@127.0.0.1");
     QTest::newRow("no recipient") << "127.0.0.1"
                                   << "kasa@rovidud.test"
                                   << " ; " << QString()
