@@ -31,7 +31,7 @@ MailComposeDialog::ClientFactory &MailComposeDialog::clientFactory()
 }
 
 MailComposeDialog::MailComposeDialog(TFSDM &sdm, const MailMessage &draft, QWidget *parent)
-    : QDialog(parent)
+    : TFormML(parent)
     , m_sdm(sdm)
 {
     setObjectName(QStringLiteral("FMailGonder"));
@@ -67,15 +67,22 @@ MailComposeDialog::MailComposeDialog(TFSDM &sdm, const MailMessage &draft, QWidg
     m_cancel->setObjectName(QStringLiteral("btnVazgec"));
     m_state = new QLabel(this);
     m_state->setObjectName(QStringLiteral("lblDurum"));
+    m_state->setProperty("Tag", 7); // texts of the send, translated where they are made
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("pbGonderim"));
     m_progress->setRange(0, 0); // no measure of a send's progress: a moving bar
     m_progress->setMaximumWidth(120);
     m_progress->hide();
 
+    auto label = [this](const char *name, const QString &text, QWidget *buddy) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setBuddy(buddy);
+        return l;
+    };
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Kime :"), m_to);
-    form->addRow(QStringLiteral("Konu :"), m_subject);
+    form->addRow(label("lblKime", QStringLiteral("&Kime :"), m_to), m_to);
+    form->addRow(label("lblKonu", QStringLiteral("K&onu :"), m_subject), m_subject);
     auto *attachmentButtons = new QVBoxLayout;
     attachmentButtons->addWidget(m_add);
     attachmentButtons->addWidget(m_remove);
@@ -83,7 +90,7 @@ MailComposeDialog::MailComposeDialog(TFSDM &sdm, const MailMessage &draft, QWidg
     auto *attachmentRow = new QHBoxLayout;
     attachmentRow->addWidget(m_attachments, 1);
     attachmentRow->addLayout(attachmentButtons);
-    form->addRow(QStringLiteral("Ekler :"), attachmentRow);
+    form->addRow(label("lblEkler", QStringLiteral("Ekler :"), m_attachments), attachmentRow);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_account);
     buttons->addWidget(m_state, 1);

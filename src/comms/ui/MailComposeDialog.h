@@ -3,7 +3,7 @@
 #include "comms/MailMessage.h"
 #include "comms/SmtpClient.h"
 
-#include <QDialog>
+#include "forms/ui/TFormML.h"
 
 #include <functional>
 #include <memory>
@@ -22,7 +22,7 @@ class TFSDM;
 // its progress (the desk stays alive); success closes the window, a failure shows
 // "Mail atmayı denerken hata oluştu." with the reason in a box titled "Error" and keeps the
 // window open for another try.
-class MailComposeDialog : public QDialog
+class MailComposeDialog : public TFormML
 {
     Q_OBJECT
 public:

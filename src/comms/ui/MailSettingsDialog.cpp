@@ -10,13 +10,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 MailSettingsDialog::MailSettingsDialog(TFSDM &sdm, QWidget *parent)
-    : QDialog(parent)
+    : TFormML(parent)
     , m_sdm(sdm)
     , m_stored(MailSettings(sdm).read())
 {
@@ -55,16 +56,24 @@ MailSettingsDialog::MailSettingsDialog(TFSDM &sdm, QWidget *parent)
     m_caFile->setObjectName(QStringLiteral("edSertifika"));
     m_caFile->setPlaceholderText(QStringLiteral("(sistemin sertifikaları)"));
 
+    auto label = [this](const char *name, const QString &text, QWidget *buddy) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setBuddy(buddy);
+        return l;
+    };
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("SMTP Sunucu :"), m_server);
-    form->addRow(QStringLiteral("Port :"), m_port);
-    form->addRow(QStringLiteral("Güvenlik :"), m_security);
-    form->addRow(QStringLiteral("Kullanıcı :"), m_user);
-    form->addRow(QStringLiteral("Şifre :"), m_password);
+    form->addRow(label("lblSunucu", QStringLiteral("SMTP Sunucu :"), m_server), m_server);
+    form->addRow(label("lblPort", QStringLiteral("Port :"), m_port), m_port);
+    form->addRow(label("lblGuvenlik", QStringLiteral("Güvenlik :"), m_security), m_security);
+    form->addRow(label("lblKullanici", QStringLiteral("Kullanıcı :"), m_user), m_user);
+    form->addRow(label("lblSifre", QStringLiteral("Şifre :"), m_password), m_password);
     form->addRow(QString(), m_clearPassword);
-    form->addRow(QStringLiteral("Gönderen Adres :"), m_senderAddress);
-    form->addRow(QStringLiteral("Gönderen Adı :"), m_senderName);
-    form->addRow(QStringLiteral("Sertifika Dosyası :"), m_caFile);
+    form->addRow(label("lblGonderenAdres", QStringLiteral("Gönderen Adres :"), m_senderAddress),
+                 m_senderAddress);
+    form->addRow(label("lblGonderenAdi", QStringLiteral("Gönderen Adı :"), m_senderName),
+                 m_senderName);
+    form->addRow(label("lblSertifika", QStringLiteral("Sertifika Dosyası :"), m_caFile), m_caFile);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(QStringLiteral("&Kaydet"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnKaydet"));

@@ -2,7 +2,7 @@
 
 #include "comms/MailAccount.h"
 
-#include <QDialog>
+#include "forms/ui/TFormML.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,7 +13,7 @@ class TFSDM;
 // The mail account of the company ("Mail Hesabı"): server, port, security, login and sender.
 // The stored password is never shown: an empty password box keeps it, "Kayıtlı şifreyi sil"
 // removes it.
-class MailSettingsDialog : public QDialog
+class MailSettingsDialog : public TFormML
 {
     Q_OBJECT
 public:
