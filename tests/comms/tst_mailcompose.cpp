@@ -3,6 +3,8 @@
 
 #include "comms/MailSettings.h"
 #include "comms/ui/MailComposeDialog.h"
+#include "comms/ui/MailSettingsDialog.h"
+#include "security/PasswordPrompts.h"
 
 #include <QApplication>
 #include <QFile>
@@ -66,6 +68,7 @@ private Q_SLOTS:
     void cleanup()
     {
         MailComposeDialog::clientFactory() = [](const MailAccount &a) { return SmtpClient(a); };
+        PasswordPrompts::installedPrompt() = nullptr;
         m_server.reset();
         m_fx.reset();
     }
@@ -175,6 +178,42 @@ private Q_SLOTS:
         errorBox(&dialog)->close();
         dialog.reject();
         QVERIFY(!dialog.isVisible());
+    }
+
+    void accountWindowNeedsTheSystemPassword_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("right") << QStringLiteral("1234") << true;
+        QTest::newRow("wrong") << QStringLiteral("4321") << false;
+    }
+
+    void accountWindowNeedsTheSystemPassword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, opened);
+        PasswordPrompts(fx().sdm())
+            .setPassword(PasswordPrompts::SystemPasswordKey, QStringLiteral("1234"));
+        PasswordPrompts::installedPrompt()
+            = [typed](const QString &) { return std::optional<QString>(typed); };
+        MailComposeDialog dialog(fx().sdm(), draft());
+        dialog.show();
+        bool seen = false;
+        // runs inside the account window's own event loop when it opened; a timer of this
+        // test only, so it never fires into a later one
+        QTimer closer;
+        closer.setSingleShot(true);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (auto *w = dialog.findChild<MailSettingsDialog *>()) {
+                seen = w->isVisible();
+                w->reject();
+            }
+        });
+        closer.start(0);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnHesap")),
+                          Qt::LeftButton);
+        QCOMPARE(seen, opened);
+        QCOMPARE(fx().ui.texts().contains(PasswordPrompts::deniedMessage()), !opened);
     }
 
     void sendReturnsTrueOnlyWhenSent_data()
