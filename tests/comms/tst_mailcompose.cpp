@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -77,6 +78,8 @@ private Q_SLOTS:
     {
         const MailMessage m = draft();
         MailComposeDialog dialog(fx().sdm(), m);
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("lblGonderen"))->text(),
+                 QStringLiteral("kasa@rovidud.test"));
         QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("edKime"))->text(), m.to);
         QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("edKonu"))->text(), m.subject);
         QCOMPARE(dialog.findChild<QPlainTextEdit *>(QStringLiteral("mmMetin"))->toPlainText(),

@@ -65,6 +65,10 @@ MailComposeDialog::MailComposeDialog(TFSDM &sdm, const MailMessage &draft, QWidg
     m_send->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("&Vazgeç"), this);
     m_cancel->setObjectName(QStringLiteral("btnVazgec"));
+    m_from = new QLabel(this);
+    m_from->setObjectName(QStringLiteral("lblGonderen"));
+    m_from->setProperty("Tag", 7); // the account's sender, not a caption
+    showSender();
     m_state = new QLabel(this);
     m_state->setObjectName(QStringLiteral("lblDurum"));
     m_state->setProperty("Tag", 7); // texts of the send, translated where they are made
@@ -81,6 +85,7 @@ MailComposeDialog::MailComposeDialog(TFSDM &sdm, const MailMessage &draft, QWidg
         return l;
     };
     auto *form = new QFormLayout;
+    form->addRow(label("lblKimden", QStringLiteral("Kimden :"), m_from), m_from);
     form->addRow(label("lblKime", QStringLiteral("&Kime :"), m_to), m_to);
     form->addRow(label("lblKonu", QStringLiteral("K&onu :"), m_subject), m_subject);
     auto *attachmentButtons = new QVBoxLayout;
@@ -250,4 +255,23 @@ void MailComposeDialog::editAccount()
         return;
     MailSettingsDialog dialog(m_sdm, this);
     dialog.exec();
+    showSender();
+}
+
+void MailComposeDialog::showSender()
+{
+    QString shown;
+    try {
+        const MailAccount account = MailSettings(m_sdm).read();
+        const QString address = account.fromAddress();
+        shown = address.isEmpty() ? QString()
+            : account.senderName.isEmpty()
+            ? address
+            : account.senderName + QStringLiteral(" <") + address + QLatin1Char('>');
+    } catch (const EException &) {
+        // the send reports an unreadable account with its reason
+    }
+    m_from->setText(shown.isEmpty()
+                        ? m_sdm.services().tr(QStringLiteral("(mail hesabı tanımlanmamış)"))
+                        : shown);
 }

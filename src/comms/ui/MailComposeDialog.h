@@ -63,6 +63,7 @@ private:
     void removeAttachment();
     void editAccount();
     void showFailure(const QString &reason);
+    void showSender();
 
     TFSDM &m_sdm;
     QLineEdit *m_to = nullptr;
@@ -74,6 +75,7 @@ private:
     QPushButton *m_account = nullptr;
     QPushButton *m_send = nullptr;
     QPushButton *m_cancel = nullptr;
+    QLabel *m_from = nullptr;
     QLabel *m_state = nullptr;
     QProgressBar *m_progress = nullptr;
     QThread *m_worker = nullptr;
