@@ -1,20 +1,12 @@
 #include "HttpClient.h"
 
+#include "CurlSupport.h"
+
 #include <curl/curl.h>
 
 #include <exception>
-#include <mutex>
 
 namespace {
-
-// libcurl's global set-up is not thread-safe and must run once before any handle exists.
-bool ensureCurlInitialised()
-{
-    static std::once_flag once;
-    static CURLcode result = CURLE_FAILED_INIT;
-    std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
-    return result == CURLE_OK;
-}
 
 // What the callbacks fill while one transfer runs.
 struct Transfer
@@ -62,11 +54,6 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
         return 0;
     }
     return bytes;
-}
-
-long clampLong(qint64 v)
-{
-    return v < 0 ? 0L : long(v);
 }
 
 } // namespace
@@ -147,7 +134,7 @@ HttpClient::Response HttpClient::performUnguarded(const QString &url, const QByt
                                                   const Headers &headers)
 {
     Response response;
-    if (!ensureCurlInitialised()) {
+    if (!CurlSupport::initialise()) {
         response.error = QStringLiteral("The transfer library could not be initialised");
         return response;
     }
@@ -175,12 +162,7 @@ HttpClient::Response HttpClient::performUnguarded(const QString &url, const QByt
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #endif
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, clampLong(m_connectTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, clampLong(m_totalTimeoutMs));
-    if (m_readTimeoutMs > 0) {
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long((m_readTimeoutMs + 999) / 1000));
-    }
+    CurlSupport::applyTimeouts(curl, m_connectTimeoutMs, m_totalTimeoutMs, m_readTimeoutMs);
     if (m_followRedirects) {
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
@@ -227,8 +209,7 @@ HttpClient::Response HttpClient::performUnguarded(const QString &url, const QByt
         response.error = QStringLiteral("The answer is larger than %1 bytes").arg(m_maxBodySize);
     } else {
         response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
-        response.error = errorText[0] ? QString::fromUtf8(errorText)
-                                      : QString::fromUtf8(curl_easy_strerror(code));
+        response.error = CurlSupport::errorText(code, errorText);
     }
     return response;
 }

@@ -1,11 +1,11 @@
 # Checks that the areas include each other only downwards. The areas are
-#   core < session < security < forms < rates < output < reports < sales < members < reservations
-#        < app
+#   core < session < security < forms < rates < output < comms < reports < sales < members
+#        < reservations < app
 # and each area's windows (src/<area>/ui/) sit right above its services, except that the window
 # bases (forms/ui) sit under every other area's windows, the security windows included:
 #   core < session < security < forms < forms/ui < security/ui < rates < rates/ui < output
-#        < output/ui < reports < reports/ui < sales < sales/ui < members < members/ui
-#        < reservations < reservations/ui < app < app/ui
+#        < output/ui < comms < comms/ui < reports < reports/ui < sales < sales/ui < members
+#        < members/ui < reservations < reservations/ui < app < app/ui
 # A file may include its own layer and the layers below it; a service never includes a window.
 # src/app/main.cpp is the program: it counts as a window of app.
 #
@@ -15,9 +15,9 @@
 # (printed on failure, to be pasted there).
 cmake_minimum_required(VERSION 3.21)
 
-set(areas core session security forms rates output reports sales members reservations app)
+set(areas core session security forms rates output comms reports sales members reservations app)
 set(layers core session security forms forms_ui security_ui rates rates_ui output output_ui
-    reports reports_ui sales sales_ui
+    comms comms_ui reports reports_ui sales sales_ui
     members members_ui reservations reservations_ui app app_ui)
 if(NOT SRC)
     message(FATAL_ERROR "SRC (the src folder) is not given")
