@@ -189,3 +189,47 @@ bool ReportCatalogue::uploadPasswordMatches(const QString &typed) const
                                       PasswordPrompts::passphrase(m_sdm.connection()))
         .matches;
 }
+
+namespace {
+
+bool serviceMissing(TFSDM &sdm, const ReportRunner::ServerTransfer &transfer)
+{
+    if (transfer)
+        return false;
+    sdm.ui().message(UiSeam::Kind::Warning,
+                     sdm.services().tr(QStringLiteral("Güncelleme Hizmeti Bu Programda Kullanılamıyor")));
+    return true;
+}
+
+} // namespace
+
+bool ReportCatalogue::download(const QString &files) const
+{
+    const ReportRunner::ServerTransfer &transfer = ReportRunner::serverUpdate();
+    if (serviceMissing(m_sdm, transfer))
+        return false;
+    return transfer(m_sdm, files);
+}
+
+bool ReportCatalogue::upload(const QString &files) const
+{
+    const ReportRunner::ServerTransfer &transfer = ReportRunner::serverUpload();
+    if (serviceMissing(m_sdm, transfer))
+        return false;
+    if (m_sdm.ConfigRead(QStringLiteral("Sistem"), QString::fromUtf8(UploadPasswordKey), QString())
+            .trimmed()
+            .isEmpty()) {
+        m_sdm.ui().message(UiSeam::Kind::Warning,
+                           m_sdm.services().tr(QStringLiteral("Upload Şifresi Tanımlanmamış")));
+        return false;
+    }
+    const std::optional<QString> typed = m_sdm.ui().input(
+        QStringLiteral("Zomar"), m_sdm.services().tr(QStringLiteral("ftp upload şifresi")), QString());
+    if (!typed)
+        return false;
+    if (!uploadPasswordMatches(*typed)) {
+        m_sdm.ui().message(UiSeam::Kind::Warning, PasswordPrompts::deniedMessage());
+        return false;
+    }
+    return transfer(m_sdm, files);
+}

@@ -60,6 +60,14 @@ public:
     bool uploadPasswordMatches(const QString &typed) const;
     static constexpr const char *UploadPasswordKey = "Ftp Upload Şifresi";
 
+    // Transfers with the update server through `ReportRunner`'s hooks, by paths relative to
+    // the program folder (several joined with ";"). A missing service is said. True when the
+    // transfer went through.
+    bool download(const QString &files) const;
+    // The same after the upload password: none set is said without asking; the entry is asked
+    // as "ftp upload şifresi" in a box titled "Zomar"; a wrong one is refused.
+    bool upload(const QString &files) const;
+
 private:
     TFSDM &m_sdm;
 };

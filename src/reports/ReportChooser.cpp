@@ -1,7 +1,6 @@
 #include "reports/ReportChooser.h"
 
-#include "security/PasswordHash.h"
-#include "security/PasswordPrompts.h"
+#include "reports/ReportCatalogue.h"
 #include "session/TFSDM.h"
 
 #include <QDir>
@@ -10,6 +9,7 @@
 
 ReportChooser::ReportChooser(TFSDM &sdm, const QString &formName)
     : m_sdm(sdm)
+    , m_formName(formName)
     , m_folderName(QStringLiteral("RPRTSR/") + formName)
 {
 }
@@ -21,7 +21,7 @@ QString ReportChooser::tr(const QString &text) const
 
 QString ReportChooser::folder() const
 {
-    return m_sdm.context().subFolder(m_folderName);
+    return ReportCatalogue(m_sdm).chooserFolder(m_formName);
 }
 
 QStringList ReportChooser::files() const
@@ -142,65 +142,15 @@ void ReportChooser::rememberPrinter(const QString &fileName, const QString &prin
     m_sdm.TerminalConfigWrite(QStringLiteral("StdPrinter"), printerKey(fileName), printer);
 }
 
-ReportChooser::Transfer &ReportChooser::folderDownload()
-{
-    static Transfer hook;
-    return hook;
-}
-
-ReportChooser::Transfer &ReportChooser::upload()
-{
-    static Transfer hook;
-    return hook;
-}
-
-bool ReportChooser::uploadPasswordMatches(const QString &typed) const
-{
-    const QString stored = m_sdm.ConfigRead(QStringLiteral("Sistem"),
-                                            QString::fromUtf8(UploadPasswordKey), QString());
-    // no built-in code: without a password set nobody uploads
-    if (stored.trimmed().isEmpty())
-        return false;
-    return PasswordHash::checkSetting(typed, stored,
-                                      PasswordPrompts::passphrase(m_sdm.connection()))
-        .matches;
-}
-
 bool ReportChooser::update()
 {
-    if (!folderDownload()) {
-        m_sdm.ui().message(
-            UiSeam::Kind::Warning,
-            tr(QStringLiteral("Rapor güncelleme servisi bu programda kullanılamıyor")));
-        return false;
-    }
     folder();
-    return folderDownload()(m_sdm, m_folderName);
+    return ReportCatalogue(m_sdm).download(m_folderName);
 }
 
 bool ReportChooser::uploadFile(const QString &fileName)
 {
     if (fileName.isEmpty())
         return false;
-    if (!upload()) {
-        m_sdm.ui().message(UiSeam::Kind::Warning,
-                           tr(QStringLiteral("Rapor yükleme servisi bu programda kullanılamıyor")));
-        return false;
-    }
-    if (m_sdm.ConfigRead(QStringLiteral("Sistem"), QString::fromUtf8(UploadPasswordKey), QString())
-            .trimmed()
-            .isEmpty()) {
-        m_sdm.ui().message(UiSeam::Kind::Warning,
-                           tr(QStringLiteral("Upload Şifresi Tanımlanmamış")));
-        return false;
-    }
-    const auto typed = m_sdm.ui().input(QStringLiteral("Zomar"),
-                                        QStringLiteral("ftp upload şifresi"), QString());
-    if (!typed)
-        return false;
-    if (!uploadPasswordMatches(*typed)) {
-        m_sdm.ui().message(UiSeam::Kind::Warning, tr(QStringLiteral("Şifre Hatalı")));
-        return false;
-    }
-    return upload()(m_sdm, m_folderName + QLatin1Char('/') + fileName);
+    return ReportCatalogue(m_sdm).upload(m_folderName + QLatin1Char('/') + fileName);
 }

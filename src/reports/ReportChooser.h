@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class TFSDM;
 
@@ -43,18 +42,8 @@ public:
     QString rememberedPrinter(const QString &fileName);
     void rememberPrinter(const QString &fileName, const QString &printer);
 
-    // Transfers with the update server, paths relative to the program folder: the folder
-    // ("RPRTSR/<form>") to download, the file ("RPRTSR/<form>/<file>") to upload. Empty until
-    // the update service fills them; true when the transfer went (a failure has been shown).
-    using Transfer = std::function<bool(TFSDM &, const QString &files)>;
-    static Transfer &folderDownload();
-    static Transfer &upload();
-    // Does the typed text match the upload password ("Sistem"/"Ftp Upload Şifresi", stored like
-    // the operation passwords)? Nothing matches while it is not set.
-    bool uploadPasswordMatches(const QString &typed) const;
-    static constexpr const char *UploadPasswordKey = "Ftp Upload Şifresi";
-    // Download the folder / upload a file through the hooks, after the checks (the upload asks
-    // "ftp upload şifresi"); false when not done (the reason shown).
+    // Download the folder ("RPRTSR/<form>") / upload a file ("RPRTSR/<form>/<file>") through
+    // the catalogue's server transfers; false when not done (the reason shown).
     bool update();
     bool uploadFile(const QString &fileName);
 
@@ -62,6 +51,7 @@ private:
     QString tr(const QString &text) const;
 
     TFSDM &m_sdm;
+    QString m_formName;
     QString m_folderName;
     bool m_perFile = false;
 };

@@ -151,7 +151,7 @@ private slots:
                                << "2468" << true;
         QTest::newRow("wrong") << "2468"
                                << "1357" << false;
-        QTest::newRow("none set, empty entry") << ""
+        QTest::newRow("none set") << ""
                                                << "" << false;
     }
     void upload()
@@ -169,11 +169,14 @@ private slots:
         fx().ui.inputAnswers.enqueue(typed);
         TFRaporMod d(sdm(), QStringLiteral("SPACheck.Fr3"));
         d.BUpload->click();
-        QCOMPARE(fx().ui.questions, QStringList {QStringLiteral("Zomar|ftp upload şifresi")});
+        // with no password set nothing is asked
+        QCOMPARE(fx().ui.questions, stored.isEmpty() ? QStringList()
+                                                     : QStringList {QStringLiteral("Zomar|ftp upload şifresi")});
         QCOMPARE(m_transfers,
                  uploads ? QStringList {QStringLiteral("up:FR3/SPACheck.Fr3")} : QStringList());
-        QCOMPARE(fx().ui.texts(),
-                 uploads ? QStringList() : QStringList {PasswordPrompts::deniedMessage()});
+        const QString refusal = stored.isEmpty() ? QStringLiteral("Upload Şifresi Tanımlanmamış")
+                                                 : PasswordPrompts::deniedMessage();
+        QCOMPARE(fx().ui.texts(), uploads ? QStringList() : QStringList {refusal});
     }
 
     // The installed hooks: a run asks through this dialog; the text report engine's designed

@@ -2,6 +2,8 @@
 
 #include "core/SqlDialect.h"
 #include "reports/ReportChooser.h"
+#include "reports/ReportRunner.h"
+#include "security/PasswordPrompts.h"
 #include "security/PasswordHash.h"
 
 #include <QDir>
@@ -42,8 +44,8 @@ private slots:
     }
     void cleanup()
     {
-        ReportChooser::folderDownload() = nullptr;
-        ReportChooser::upload() = nullptr;
+        ReportRunner::serverUpdate() = nullptr;
+        ReportRunner::serverUpload() = nullptr;
         m_fx.reset();
     }
 
@@ -235,11 +237,11 @@ private slots:
         fx().ui.clear();
 
         QStringList calls;
-        ReportChooser::folderDownload() = [&](TFSDM &, const QString &f) {
+        ReportRunner::serverUpdate() = [&](TFSDM &, const QString &f) {
             calls << QStringLiteral("down ") + f;
             return true;
         };
-        ReportChooser::upload() = [&](TFSDM &, const QString &f) {
+        ReportRunner::serverUpload() = [&](TFSDM &, const QString &f) {
             calls << QStringLiteral("up ") + f;
             return true;
         };
@@ -254,7 +256,7 @@ private slots:
         fx().ui.clear();
         fx().ui.inputAnswers << QStringLiteral("1111") << QStringLiteral("4821");
         QVERIFY(!chooser.uploadFile(QStringLiteral("Liste.FR3")));
-        QCOMPARE(fx().ui.texts(), QStringList {QStringLiteral("Şifre Hatalı")});
+        QCOMPARE(fx().ui.texts(), QStringList {PasswordPrompts::deniedMessage()});
         QVERIFY(chooser.uploadFile(QStringLiteral("Liste.FR3")));
         QCOMPARE(fx().ui.questions,
                  (QStringList {QStringLiteral("Zomar|ftp upload şifresi"),

@@ -159,7 +159,7 @@ private slots:
         TFRaporSec::showModal() = [](TFRaporSec &w) { return w.exec(); };
         TFRaporSec::printers() = [] { return PrinterList::fromSystem(); };
         DesignedReportSinks::installed() = DesignedReportSinks();
-        ReportChooser::folderDownload() = nullptr;
+        ReportRunner::serverUpdate() = nullptr;
         m_fx.reset();
     }
 
@@ -377,7 +377,7 @@ private slots:
         fx().context.sessionLevel = 5;
         saveDesign(QStringLiteral("A.FR3"));
         saveDesign(QStringLiteral("B.FR3"));
-        ReportChooser::folderDownload() = [this](TFSDM &, const QString &name) {
+        ReportRunner::serverUpdate() = [this](TFSDM &, const QString &name) {
             saveDesign(QStringLiteral("C.FR3"));
             return name == QLatin1String("RPRTSR/FTestListe");
         };

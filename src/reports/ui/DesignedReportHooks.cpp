@@ -1,9 +1,12 @@
 #include "reports/ui/DesignedReportHooks.h"
 
+#include "comms/MailMessage.h"
+#include "comms/ui/MailComposeDialog.h"
 #include "core/DDSet.h"
 #include "core/Messages.h"
 #include "output/OutputSinks.h"
 #include "output/OutputTable.h"
+#include "reports/DesignedReportSinks.h"
 #include "reports/DesignedReports.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/design/ReportDesign.h"
@@ -62,6 +65,16 @@ void install(TFSDM &sdm)
     DesignedReports::runModeDialog()
         = [](TFSDM &sdm, const QString &name) { return TFRaporMod::ask(sdm, name); };
     DesignedReports::queryDialogOpen() = &queryDialogShown;
+
+    // the mail export: our compose window, sending through the mail account
+    DesignedReportSinks::installed().mail = [](TFSDM &sdm, const ReportMail &mail) {
+        MailMessage draft;
+        draft.to = mail.to;
+        draft.subject = mail.subject;
+        draft.body = mail.body;
+        draft.attachments = mail.attachments;
+        return MailComposeDialog::send(sdm, draft);
+    };
 
     // the text report engine's designed output: a design of that name, or a text layout
     OutputSinks::installed().designedReport

@@ -96,29 +96,10 @@ bool TFRaporMod::updateFromServer()
 {
     if (!PasswordPrompts(m_sdm).askSystemPassword())
         return false;
-    const ReportRunner::ServerTransfer &download = ReportRunner::serverUpdate();
-    if (!download) {
-        Messages::Error(QStringLiteral("Güncelleme Hizmeti Bu Programda Kullanılamıyor"));
-        return false;
-    }
-    return download(m_sdm, serverFile());
+    return ReportCatalogue(m_sdm).download(serverFile());
 }
 
 bool TFRaporMod::uploadToServer()
 {
-    const std::optional<QString> typed
-        = m_sdm.ui().input(QStringLiteral("Zomar"),
-                           m_sdm.services().tr(QStringLiteral("ftp upload şifresi")), QString());
-    if (!typed)
-        return false;
-    if (!ReportCatalogue(m_sdm).uploadPasswordMatches(*typed)) {
-        Messages::ShowMessage(PasswordPrompts::deniedMessage());
-        return false;
-    }
-    const ReportRunner::ServerTransfer &upload = ReportRunner::serverUpload();
-    if (!upload) {
-        Messages::Error(QStringLiteral("Güncelleme Hizmeti Bu Programda Kullanılamıyor"));
-        return false;
-    }
-    return upload(m_sdm, serverFile());
+    return ReportCatalogue(m_sdm).upload(serverFile());
 }
