@@ -24,6 +24,7 @@
 #include "output/ui/TextReportHooks.h"
 #include "output/ui/ListOutputWindows.h"
 #include "reservations/ui/ReservationForms.h"
+#include "reports/ui/ReportPreviewWindows.h"
 #include "reports/ui/ReportWindows.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
@@ -268,6 +269,7 @@ int main(int argc, char **argv)
     ReservationForms::install(sdm);
     TextReportHooks::install(sdm); // record and list printing through text templates
     ReportWindows::install(sdm); // "RunReport", the field choosers
+    ReportPreviewWindows::install(); // designed reports' preview window and printing
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);
     widgetUi.setMainWindow(&main);

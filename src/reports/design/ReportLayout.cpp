@@ -1,5 +1,6 @@
 #include "ReportLayout.h"
 
+#include "ReportBarcode.h"
 #include "ReportFormat.h"
 #include "core/DDSet.h"
 #include "core/DateTexts.h"
@@ -122,6 +123,7 @@ private:
     QVariant fieldValue(const Segment &s) const;
     void feed(const CompiledBand &cb);
     void place(const CompiledBand &cb, const QVector<double> &acc);
+    void checkBarcode(const PageItem &item);
     void ensureSpace(double height);
     void newPage();
     void endPage();
@@ -382,11 +384,24 @@ void ReportLayout::Run::place(const CompiledBand &cb, const QVector<double> &acc
         item.bold = o.bold;
         item.frame = o.frame;
         item.picture = o.picture;
+        item.symbology = o.symbology;
         if (!co.segments.isEmpty())
             item.text = evaluate(co.segments, o.format, acc);
+        if (item.kind == ReportObject::Kind::Barcode)
+            checkBarcode(item);
         page.items.append(std::move(item));
     }
     m_y += cb.band->height;
+}
+
+// A barcode whose text the symbology cannot carry prints as text; the run says which.
+void ReportLayout::Run::checkBarcode(const PageItem &item)
+{
+    if (item.text.isEmpty())
+        return;
+    const ReportBarcode::Symbol symbol = ReportBarcode::encode(item.symbology, item.text);
+    if (!symbol.isValid())
+        problem(ReportBarcode::problemText(item.objectName, item.text, symbol.error));
 }
 
 void ReportLayout::Run::newPage()

@@ -21,6 +21,7 @@ struct PageItem
     bool bold = false;
     bool frame = false;
     QImage picture;
+    ReportObject::Symbology symbology = ReportObject::Symbology::Code128; // barcodes: of text
 };
 
 struct ReportPage

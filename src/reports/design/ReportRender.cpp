@@ -1,5 +1,7 @@
 #include "ReportRender.h"
 
+#include "ReportBarcode.h"
+
 #include <QFile>
 #include <QFont>
 #include <QPageLayout>
@@ -9,9 +11,7 @@
 
 namespace ReportRender {
 
-namespace {
-
-QPageLayout layoutOf(const PageModel &model)
+QPageLayout pageLayout(const PageModel &model)
 {
     // the page model is already turned; the paper is given upright with the orientation
     const double w = model.landscape ? model.pageHeight : model.pageWidth;
@@ -20,6 +20,8 @@ QPageLayout layoutOf(const PageModel &model)
     return QPageLayout(size, model.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF());
 }
+
+namespace {
 
 QString px(double v)
 {
@@ -54,8 +56,11 @@ void paintPage(QPainter &painter, const ReportPage &page)
                 painter.drawImage(QRectF(item.rect.topLeft(), fitted), item.picture);
             }
             continue;
-        case ReportObject::Kind::Memo:
         case ReportObject::Kind::Barcode:
+            if (item.text.isEmpty() || ReportBarcode::paint(painter, item))
+                continue;
+            break; // a text the symbology cannot carry: shown as text in a frame
+        case ReportObject::Kind::Memo:
             break;
         }
         if (item.fill.isValid())
@@ -70,7 +75,8 @@ void paintPage(QPainter &painter, const ReportPage &page)
             family = item.fontFamily;
             size = item.fontSize;
             bold = item.bold;
-            font = QFont(family);
+            // a font without a family cannot be recorded into the preview's pictures
+            font = QFont(family.isEmpty() ? QStringLiteral("Arial") : family);
             // points to 1/96 inch: the painter's units
             font.setPixelSize(qMax(1, qRound(size * 96.0 / 72.0)));
             font.setBold(bold);
@@ -88,13 +94,22 @@ void paintPage(QPainter &painter, const ReportPage &page)
 
 bool paint(const PageModel &model, QPagedPaintDevice &device)
 {
+    return paint(model, device, QPageRanges());
+}
+
+bool paint(const PageModel &model, QPagedPaintDevice &device, const QPageRanges &ranges)
+{
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     const double scale = device.logicalDpiX() / 96.0;
+    bool first = true;
     for (int i = 0; i < model.pages.size(); ++i) {
-        if (i > 0)
+        if (!ranges.isEmpty() && !ranges.contains(i + 1))
+            continue;
+        if (!first)
             device.newPage();
+        first = false;
         painter.save();
         painter.scale(scale, scale);
         paintPage(painter, model.pages.at(i));
@@ -108,7 +123,7 @@ bool writePdf(const PageModel &model, const QString &path, QString *error)
     QPdfWriter writer(path);
     writer.setCreator(QStringLiteral("Rovidud"));
     writer.setResolution(300);
-    writer.setPageLayout(layoutOf(model));
+    writer.setPageLayout(pageLayout(model));
     if (!paint(model, writer)) {
         if (error)
             *error = path + QStringLiteral(" yazılamadı.");
