@@ -84,7 +84,7 @@ void paintPage(QPainter &painter, const ReportPage &page)
         }
         painter.setPen(item.textColor);
         // a memo tall enough for two lines, or with line breaks, wraps; others stay on one line
-        const bool wrap = item.text.contains(QLatin1Char('\n'))
+        const bool wrap = item.stretch || item.text.contains(QLatin1Char('\n'))
             || item.rect.height() >= 2 * item.fontSize * 96.0 / 72.0 * 1.15;
         painter.drawText(item.rect.adjusted(2, 0, -2, 0),
                          int(item.align) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine),
