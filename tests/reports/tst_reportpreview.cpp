@@ -8,17 +8,49 @@
 #include "reports/ui/ReportPreviewWindows.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <csignal>
 #include <memory>
+#include <sys/prctl.h>
+
+namespace {
+
+// The backend of the test queue: "capture:/path" writes the job's bytes unchanged to /path.
+const char *const CaptureBackend = R"(#!/bin/sh
+[ $# -eq 0 ] && { echo 'direct capture "Unknown" "Capture"'; exit 0; }
+out=${DEVICE_URI#capture:}
+if [ $# -ge 6 ]; then cat "$6" > "$out.part"; else cat > "$out.part"; fi
+mv "$out.part" "$out"
+)";
+
+bool writeFile(const QString &path, const QByteArray &bytes, QFile::Permissions permissions = {})
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        return false;
+    f.close();
+    return permissions ? f.setPermissions(permissions) : true;
+}
+
+} // namespace
 
 // The preview window and the printing of designed reports, headless: printers are PDF files
-// chosen through the printer-setup seam, the save dialog is the scripted one.
+// chosen through the printer-setup seam or a queue of a print scheduler of the test's own
+// (cupsd as the running user, its backend writing the job into a file), the save dialog is
+// the scripted one.
 class tst_ReportPreview : public QObject
 {
     Q_OBJECT
@@ -26,6 +58,74 @@ class tst_ReportPreview : public QObject
     std::unique_ptr<TestFixture> m_fx;
     QTemporaryDir m_dir;
     int m_dialogs = 0;
+    QTemporaryDir m_cups{QStringLiteral("/tmp/rovidud-cups-XXXXXX")};
+    QProcess m_cupsd;
+    QString m_cupsProblem;
+
+    QString cupsPath(const QString &name) const { return m_cups.filePath(name); }
+
+    // The scheduler with one queue "rapor" capturing into out.prn; empty when listening.
+    QString startCups()
+    {
+        const QString cupsd = QStringLiteral("/usr/sbin/cupsd");
+        if (!QFileInfo(cupsd).isExecutable())
+            return QStringLiteral("cupsd is not installed (Debian package cups-daemon)");
+        if (!m_cups.isValid())
+            return QStringLiteral("no temporary folder");
+        for (const char *sub : {"conf", "spool", "cache", "state", "tmp", "log", "bin/backend"})
+            QDir().mkpath(cupsPath(QString::fromLatin1(sub)));
+        QFile::link(QStringLiteral("/usr/lib/cups/daemon"), cupsPath(QStringLiteral("bin/daemon")));
+        const QString socket = cupsPath(QStringLiteral("cups.sock"));
+        const QString files = QStringLiteral(
+            "ServerRoot %1/conf\nServerBin %1/bin\nRequestRoot %1/spool\nCacheDir %1/cache\n"
+            "StateDir %1/state\nTempDir %1/tmp\nErrorLog %1/log/error_log\n"
+            "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n")
+                                  .arg(m_cups.path());
+        const QString daemon
+            = QStringLiteral("Listen %1\nLogLevel info\nWebInterface No\nBrowsing Off\n").arg(socket);
+        const QString printers = QStringLiteral("<Printer rapor>\nDeviceURI capture:%1/out.prn\n"
+                                                "State Idle\nAccepting Yes\n</Printer>\n")
+                                     .arg(m_cups.path());
+        if (!writeFile(cupsPath(QStringLiteral("conf/cups-files.conf")), files.toUtf8())
+            || !writeFile(cupsPath(QStringLiteral("conf/cupsd.conf")), daemon.toUtf8())
+            || !writeFile(cupsPath(QStringLiteral("conf/printers.conf")), printers.toUtf8())
+            || !writeFile(cupsPath(QStringLiteral("bin/backend/capture")), CaptureBackend,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return QStringLiteral("cannot write the scheduler's files");
+        m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
+        // the scheduler ends with the test, even when the test itself dies
+        m_cupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"),
+                              cupsPath(QStringLiteral("conf/cupsd.conf")), QStringLiteral("-s"),
+                              cupsPath(QStringLiteral("conf/cups-files.conf"))});
+        if (!m_cupsd.waitForStarted(5000))
+            return QStringLiteral("cupsd did not start: ") + m_cupsd.errorString();
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            QLocalSocket probe;
+            probe.connectToServer(socket);
+            if (probe.waitForConnected(200)) {
+                qputenv("CUPS_SERVER", socket.toUtf8());
+                return {};
+            }
+            if (m_cupsd.state() == QProcess::NotRunning)
+                break;
+            QThread::msleep(50);
+        }
+        return QStringLiteral("cupsd is not listening: ") + QString::fromLocal8Bit(m_cupsd.readAll());
+    }
+
+    static QByteArray readWhenThere(const QString &path, int milliseconds)
+    {
+        QDeadlineTimer deadline(milliseconds);
+        while (!deadline.hasExpired()) {
+            QFile f(path);
+            if (f.exists() && f.open(QIODevice::ReadOnly))
+                return f.readAll();
+            QThread::msleep(50);
+        }
+        return {};
+    }
 
     // Pages of A4 (portrait or landscape), each with its number in a memo.
     static PageModel pages(int count, bool landscape = false)
@@ -77,6 +177,18 @@ class tst_ReportPreview : public QObject
     }
 
 private slots:
+    // before any printer is asked for, so that the printer list is the scheduler's
+    void initTestCase() { m_cupsProblem = startCups(); }
+    void cleanupTestCase()
+    {
+        if (m_cupsd.state() != QProcess::NotRunning) {
+            m_cupsd.terminate();
+            if (!m_cupsd.waitForFinished(5000))
+                m_cupsd.kill();
+            m_cupsd.waitForFinished(2000);
+        }
+    }
+
     void init()
     {
         ROVIDUD_REQUIRE_ENGINE();
@@ -119,6 +231,32 @@ private slots:
         QCOMPARE(m_dialogs, 1);
         QCOMPARE(pdfPages(read(file)), printed);
         QVERIFY(m_fx->context.reportPrinted);
+    }
+
+    // A printer named by the caller takes the pages without any dialog.
+    void namedPrinterWithoutDialog()
+    {
+        if (!m_cupsProblem.isEmpty())
+            QSKIP(qPrintable(m_cupsProblem));
+        QVERIFY(!QPrinterInfo::printerInfo(QStringLiteral("rapor")).isNull());
+        answerPrintDialog(m_dir.filePath(QStringLiteral("sorulmamali.pdf")));
+        QVERIFY(DesignedReportSinks::installed().print(m_fx->sdm(), pages(3), QStringLiteral("rapor"),
+                                                       false));
+        QCOMPARE(m_dialogs, 0);
+        QVERIFY(m_fx->context.reportPrinted);
+        const QByteArray job = readWhenThere(cupsPath(QStringLiteral("out.prn")), 15000);
+        QVERIFY(job.startsWith("%PDF-"));
+        QCOMPARE(pdfPages(job), 3);
+
+        // asked for, the dialog opens on that printer
+        QString offered;
+        PrintingDialogs::installed().printerSetup = [&](QWidget *, QPrinter &printer) {
+            offered = printer.printerName();
+            return false;
+        };
+        QVERIFY(!DesignedReportSinks::installed().print(m_fx->sdm(), pages(3), QStringLiteral("rapor"),
+                                                        true));
+        QCOMPARE(offered, QStringLiteral("rapor"));
     }
 
     void cancelledDialogPrintsNothing()
