@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -50,10 +51,7 @@ class tst_ReportBarcode : public QObject
         return paper;
     }
 
-    static bool dark(const QImage &image, int x, int y)
-    {
-        return qGray(image.pixel(x, y)) < 128;
-    }
+    static bool dark(const QImage &image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
 
     // Widths of the dark and light runs of a row, from the first dark pixel to the last.
     static QVector<int> runs(const QImage &image, int y, int *firstDark = nullptr)
@@ -128,8 +126,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, characters);
         QFETCH(QString, start);
-        const PageItem item = barcode(text, ReportObject::Symbology::Code128,
-                                      QRectF(20, 10, 400, 50));
+        const PageItem item
+            = barcode(text, ReportObject::Symbology::Code128, QRectF(20, 10, 400, 50));
         const QImage image = painted(item, QSize(440, 70));
         int first = -1;
         const QVector<int> widths = runs(image, 30, &first);
@@ -153,8 +151,7 @@ private slots:
     void samePatternForSameText()
     {
         const auto one = [](const QString &text) {
-            return painted(barcode(text, ReportObject::Symbology::Code128,
-                                   QRectF(0, 0, 300, 30)),
+            return painted(barcode(text, ReportObject::Symbology::Code128, QRectF(0, 0, 300, 30)),
                            QSize(300, 30));
         };
         QCOMPARE(one(QStringLiteral("KART-0042")), one(QStringLiteral("KART-0042")));
@@ -170,19 +167,19 @@ private slots:
     // Short objects keep their whole height for the bars; tall ones print the text below.
     void textUnderTallCode128()
     {
-        const QImage flat = painted(barcode(QStringLiteral("Kart"),
-                                            ReportObject::Symbology::Code128,
-                                            QRectF(0, 0, 300, 20)),
-                                    QSize(300, 20));
+        const QImage flat
+            = painted(barcode(QStringLiteral("Kart"), ReportObject::Symbology::Code128,
+                              QRectF(0, 0, 300, 20)),
+                      QSize(300, 20));
         int first = -1;
         runs(flat, 10, &first);
         QVERIFY(first >= 0);
         QVERIFY(dark(flat, first, 19));
 
-        const QImage tall = painted(barcode(QStringLiteral("Kart"),
-                                            ReportObject::Symbology::Code128,
-                                            QRectF(0, 0, 300, 60)),
-                                    QSize(300, 60));
+        const QImage tall
+            = painted(barcode(QStringLiteral("Kart"), ReportObject::Symbology::Code128,
+                              QRectF(0, 0, 300, 60)),
+                      QSize(300, 60));
         QCOMPARE(runs(tall, 5), runs(flat, 10));
         // the text line: light where the first bar stands, some ink around the middle
         QVERIFY(!dark(tall, first, 56));
@@ -299,11 +296,39 @@ private slots:
         QVERIFY(layout.problems().first().contains(symbol.error));
     }
 
+    // HTML carries the bars as an image (the text written instead only when it cannot be
+    // encoded).
+    void htmlShowsTheBars()
+    {
+        PageModel model;
+        model.pageWidth = 500;
+        model.pageHeight = 200;
+        ReportPage page;
+        page.items << barcode(QStringLiteral("Kart"), ReportObject::Symbology::Code128,
+                              QRectF(10, 10, 300, 30))
+                   << barcode(QStringLiteral("Şule"), ReportObject::Symbology::Code128,
+                              QRectF(10, 60, 300, 30));
+        model.pages << page;
+        const QString html = ReportRender::html(model, QStringLiteral("Kart"));
+        const QRegularExpressionMatch img
+            = QRegularExpression(QStringLiteral("<img alt=\"Kart\" [^>]*src=\"data:image/png;"
+                                                "base64,([A-Za-z0-9+/=]+)\">"))
+                  .match(html);
+        QVERIFY(img.hasMatch());
+        QImage bars;
+        QVERIFY(bars.loadFromData(QByteArray::fromBase64(img.captured(1).toLatin1()), "PNG"));
+        QCOMPARE(bars.size(), QSize(600, 60));
+        const QVector<int> m = modules(runs(bars, 30));
+        QCOMPARE(std::accumulate(m.begin(), m.end(), 0), 11 * (4 + 2) + 13);
+        QVERIFY(html.contains(QStringLiteral(">Şule</div>")));
+        QVERIFY(!html.contains(QStringLiteral("alt=\"Şule\"")));
+    }
+
     void emptyTextPaintsNothing()
     {
-        const QImage image = painted(barcode(QString(), ReportObject::Symbology::Code128,
-                                             QRectF(0, 0, 100, 30)),
-                                     QSize(100, 30));
+        const QImage image
+            = painted(barcode(QString(), ReportObject::Symbology::Code128, QRectF(0, 0, 100, 30)),
+                      QSize(100, 30));
         QImage white(100, 30, QImage::Format_RGB32);
         white.fill(Qt::white);
         QCOMPARE(image, white);
@@ -327,13 +352,15 @@ private slots:
         QFETCH(QString, attribute);
         QFETCH(bool, readable);
         QFETCH(ReportObject::Symbology, symbology);
-        const QString xml = QStringLiteral(
-            "<RovidudReport version=\"1\"><Band kind=\"MasterData\" name=\"MasterData1\" "
-            "height=\"40\" slot=\"frDB\"><Object kind=\"Barcode\" name=\"Kod\" x=\"0\" y=\"0\" "
-            "width=\"200\" height=\"40\"%1><Text>[frDB.\"KARTNO\"]</Text></Object>"
-            "<Object kind=\"Memo\" name=\"Not\" x=\"0\" y=\"0\" width=\"100\" height=\"20\" "
-            "stretch=\"1\"/></Band></RovidudReport>")
-                                .arg(attribute);
+        const QString xml
+            = QStringLiteral(
+                  "<RovidudReport version=\"1\"><Band kind=\"MasterData\" name=\"MasterData1\" "
+                  "height=\"40\" slot=\"frDB\"><Object kind=\"Barcode\" name=\"Kod\" x=\"0\" "
+                  "y=\"0\" "
+                  "width=\"200\" height=\"40\"%1><Text>[frDB.\"KARTNO\"]</Text></Object>"
+                  "<Object kind=\"Memo\" name=\"Not\" x=\"0\" y=\"0\" width=\"100\" height=\"20\" "
+                  "stretch=\"1\"/></Band></RovidudReport>")
+                  .arg(attribute);
         ReportDesign d;
         QString error;
         QCOMPARE(d.fromXml(xml, &error), readable);

@@ -58,7 +58,7 @@ class tst_ReportPreview : public QObject
     std::unique_ptr<TestFixture> m_fx;
     QTemporaryDir m_dir;
     int m_dialogs = 0;
-    QTemporaryDir m_cups{QStringLiteral("/tmp/rovidud-cups-XXXXXX")};
+    QTemporaryDir m_cups {QStringLiteral("/tmp/rovidud-cups-XXXXXX")};
     QProcess m_cupsd;
     QString m_cupsProblem;
 
@@ -76,13 +76,15 @@ class tst_ReportPreview : public QObject
             QDir().mkpath(cupsPath(QString::fromLatin1(sub)));
         QFile::link(QStringLiteral("/usr/lib/cups/daemon"), cupsPath(QStringLiteral("bin/daemon")));
         const QString socket = cupsPath(QStringLiteral("cups.sock"));
-        const QString files = QStringLiteral(
-            "ServerRoot %1/conf\nServerBin %1/bin\nRequestRoot %1/spool\nCacheDir %1/cache\n"
-            "StateDir %1/state\nTempDir %1/tmp\nErrorLog %1/log/error_log\n"
-            "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n")
-                                  .arg(m_cups.path());
+        const QString files
+            = QStringLiteral(
+                  "ServerRoot %1/conf\nServerBin %1/bin\nRequestRoot %1/spool\nCacheDir %1/cache\n"
+                  "StateDir %1/state\nTempDir %1/tmp\nErrorLog %1/log/error_log\n"
+                  "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n")
+                  .arg(m_cups.path());
         const QString daemon
-            = QStringLiteral("Listen %1\nLogLevel info\nWebInterface No\nBrowsing Off\n").arg(socket);
+            = QStringLiteral("Listen %1\nLogLevel info\nWebInterface No\nBrowsing Off\n")
+                  .arg(socket);
         const QString printers = QStringLiteral("<Printer rapor>\nDeviceURI capture:%1/out.prn\n"
                                                 "State Idle\nAccepting Yes\n</Printer>\n")
                                      .arg(m_cups.path());
@@ -95,9 +97,10 @@ class tst_ReportPreview : public QObject
         m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
         // the scheduler ends with the test, even when the test itself dies
         m_cupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"),
-                              cupsPath(QStringLiteral("conf/cupsd.conf")), QStringLiteral("-s"),
-                              cupsPath(QStringLiteral("conf/cups-files.conf"))});
+        m_cupsd.start(cupsd,
+                      {QStringLiteral("-f"), QStringLiteral("-c"),
+                       cupsPath(QStringLiteral("conf/cupsd.conf")), QStringLiteral("-s"),
+                       cupsPath(QStringLiteral("conf/cups-files.conf"))});
         if (!m_cupsd.waitForStarted(5000))
             return QStringLiteral("cupsd did not start: ") + m_cupsd.errorString();
         QDeadlineTimer deadline(10000);
@@ -112,7 +115,8 @@ class tst_ReportPreview : public QObject
                 break;
             QThread::msleep(50);
         }
-        return QStringLiteral("cupsd is not listening: ") + QString::fromLocal8Bit(m_cupsd.readAll());
+        return QStringLiteral("cupsd is not listening: ")
+            + QString::fromLocal8Bit(m_cupsd.readAll());
     }
 
     static QByteArray readWhenThere(const QString &path, int milliseconds)
@@ -163,17 +167,17 @@ class tst_ReportPreview : public QObject
     // The print dialog answered with a PDF file (and a page range when given), or cancelled.
     void answerPrintDialog(const QString &file, int from = 0, int to = 0)
     {
-        PrintingDialogs::installed().printerSetup = [this, file, from, to](QWidget *,
-                                                                          QPrinter &printer) {
-            ++m_dialogs;
-            if (file.isEmpty())
-                return false;
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(file);
-            if (from > 0)
-                printer.setFromTo(from, to);
-            return true;
-        };
+        PrintingDialogs::installed().printerSetup
+            = [this, file, from, to](QWidget *, QPrinter &printer) {
+                  ++m_dialogs;
+                  if (file.isEmpty())
+                      return false;
+                  printer.setOutputFormat(QPrinter::PdfFormat);
+                  printer.setOutputFileName(file);
+                  if (from > 0)
+                      printer.setFromTo(from, to);
+                  return true;
+              };
     }
 
 private slots:
@@ -240,8 +244,8 @@ private slots:
             QSKIP(qPrintable(m_cupsProblem));
         QVERIFY(!QPrinterInfo::printerInfo(QStringLiteral("rapor")).isNull());
         answerPrintDialog(m_dir.filePath(QStringLiteral("sorulmamali.pdf")));
-        QVERIFY(DesignedReportSinks::installed().print(m_fx->sdm(), pages(3), QStringLiteral("rapor"),
-                                                       false));
+        QVERIFY(DesignedReportSinks::installed().print(m_fx->sdm(), pages(3),
+                                                       QStringLiteral("rapor"), false));
         QCOMPARE(m_dialogs, 0);
         QVERIFY(m_fx->context.reportPrinted);
         const QByteArray job = readWhenThere(cupsPath(QStringLiteral("out.prn")), 15000);
@@ -254,8 +258,8 @@ private slots:
             offered = printer.printerName();
             return false;
         };
-        QVERIFY(!DesignedReportSinks::installed().print(m_fx->sdm(), pages(3), QStringLiteral("rapor"),
-                                                        true));
+        QVERIFY(!DesignedReportSinks::installed().print(m_fx->sdm(), pages(3),
+                                                        QStringLiteral("rapor"), true));
         QCOMPARE(offered, QStringLiteral("rapor"));
     }
 
@@ -311,7 +315,8 @@ private slots:
             QVERIFY(window->width() <= 1366 && window->height() <= 768);
             window->close();
         });
-        DesignedReportSinks::installed().preview(m_fx->sdm(), pages(3), QStringLiteral("Üye Kartı"));
+        DesignedReportSinks::installed().preview(m_fx->sdm(), pages(3),
+                                                 QStringLiteral("Üye Kartı"));
         QCOMPARE(shownPages, 3);
         QCOMPARE(caption, QStringLiteral("Üye Kartı"));
         QVERIFY(!m_fx->context.reportPrinted);
@@ -339,8 +344,10 @@ private slots:
         QVERIFY(!window.exportPdf()); // cancelled
         QCOMPARE(m_fx->ui.fileDialogs.size(), 3);
         const QString folder = ExportFiles::exportFolder(m_fx->context);
-        QVERIFY(m_fx->ui.fileDialogs.at(0).contains(QLatin1Char('|') + folder + QStringLiteral("|pdf|")));
-        QVERIFY(m_fx->ui.fileDialogs.at(1).contains(QLatin1Char('|') + folder + QStringLiteral("|html|")));
+        QVERIFY(m_fx->ui.fileDialogs.at(0).contains(QLatin1Char('|') + folder
+                                                    + QStringLiteral("|pdf|")));
+        QVERIFY(m_fx->ui.fileDialogs.at(1).contains(QLatin1Char('|') + folder
+                                                    + QStringLiteral("|html|")));
         QCOMPARE(pdfPages(read(pdf)), 4);
         const QString page = QString::fromUtf8(read(html));
         QCOMPARE(page.count(QStringLiteral("class=\"page\"")), 4);

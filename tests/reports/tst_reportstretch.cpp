@@ -20,7 +20,8 @@ class tst_ReportStretch : public QObject
 
     void openNotes(const QStringList &notes)
     {
-        m_fx->exec(QStringLiteral("CREATE TABLE RNOT (ID INTEGER PRIMARY KEY, NOTU VARCHAR(2000))"));
+        m_fx->exec(
+            QStringLiteral("CREATE TABLE RNOT (ID INTEGER PRIMARY KEY, NOTU VARCHAR(2000))"));
         for (int i = 0; i < notes.size(); ++i)
             m_fx->exec(QStringLiteral("INSERT INTO RNOT (ID,NOTU) VALUES (%1,'%2')")
                            .arg(i + 1)

@@ -42,8 +42,8 @@ Symbol encode(ReportObject::Symbology symbology, const QString &text)
     z->symbology = symbology == ReportObject::Symbology::Qr ? BARCODE_QRCODE : BARCODE_CODE128;
     z->input_mode = UNICODE_MODE;
     const QByteArray utf8 = text.toUtf8();
-    const int rc = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char *>(utf8.constData()),
-                                   int(utf8.size()));
+    const int rc = ZBarcode_Encode(
+        z.get(), reinterpret_cast<const unsigned char *>(utf8.constData()), int(utf8.size()));
     if (rc >= ZINT_ERROR) {
         out.error = QString::fromUtf8(z->errtxt);
         if (out.error.isEmpty())
@@ -84,8 +84,8 @@ bool paint(QPainter &painter, const PageItem &item)
 
     // text under the bars only where the bars keep at least twice its height
     const double textHeight = textLineHeight(item);
-    const bool withText = linear && !symbol.humanReadable.isEmpty()
-        && item.rect.height() >= 3 * textHeight;
+    const bool withText
+        = linear && !symbol.humanReadable.isEmpty() && item.rect.height() >= 3 * textHeight;
     QRectF bars = item.rect;
     if (withText)
         bars.setBottom(bars.bottom() - textHeight);

@@ -2,12 +2,14 @@
 
 #include "ReportBarcode.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QtMath>
 
 namespace ReportRender {
 
@@ -26,6 +28,31 @@ namespace {
 QString px(double v)
 {
     return QString::number(v, 'f', 1) + QStringLiteral("px");
+}
+
+// A barcode as an image for HTML, drawn at twice the size so that bars stay sharp; empty when
+// the text cannot be encoded (the text is written instead).
+QString barcodeImage(const PageItem &item)
+{
+    const QSize size(qMax(1, qCeil(item.rect.width() * 2)), qMax(1, qCeil(item.rect.height() * 2)));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(2, 2);
+    PageItem at = item;
+    at.rect.moveTopLeft(QPointF(0, 0));
+    const bool painted = ReportBarcode::paint(painter, at);
+    painter.end();
+    if (!painted)
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("<img alt=\"%1\" style=\"position:absolute;left:%2;top:%3;width:%4;"
+                          "height:%5\" src=\"data:image/png;base64,%6\">\n")
+        .arg(item.text.toHtmlEscaped(), px(item.rect.x()), px(item.rect.y()),
+             px(item.rect.width()), px(item.rect.height()), QString::fromLatin1(png.toBase64()));
 }
 
 } // namespace
@@ -144,6 +171,13 @@ QString html(const PageModel &model, const QString &title)
         for (const PageItem &item : model.pages.at(i).items) {
             if (item.text.isEmpty())
                 continue;
+            if (item.kind == ReportObject::Kind::Barcode) {
+                const QString image = barcodeImage(item);
+                if (!image.isEmpty()) {
+                    out += image;
+                    continue;
+                }
+            }
             QString style = QStringLiteral("position:absolute;left:%1;top:%2;width:%3;height:%4;"
                                            "font-size:%5pt;overflow:hidden;white-space:pre-wrap;")
                                 .arg(px(item.rect.x()), px(item.rect.y()), px(item.rect.width()),

@@ -117,10 +117,9 @@ bool ReportPreview::printPages()
 
 bool ReportPreview::exportPdf()
 {
-    const std::optional<QString> path
-        = m_sdm.ui().saveFileName(QStringLiteral("PDF Olarak Kaydet"),
-                                  ExportFiles::exportFolder(m_sdm.context()),
-                                  QStringLiteral("pdf"), QStringLiteral("PDF (*.pdf)"));
+    const std::optional<QString> path = m_sdm.ui().saveFileName(
+        QStringLiteral("PDF Olarak Kaydet"), ExportFiles::exportFolder(m_sdm.context()),
+        QStringLiteral("pdf"), QStringLiteral("PDF (*.pdf)"));
     if (!path || path->isEmpty())
         return false;
     QString error;
@@ -133,10 +132,9 @@ bool ReportPreview::exportPdf()
 
 bool ReportPreview::exportHtml()
 {
-    const std::optional<QString> path
-        = m_sdm.ui().saveFileName(QStringLiteral("HTML Olarak Kaydet"),
-                                  ExportFiles::exportFolder(m_sdm.context()),
-                                  QStringLiteral("html"), QStringLiteral("HTML (*.html *.htm)"));
+    const std::optional<QString> path = m_sdm.ui().saveFileName(
+        QStringLiteral("HTML Olarak Kaydet"), ExportFiles::exportFolder(m_sdm.context()),
+        QStringLiteral("html"), QStringLiteral("HTML (*.html *.htm)"));
     if (!path || path->isEmpty())
         return false;
     QFile file(*path);
