@@ -251,6 +251,13 @@ private slots:
         const QByteArray job = readWhenThere(cupsPath(QStringLiteral("out.prn")), 15000);
         QVERIFY(job.startsWith("%PDF-"));
         QCOMPARE(pdfPages(job), 3);
+        // on the report's paper (A4)
+        const QRegularExpressionMatch box
+            = QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
+                  .match(QString::fromLatin1(job));
+        QVERIFY(box.hasMatch());
+        QVERIFY(qAbs(box.captured(1).toDouble() - 595.3) < 2);
+        QVERIFY(qAbs(box.captured(2).toDouble() - 841.9) < 2);
 
         // asked for, the dialog opens on that printer
         QString offered;

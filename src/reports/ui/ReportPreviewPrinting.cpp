@@ -36,11 +36,12 @@ bool print(TFSDM &sdm, const PageModel &model, const QString &printerName, bool 
     if (model.pages.isEmpty())
         return false;
     QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer, model, title);
     // a printer that is gone from this desk is chosen again rather than replaced silently
     const bool known = !printerName.isEmpty() && !QPrinterInfo::printerInfo(printerName).isNull();
     if (known)
         printer.setPrinterName(printerName);
+    // after the printer: choosing one brings its own default paper
+    preparePrinter(printer, model, title);
     if ((!known || askDialog) && !PrintingDialogs::askPrinterSetup(parent, printer))
         return false;
     if (printOn(sdm.context(), model, printer))
