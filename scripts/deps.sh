@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config ccache
           qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev qt6-multimedia-dev qt6-translations-l10n
-          libsqlite3-dev libpq-dev libxlsxwriter-dev libcurl4-openssl-dev libssl-dev libcups2-dev cups-daemon
+          libsqlite3-dev libpq-dev libxlsxwriter-dev libcurl4-openssl-dev libssl-dev libcups2-dev cups-daemon libzint-dev
           xvfb xauth fonts-dejavu-core postgresql unzip)
 if [ "${1:-}" = "--list" ]; then
     printf '%s\n' "${packages[@]}"

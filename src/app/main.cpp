@@ -25,6 +25,7 @@
 #include "output/ui/ListOutputWindows.h"
 #include "reservations/ui/ReservationForms.h"
 #include "reports/ui/DesignedReportHooks.h"
+#include "reports/ui/ReportPreviewWindows.h"
 #include "reports/ui/ReportWindows.h"
 #include "reports/ui/TFRaporSec.h"
 #include "reports/ui/TFRapor.h"
@@ -276,6 +277,7 @@ int main(int argc, char **argv)
     TFRaporSec::install(); // "Ya&zdır" of the list forms: the report chooser
     TFRapor::install(sdm); // "Rapor": the income analysis
     SalesInvoice::installDesignedPrinter(sdm); // "UYEFAT.FR3" of the transaction entry
+    ReportPreviewWindows::install(); // designed reports' preview window and printing
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);
     widgetUi.setMainWindow(&main);

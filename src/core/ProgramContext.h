@@ -87,6 +87,7 @@ public:
     int listOutputKind = 0;
     bool userMenuByNetworkUser = false;
     bool turkishComponentTexts = true;
+    bool reportPrinted = false; // a designed report's page went to a printer in this process
 
     // Reads the workstation values (computer, user, host, IP, system language).
     void readWorkstation();

@@ -423,7 +423,10 @@ private slots:
         painter.end();
         QCOMPARE(paper.pixelColor(90, 15), QColor(0x80, 0, 0));
         QCOMPARE(paper.pixelColor(220, 20), QColor(Qt::red));
-        QVERIFY(paper.pixelColor(300, 10) != QColor(Qt::white)); // the barcode's frame
+        bool bars = false; // the barcode's modules inside its place
+        for (int x = 300; x < 400 && !bars; ++x)
+            bars = paper.pixelColor(x, 10) == QColor(Qt::black);
+        QVERIFY(bars);
         QCOMPARE(paper.pixelColor(450, 10), QColor(Qt::white));
     }
 

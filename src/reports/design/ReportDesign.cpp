@@ -102,6 +102,12 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
         w.writeAttribute(QStringLiteral("bold"), QStringLiteral("1"));
     if (o.frame)
         w.writeAttribute(QStringLiteral("frame"), QStringLiteral("1"));
+    if (o.kind == ReportObject::Kind::Barcode)
+        w.writeAttribute(QStringLiteral("symbology"),
+                         o.symbology == ReportObject::Symbology::Qr ? QStringLiteral("qr")
+                                                                    : QStringLiteral("code128"));
+    if (o.stretch)
+        w.writeAttribute(QStringLiteral("stretch"), QStringLiteral("1"));
     if (!o.text.isEmpty())
         w.writeTextElement(QStringLiteral("Text"), o.text);
     if (!o.picture.isNull()) {
@@ -335,6 +341,16 @@ bool ReportDesign::fromXml(const QString &xml, QString *error)
                 o.fontSize = attr(oa, "size", 10);
                 o.bold = oa.value(QLatin1String("bold")) == QLatin1String("1");
                 o.frame = oa.value(QLatin1String("frame")) == QLatin1String("1");
+                o.stretch = oa.value(QLatin1String("stretch")) == QLatin1String("1");
+                const QStringView symbology = oa.value(QLatin1String("symbology"));
+                if (symbology.compare(QLatin1String("qr"), Qt::CaseInsensitive) == 0) {
+                    o.symbology = ReportObject::Symbology::Qr;
+                } else if (!symbology.isEmpty()
+                           && symbology.compare(QLatin1String("code128"), Qt::CaseInsensitive)
+                               != 0) {
+                    r.raiseError(QStringLiteral("Bilinmeyen barkod türü: %1").arg(symbology));
+                    break;
+                }
                 while (r.readNextStartElement()) {
                     if (r.name() == QLatin1String("Text"))
                         o.text = r.readElementText();

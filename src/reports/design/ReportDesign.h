@@ -14,6 +14,7 @@
 struct ReportObject
 {
     enum class Kind { Memo, Picture, Line, Frame, Barcode };
+    enum class Symbology { Code128, Qr };
 
     Kind kind = Kind::Memo;
     QString name;
@@ -32,6 +33,9 @@ struct ReportObject
     bool bold = false;
     bool frame = false; // memo: a thin frame around it
     QImage picture; // picture objects
+    Symbology symbology = Symbology::Code128; // barcodes
+    // memos: wrap the text at the object's width and grow to it, the band growing with them
+    bool stretch = false;
 };
 
 struct ReportBand

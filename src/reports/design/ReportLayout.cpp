@@ -1,13 +1,17 @@
 #include "ReportLayout.h"
 
+#include "ReportBarcode.h"
 #include "ReportFormat.h"
 #include "core/DDSet.h"
 #include "core/DateTexts.h"
 
 #include <QDateTime>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -58,6 +62,7 @@ struct ReportLayout::CompiledBand
     int slot = -1;
     QVector<CompiledObject> objects;
     QVector<int> feeds; // aggregates summed over this band's rows
+    bool stretches = false; // has memos that grow to their text
     QVector<Segment> condition; // group headers
 };
 
@@ -125,7 +130,10 @@ private:
                      const QVector<double> &acc);
     QVariant fieldValue(const Segment &s) const;
     void feed(const CompiledBand &cb);
-    void place(const CompiledBand &cb, const QVector<double> &acc);
+    void place(const CompiledBand &cb, const QVector<double> &acc, bool grow = true);
+    double height(const CompiledBand &cb, const QVector<double> &acc);
+    static double stretchedHeight(const ReportObject &o, const QString &text);
+    void checkBarcode(const PageItem &item);
     void ensureSpace(double height);
     void newPage();
     void endPage();
@@ -353,6 +361,7 @@ ReportLayout::CompiledBand ReportLayout::Run::compileBand(const ReportBand &b)
         co.object = &o;
         if (o.kind == ReportObject::Kind::Memo || o.kind == ReportObject::Kind::Barcode)
             co.segments = compileText(o.text);
+        cb.stretches = cb.stretches || (o.stretch && o.kind == ReportObject::Kind::Memo);
         cb.objects << co;
     }
     if (b.kind == ReportBand::Kind::GroupHeader && !b.condition.trimmed().isEmpty()) {
@@ -444,9 +453,10 @@ void ReportLayout::Run::feed(const CompiledBand &cb)
     }
 }
 
-void ReportLayout::Run::place(const CompiledBand &cb, const QVector<double> &acc)
+void ReportLayout::Run::place(const CompiledBand &cb, const QVector<double> &acc, bool grow)
 {
     ReportPage &page = m_model.pages.last();
+    double bandHeight = cb.band->height;
     for (const CompiledObject &co : cb.objects) {
         const ReportObject &o = *co.object;
         PageItem item;
@@ -461,11 +471,64 @@ void ReportLayout::Run::place(const CompiledBand &cb, const QVector<double> &acc
         item.bold = o.bold;
         item.frame = o.frame;
         item.picture = o.picture;
+        item.symbology = o.symbology;
         if (!co.segments.isEmpty())
             item.text = evaluate(co.segments, o.format, acc);
+        if (item.kind == ReportObject::Kind::Barcode)
+            checkBarcode(item);
+        if (grow && o.stretch && o.kind == ReportObject::Kind::Memo) {
+            item.stretch = true;
+            const double h = stretchedHeight(o, item.text);
+            item.rect.setHeight(h);
+            bandHeight = qMax(bandHeight, cb.band->height + h - o.rect.height());
+        }
         page.items.append(std::move(item));
     }
-    m_y += cb.band->height;
+    m_y += bandHeight;
+}
+
+// The height of a band as it will print: stretched memos measured with their texts of the
+// current row; the band grows by the most any of them grows.
+double ReportLayout::Run::height(const CompiledBand &cb, const QVector<double> &acc)
+{
+    double h = cb.band->height;
+    if (!cb.stretches)
+        return h;
+    for (const CompiledObject &co : cb.objects) {
+        const ReportObject &o = *co.object;
+        if (!o.stretch || o.kind != ReportObject::Kind::Memo || co.segments.isEmpty())
+            continue;
+        const QString text = evaluate(co.segments, o.format, acc);
+        h = qMax(h, cb.band->height + stretchedHeight(o, text) - o.rect.height());
+    }
+    return h;
+}
+
+// A stretched memo's height: its text wrapped at its width (less the painter's 2 units on
+// each side) in its font, never below the designed height.
+double ReportLayout::Run::stretchedHeight(const ReportObject &o, const QString &text)
+{
+    if (text.isEmpty())
+        return o.rect.height();
+    QFont font(o.fontFamily.isEmpty() ? QStringLiteral("Arial") : o.fontFamily);
+    font.setPixelSize(qMax(1, qRound(o.fontSize * 96.0 / 72.0)));
+    font.setBold(o.bold);
+    const QFontMetricsF metrics(font);
+    const double width = qMax(1.0, o.rect.width() - 4);
+    const QRectF needed = metrics.boundingRect(QRectF(0, 0, width, 1e6),
+                                               int(o.align) | Qt::TextWordWrap, text);
+    // a little room for printers whose metrics run slightly wider than the screen's
+    return qMax(o.rect.height(), std::ceil(needed.height() + 2));
+}
+
+// A barcode whose text the symbology cannot carry prints as text; the run says which.
+void ReportLayout::Run::checkBarcode(const PageItem &item)
+{
+    if (item.text.isEmpty())
+        return;
+    const ReportBarcode::Symbol symbol = ReportBarcode::encode(item.symbology, item.text);
+    if (!symbol.isValid())
+        problem(ReportBarcode::problemText(item.objectName, item.text, symbol.error));
 }
 
 void ReportLayout::Run::newPage()
@@ -489,7 +552,7 @@ void ReportLayout::Run::endPage()
         footers += f.band->height;
     m_y = d.pageHeight() - d.marginBottomMm * 96.0 / 25.4 - footers;
     for (const CompiledBand &f : m_pageFooters)
-        place(f, m_page);
+        place(f, m_page, false); // the foot of the page has no room to grow
 }
 
 void ReportLayout::Run::ensureSpace(double height)
@@ -508,7 +571,7 @@ void ReportLayout::Run::printRows(const CompiledBand &cb, const QVector<int> &ro
     m_line = 0;
     for (int r : rows) {
         st.row = r;
-        ensureSpace(cb.band->height);
+        ensureSpace(height(cb, m_total));
         ++m_line;
         feed(cb);
         place(cb, m_total);
@@ -574,7 +637,7 @@ void ReportLayout::Run::runBlock(Block &block)
             ms.row = r - 1; // footers show the group's last row
             for (int l = block.levels.size() - 1; l >= changed; --l)
                 if (block.levels[l].hasFooter) {
-                    ensureSpace(block.levels[l].footer.band->height);
+                    ensureSpace(height(block.levels[l].footer, block.levels[l].acc));
                     place(block.levels[l].footer, block.levels[l].acc);
                 }
             ms.row = r;
@@ -587,15 +650,15 @@ void ReportLayout::Run::runBlock(Block &block)
                 endPage();
                 newPage();
             }
-            ensureSpace(level.header.band->height
-                        + master.band->height); // no header alone at a page end
+            ensureSpace(height(level.header, m_total)
+                        + height(master, m_total)); // no header alone at a page end
             place(level.header, m_total);
         }
         if (master.band->startNewPage && r > 0 && m_y > m_bodyTop) {
             endPage();
             newPage();
         }
-        ensureSpace(master.band->height);
+        ensureSpace(height(master, m_total));
         ++m_line;
         feed(master);
         place(master, m_total);
@@ -616,7 +679,7 @@ void ReportLayout::Run::runBlock(Block &block)
     ms.row = rows - 1;
     for (int l = block.levels.size() - 1; l >= 0; --l)
         if (block.levels[l].hasFooter) {
-            ensureSpace(block.levels[l].footer.band->height);
+            ensureSpace(height(block.levels[l].footer, block.levels[l].acc));
             place(block.levels[l].footer, block.levels[l].acc);
         }
 }
@@ -714,7 +777,7 @@ PageModel ReportLayout::Run::go()
             endPage();
             newPage();
         }
-        ensureSpace(s.band->height);
+        ensureSpace(height(s, m_total));
         place(s, m_total);
     }
     endPage();

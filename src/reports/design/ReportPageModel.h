@@ -21,6 +21,8 @@ struct PageItem
     bool bold = false;
     bool frame = false;
     QImage picture;
+    bool stretch = false; // a memo grown to its text: always wraps
+    ReportObject::Symbology symbology = ReportObject::Symbology::Code128; // barcodes: of text
 };
 
 struct ReportPage

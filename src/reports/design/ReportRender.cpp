@@ -1,17 +1,19 @@
 #include "ReportRender.h"
 
+#include "ReportBarcode.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QtMath>
 
 namespace ReportRender {
 
-namespace {
-
-QPageLayout layoutOf(const PageModel &model)
+QPageLayout pageLayout(const PageModel &model)
 {
     // the page model is already turned; the paper is given upright with the orientation
     const double w = model.landscape ? model.pageHeight : model.pageWidth;
@@ -21,9 +23,36 @@ QPageLayout layoutOf(const PageModel &model)
                        QMarginsF());
 }
 
+namespace {
+
 QString px(double v)
 {
     return QString::number(v, 'f', 1) + QStringLiteral("px");
+}
+
+// A barcode as an image for HTML, drawn at twice the size so that bars stay sharp; empty when
+// the text cannot be encoded (the text is written instead).
+QString barcodeImage(const PageItem &item)
+{
+    const QSize size(qMax(1, qCeil(item.rect.width() * 2)), qMax(1, qCeil(item.rect.height() * 2)));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(2, 2);
+    PageItem at = item;
+    at.rect.moveTopLeft(QPointF(0, 0));
+    const bool painted = ReportBarcode::paint(painter, at);
+    painter.end();
+    if (!painted)
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("<img alt=\"%1\" style=\"position:absolute;left:%2;top:%3;width:%4;"
+                          "height:%5\" src=\"data:image/png;base64,%6\">\n")
+        .arg(item.text.toHtmlEscaped(), px(item.rect.x()), px(item.rect.y()),
+             px(item.rect.width()), px(item.rect.height()), QString::fromLatin1(png.toBase64()));
 }
 
 } // namespace
@@ -54,8 +83,11 @@ void paintPage(QPainter &painter, const ReportPage &page)
                 painter.drawImage(QRectF(item.rect.topLeft(), fitted), item.picture);
             }
             continue;
-        case ReportObject::Kind::Memo:
         case ReportObject::Kind::Barcode:
+            if (item.text.isEmpty() || ReportBarcode::paint(painter, item))
+                continue;
+            break; // a text the symbology cannot carry: shown as text in a frame
+        case ReportObject::Kind::Memo:
             break;
         }
         if (item.fill.isValid())
@@ -70,7 +102,8 @@ void paintPage(QPainter &painter, const ReportPage &page)
             family = item.fontFamily;
             size = item.fontSize;
             bold = item.bold;
-            font = QFont(family);
+            // a font without a family cannot be recorded into the preview's pictures
+            font = QFont(family.isEmpty() ? QStringLiteral("Arial") : family);
             // points to 1/96 inch: the painter's units
             font.setPixelSize(qMax(1, qRound(size * 96.0 / 72.0)));
             font.setBold(bold);
@@ -78,7 +111,7 @@ void paintPage(QPainter &painter, const ReportPage &page)
         }
         painter.setPen(item.textColor);
         // a memo tall enough for two lines, or with line breaks, wraps; others stay on one line
-        const bool wrap = item.text.contains(QLatin1Char('\n'))
+        const bool wrap = item.stretch || item.text.contains(QLatin1Char('\n'))
             || item.rect.height() >= 2 * item.fontSize * 96.0 / 72.0 * 1.15;
         painter.drawText(item.rect.adjusted(2, 0, -2, 0),
                          int(item.align) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine),
@@ -88,13 +121,22 @@ void paintPage(QPainter &painter, const ReportPage &page)
 
 bool paint(const PageModel &model, QPagedPaintDevice &device)
 {
+    return paint(model, device, QPageRanges());
+}
+
+bool paint(const PageModel &model, QPagedPaintDevice &device, const QPageRanges &ranges)
+{
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     const double scale = device.logicalDpiX() / 96.0;
+    bool first = true;
     for (int i = 0; i < model.pages.size(); ++i) {
-        if (i > 0)
+        if (!ranges.isEmpty() && !ranges.contains(i + 1))
+            continue;
+        if (!first)
             device.newPage();
+        first = false;
         painter.save();
         painter.scale(scale, scale);
         paintPage(painter, model.pages.at(i));
@@ -108,7 +150,7 @@ bool writePdf(const PageModel &model, const QString &path, QString *error)
     QPdfWriter writer(path);
     writer.setCreator(QStringLiteral("Rovidud"));
     writer.setResolution(300);
-    writer.setPageLayout(layoutOf(model));
+    writer.setPageLayout(pageLayout(model));
     if (!paint(model, writer)) {
         if (error)
             *error = path + QStringLiteral(" yazılamadı.");
@@ -129,6 +171,13 @@ QString html(const PageModel &model, const QString &title)
         for (const PageItem &item : model.pages.at(i).items) {
             if (item.text.isEmpty())
                 continue;
+            if (item.kind == ReportObject::Kind::Barcode) {
+                const QString image = barcodeImage(item);
+                if (!image.isEmpty()) {
+                    out += image;
+                    continue;
+                }
+            }
             QString style = QStringLiteral("position:absolute;left:%1;top:%2;width:%3;height:%4;"
                                            "font-size:%5pt;overflow:hidden;white-space:pre-wrap;")
                                 .arg(px(item.rect.x()), px(item.rect.y()), px(item.rect.width()),
