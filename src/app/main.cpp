@@ -25,6 +25,7 @@
 #include "output/ui/ListOutputWindows.h"
 #include "reservations/ui/ReservationForms.h"
 #include "reports/ui/ReportWindows.h"
+#include "reports/ui/designer/ReportDesignerWindows.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
 #include "security/LoginService.h"
@@ -268,6 +269,7 @@ int main(int argc, char **argv)
     ReservationForms::install(sdm);
     TextReportHooks::install(sdm); // record and list printing through text templates
     ReportWindows::install(sdm); // "RunReport", the field choosers
+    ReportDesignerWindows::install(); // the designer behind the "design" sink
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);
     widgetUi.setMainWindow(&main);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DesignerModel.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFontComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QStackedWidget;
+
+// The properties of the one selected object, else of the current band. Every edit is a model
+// change at once (typing into the text is one undo step per object).
+class DesignerProperties : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DesignerProperties(DesignerModel &model, QWidget *parent = nullptr);
+
+    // The format choices offered (the list is editable for other date patterns).
+    static QStringList formatChoices();
+
+    // object page
+    QLineEdit *ObjName;
+    QPlainTextEdit *ObjText;
+    QComboBox *ObjFormat;
+    QComboBox *ObjHAlign;
+    QComboBox *ObjVAlign;
+    QFontComboBox *ObjFont;
+    QDoubleSpinBox *ObjSize;
+    QCheckBox *ObjBold;
+    QLineEdit *ObjColor;
+    QLineEdit *ObjFill; // empty: no background
+    QCheckBox *ObjFrame;
+    QDoubleSpinBox *ObjX, *ObjY, *ObjW, *ObjH;
+    // band page
+    QLineEdit *BandName;
+    QComboBox *BandSlot;
+    QLineEdit *BandCondition;
+    QCheckBox *BandNewPage;
+    QDoubleSpinBox *BandHeight;
+
+public slots:
+    void refresh();
+
+private:
+    void applyObject(const QString &what);
+    void applyBand();
+    QWidget *buildObjectPage();
+    QWidget *buildBandPage();
+
+    DesignerModel &m_model;
+    QStackedWidget *m_pages;
+    QLabel *m_heading;
+    bool m_loading = false;
+};

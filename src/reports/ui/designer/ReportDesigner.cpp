@@ -1,0 +1,569 @@
+#include "ReportDesigner.h"
+
+#include "DesignerCanvas.h"
+#include "DesignerDialogs.h"
+#include "DesignerFieldPicker.h"
+#include "DesignerProperties.h"
+#include "core/Messages.h"
+#include "reports/DesignedReportSinks.h"
+#include "reports/design/ReportLayout.h"
+#include "session/TFSDM.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ClipboardMime = QStringLiteral("application/x-rovidud-report-objects");
+const QString FileFilter = QStringLiteral("Rapor Dizaynı (*.FR3 *.fr3 *.Fr3);;Tüm Dosyalar (*)");
+
+const ReportBand::Kind AllBandKinds[] = {
+    ReportBand::Kind::ReportTitle, ReportBand::Kind::PageHeader,
+    ReportBand::Kind::GroupHeader, ReportBand::Kind::MasterData,
+    ReportBand::Kind::DetailData,  ReportBand::Kind::SubDetailData,
+    ReportBand::Kind::GroupFooter, ReportBand::Kind::Summary,
+    ReportBand::Kind::PageFooter,
+};
+
+// The next free "<name> Eski <n>" beside a file.
+QString asideName(const QString &path)
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = path + QStringLiteral(" Eski ") + QString::number(n);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+} // namespace
+
+std::function<int(ReportDesigner &)> &ReportDesigner::showModal()
+{
+    static std::function<int(ReportDesigner &)> show = [](ReportDesigner &w) {
+        w.setWindowState(w.windowState() | Qt::WindowMaximized);
+        return w.exec();
+    };
+    return show;
+}
+
+std::function<QString(QWidget *, const QString &)> &ReportDesigner::openFileName()
+{
+    static std::function<QString(QWidget *, const QString &)> choose
+        = [](QWidget *parent, const QString &folder) {
+              return QFileDialog::getOpenFileName(parent, tr("Rapor Dizaynı Aç"), folder,
+                                                  FileFilter);
+          };
+    return choose;
+}
+
+std::function<QString(QWidget *)> &ReportDesigner::pictureFileName()
+{
+    static std::function<QString(QWidget *)> choose = [](QWidget *parent) {
+        QStringList patterns;
+        for (const QByteArray &f : QImageReader::supportedImageFormats())
+            patterns << QStringLiteral("*.") + QString::fromLatin1(f);
+        return QFileDialog::getOpenFileName(parent, tr("Resim Seç"), QString(),
+                                            tr("Resimler (%1)").arg(patterns.join(QLatin1Char(' '))));
+    };
+    return choose;
+}
+
+std::function<int(QDialog &)> &ReportDesigner::runDialog()
+{
+    static std::function<int(QDialog &)> run = [](QDialog &d) { return d.exec(); };
+    return run;
+}
+
+QString ReportDesigner::captionFor(const QString &path)
+{
+    return QStringLiteral("Rapor Tasarım - ") + QFileInfo(path).fileName();
+}
+
+QString ReportDesigner::bandKindText(ReportBand::Kind kind)
+{
+    switch (kind) {
+    case ReportBand::Kind::ReportTitle: return tr("Rapor Başlığı");
+    case ReportBand::Kind::PageHeader: return tr("Sayfa Başlığı");
+    case ReportBand::Kind::GroupHeader: return tr("Grup Başlığı");
+    case ReportBand::Kind::MasterData: return tr("Ana Veri");
+    case ReportBand::Kind::DetailData: return tr("Detay Veri");
+    case ReportBand::Kind::SubDetailData: return tr("Alt Detay Veri");
+    case ReportBand::Kind::GroupFooter: return tr("Grup Sonu");
+    case ReportBand::Kind::Summary: return tr("Rapor Özeti");
+    case ReportBand::Kind::PageFooter: return tr("Sayfa Sonu");
+    }
+    return {};
+}
+
+ReportDesigner::ReportDesigner(TFSDM &sdm, const QString &path,
+                               const QMap<QString, const TDDSet *> &dataSlots, QWidget *parent)
+    : QDialog(parent)
+    , m_sdm(sdm)
+    , m_dataSlots(dataSlots)
+{
+    setObjectName(QStringLiteral("ReportDesigner"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+    buildActions();
+    buildLayout();
+    connect(&m_model, &DesignerModel::selectionChanged, this, &ReportDesigner::updateActions);
+    connect(&m_model, &DesignerModel::designChanged, this, &ReportDesigner::updateActions);
+    connect(m_model.undoStack(), &QUndoStack::cleanChanged, this, &ReportDesigner::updateActions);
+    if (QFileInfo(path).isDir()) {
+        m_folder = path;
+        m_model.reset(ReportDesign::starter());
+        m_ready = true;
+    } else {
+        m_ready = load(path);
+    }
+    setWindowTitle(captionFor(m_path));
+    resize(1280, 720);
+    updateActions();
+}
+
+ReportDesigner::~ReportDesigner()
+{
+    // the undo stack tells of its end; nobody here listens any more
+    m_model.undoStack()->disconnect();
+    m_model.disconnect();
+}
+
+QAction *ReportDesigner::action(const QString &name) const
+{
+    return m_actions.value(name);
+}
+
+bool ReportDesigner::load(const QString &path)
+{
+    m_foreignOnDisk = false;
+    if (!QFileInfo::exists(path)) {
+        // a new report under its name: written on the first save
+        m_path = path;
+        m_folder = QFileInfo(path).absolutePath();
+        m_model.reset(ReportDesign::starter());
+        return true;
+    }
+    ReportDesign design;
+    QString error;
+    if (design.load(path, &error)) {
+        m_path = path;
+        m_folder = QFileInfo(path).absolutePath();
+        m_model.reset(design);
+        return true;
+    }
+    if (error != ReportDesign::notOursMessage(path)) {
+        Messages::Error(error);
+        return false;
+    }
+    if (!m_sdm.ui().confirm(error, UiSeam::Default::Yes))
+        return false;
+    m_path = path;
+    m_folder = QFileInfo(path).absolutePath();
+    m_foreignOnDisk = true;
+    m_model.reset(ReportDesign::starter());
+    return true;
+}
+
+bool ReportDesigner::openFile(const QString &path)
+{
+    if (path.isEmpty() || !mayLeave())
+        return false;
+    const QString oldPath = m_path;
+    const bool oldForeign = m_foreignOnDisk;
+    if (!load(path)) {
+        m_path = oldPath;
+        m_foreignOnDisk = oldForeign;
+        return false;
+    }
+    setWindowTitle(captionFor(m_path));
+    updateActions();
+    return true;
+}
+
+bool ReportDesigner::writeTo(const QString &path)
+{
+    if (m_foreignOnDisk && path == m_path && QFileInfo::exists(path)) {
+        // another program's design is set aside, never overwritten
+        const QString aside = asideName(path);
+        if (!QFile::copy(path, aside)) {
+            Messages::Error(path + tr(" saklanamadı; dizayn kaydedilmedi."));
+            return false;
+        }
+        m_sdm.ui().status(path + tr(" dosyası ") + aside + tr(" olarak saklandı."), 0);
+    }
+    QString error;
+    if (!m_model.design().save(path, &error)) {
+        Messages::Error(path + QStringLiteral(" Tasarımı Kaydedilemedi\n") + error);
+        return false;
+    }
+    if (path == m_path)
+        m_foreignOnDisk = false;
+    m_path = path;
+    m_folder = QFileInfo(path).absolutePath();
+    m_model.markSaved();
+    setWindowTitle(captionFor(m_path));
+    return true;
+}
+
+bool ReportDesigner::save()
+{
+    if (m_path.isEmpty())
+        return saveAs();
+    return writeTo(m_path);
+}
+
+bool ReportDesigner::saveAs()
+{
+    const std::optional<QString> chosen = m_sdm.ui().saveFileName(
+        tr("Farklı Kaydet"), m_folder.isEmpty() ? QDir::currentPath() : m_folder,
+        QStringLiteral("FR3"), FileFilter);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    if (*chosen != m_path && QFileInfo::exists(*chosen)
+        && !Messages::ConfirmDestructive(*chosen + tr(" dosyası var; üzerine yazılsın mı?")))
+        return false;
+    if (*chosen != m_path)
+        m_foreignOnDisk = false;
+    return writeTo(*chosen);
+}
+
+bool ReportDesigner::mayLeave()
+{
+    if (!m_model.isModified())
+        return true;
+    if (m_sdm.ui().confirm(tr("Dizayndaki değişiklikler kaydedilsin mi?"), UiSeam::Default::Yes))
+        return save();
+    return Messages::ConfirmDestructive(tr("Değişiklikler kaydedilmeden çıkılsın mı?"));
+}
+
+void ReportDesigner::closeEvent(QCloseEvent *event)
+{
+    if (mayLeave())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void ReportDesigner::reject()
+{
+    if (mayLeave())
+        QDialog::reject();
+}
+
+void ReportDesigner::chooseField(const QString &slot, const QString &field)
+{
+    const QString expression = DesignerModel::fieldExpression(slot, field);
+    const DesignerModel::ObjectRef ref = m_model.singleSelection();
+    const ReportObject *o = m_model.object(ref);
+    if (o && (o->kind == ReportObject::Kind::Memo || o->kind == ReportObject::Kind::Barcode)) {
+        ReportObject changed = *o;
+        changed.text += expression;
+        m_model.setObject(ref, changed);
+        return;
+    }
+    int band = m_model.currentBand();
+    if (band < 0) {
+        // the data band of that slot, else the first data band
+        const QVector<ReportBand> &bands = m_model.design().bands;
+        for (int i = 0; i < bands.size() && band < 0; ++i)
+            if (bands.at(i).dataSlot == slot)
+                band = i;
+        if (const ReportBand *b = m_model.design().firstBand(ReportBand::Kind::MasterData);
+            band < 0 && b)
+            band = int(b - bands.data());
+    }
+    if (band < 0) {
+        Messages::Warning(tr("Önce bir bant ekleyiniz."));
+        return;
+    }
+    // right of the band's last object, on the grid
+    double x = 0;
+    for (const ReportObject &other : m_model.design().bands.at(band).objects)
+        x = qMax(x, other.rect.right());
+    if (x > 0)
+        x += m_model.gridStep();
+    if (x + 100 > m_model.design().printableWidth())
+        x = 0;
+    m_model.addFieldMemo(band, slot, field, QPointF(x, 0));
+}
+
+void ReportDesigner::addBand(ReportBand::Kind kind)
+{
+    if (m_model.addBand(kind) < 0)
+        Messages::Warning(bandKindText(kind) + tr(" bandı raporda zaten var."));
+}
+
+void ReportDesigner::pageSetup()
+{
+    DesignerPageDialog dialog(m_model.design(), this);
+    if (runDialog()(dialog) == QDialog::Accepted)
+        m_model.setPage(dialog.page());
+}
+
+void ReportDesigner::editVariables()
+{
+    DesignerVariablesDialog dialog(m_model.design(), this);
+    if (runDialog()(dialog) != QDialog::Accepted)
+        return;
+    const auto variables = dialog.variables();
+    if (variables != m_model.design().variables)
+        m_model.setVariables(variables);
+}
+
+void ReportDesigner::preview()
+{
+    ReportLayout layout(m_model.design());
+    for (auto it = m_dataSlots.cbegin(); it != m_dataSlots.cend(); ++it)
+        layout.setSlot(it.key(), it.value());
+    const PageModel pages = layout.run();
+    const QStringList problems = layout.problems();
+    m_status->setText(problems.isEmpty()
+                          ? tr("%1 sayfa").arg(pages.pages.size())
+                          : tr("Okunamayan ifadeler: ") + problems.join(QStringLiteral(", ")));
+    const auto &sink = DesignedReportSinks::installed().preview;
+    if (!sink) {
+        Messages::Warning(tr("Önizleme penceresi bu kurulumda yok."));
+        return;
+    }
+    sink(m_sdm, pages, QFileInfo(m_path).fileName());
+}
+
+QImage ReportDesigner::choosePicture()
+{
+    const QString file = pictureFileName()(this);
+    if (file.isEmpty())
+        return {};
+    QImage image(file);
+    if (image.isNull())
+        Messages::Error(file + tr(" resim olarak okunamadı."));
+    return image;
+}
+
+void ReportDesigner::buildActions()
+{
+    auto add = [this](const QString &name, const QString &text, const QKeySequence &keys,
+                      auto slot) {
+        auto *a = new QAction(text, this);
+        a->setObjectName(name);
+        if (!keys.isEmpty())
+            a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, slot);
+        addAction(a);
+        m_actions.insert(name, a);
+        return a;
+    };
+    add(QStringLiteral("open"), tr("&Aç..."), QKeySequence::Open, [this] {
+        openFile(openFileName()(this, m_folder));
+    });
+    add(QStringLiteral("save"), tr("&Kaydet"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); });
+    add(QStringLiteral("saveAs"), tr("&Farklı Kaydet..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+        [this] { saveAs(); });
+    add(QStringLiteral("preview"), tr("Ö&nizleme"), QKeySequence(Qt::Key_F9), [this] { preview(); });
+    add(QStringLiteral("close"), tr("&Kapat"), QKeySequence(), [this] { reject(); });
+
+    QAction *undo = m_model.undoStack()->createUndoAction(this, tr("&Geri Al"));
+    undo->setObjectName(QStringLiteral("undo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    addAction(undo);
+    m_actions.insert(QStringLiteral("undo"), undo);
+    QAction *redo = m_model.undoStack()->createRedoAction(this, tr("&Yinele"));
+    redo->setObjectName(QStringLiteral("redo"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addAction(redo);
+    m_actions.insert(QStringLiteral("redo"), redo);
+
+    auto copy = [this] {
+        const QString xml = m_model.copySelection();
+        if (xml.isEmpty())
+            return;
+        m_clipboard = xml.toUtf8();
+        auto *data = new QMimeData;
+        data->setData(ClipboardMime, m_clipboard);
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+    add(QStringLiteral("copy"), tr("&Kopyala"), QKeySequence(Qt::CTRL | Qt::Key_C), copy);
+    add(QStringLiteral("cut"), tr("K&es"), QKeySequence(Qt::CTRL | Qt::Key_X), [this, copy] {
+        copy();
+        m_model.removeSelected();
+    });
+    add(QStringLiteral("paste"), tr("&Yapıştır"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        const QByteArray xml = data && data->hasFormat(ClipboardMime) ? data->data(ClipboardMime)
+                                                                       : m_clipboard;
+        int band = m_model.currentBand();
+        if (band < 0 && !m_model.design().bands.isEmpty())
+            band = 0;
+        m_model.paste(QString::fromUtf8(xml), band);
+    });
+    add(QStringLiteral("delete"), tr("&Sil"), QKeySequence(), [this] { m_model.removeSelected(); });
+    add(QStringLiteral("deleteBand"), tr("&Bandı Sil"), QKeySequence(), [this] {
+        const int band = m_model.currentBand();
+        if (band < 0)
+            return;
+        const ReportBand &b = m_model.design().bands.at(band);
+        if (!b.objects.isEmpty()
+            && !Messages::ConfirmDestructive(b.name + tr(" bandı nesneleriyle silinecek; emin misiniz?")))
+            return;
+        m_model.removeBand(band);
+    });
+    for (ReportBand::Kind kind : AllBandKinds)
+        add(QStringLiteral("band:") + DesignerGeometry::bandStem(kind), bandKindText(kind),
+            QKeySequence(), [this, kind] { addBand(kind); });
+
+    const std::pair<ReportObject::Kind, QString> inserts[] = {
+        {ReportObject::Kind::Memo, tr("Metin")},   {ReportObject::Kind::Picture, tr("Resim")},
+        {ReportObject::Kind::Line, tr("Çizgi")},   {ReportObject::Kind::Frame, tr("Çerçeve")},
+        {ReportObject::Kind::Barcode, tr("Barkod")},
+    };
+    for (const auto &[kind, text] : inserts) {
+        QAction *a = add(QStringLiteral("insert:") + DesignerGeometry::objectStem(kind), text,
+                         QKeySequence(), [] {});
+        a->setCheckable(true);
+        connect(a, &QAction::toggled, this, [this, kind = kind](bool on) {
+            if (on) {
+                for (QAction *other : std::as_const(m_actions))
+                    if (other->objectName().startsWith(QLatin1String("insert:"))
+                        && other->objectName() != QStringLiteral("insert:")
+                               + DesignerGeometry::objectStem(kind))
+                        other->setChecked(false);
+                m_canvas->setInsertKind(kind);
+                m_canvas->setFocus();
+            } else if (m_canvas->insertKind() == kind) {
+                m_canvas->setInsertKind(std::nullopt);
+            }
+        });
+    }
+    add(QStringLiteral("page"), tr("Sa&yfa Düzeni..."), QKeySequence(), [this] { pageSetup(); });
+    add(QStringLiteral("variables"), tr("&Değişkenler..."), QKeySequence(), [this] { editVariables(); });
+    add(QStringLiteral("zoomIn"), tr("Yakınlaştır"), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+        [this] { m_canvas->setZoom(m_canvas->zoom() * 1.25); });
+    add(QStringLiteral("zoomOut"), tr("Uzaklaştır"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
+        [this] { m_canvas->setZoom(m_canvas->zoom() / 1.25); });
+}
+
+void ReportDesigner::buildLayout()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *menus = new QMenuBar(this);
+    QMenu *file = menus->addMenu(tr("&Dosya"));
+    for (const char *name : {"open", "save", "saveAs", "preview", "close"})
+        file->addAction(action(QLatin1String(name)));
+    QMenu *edit = menus->addMenu(tr("Dü&zen"));
+    for (const char *name : {"undo", "redo", "cut", "copy", "paste", "delete"})
+        edit->addAction(action(QLatin1String(name)));
+    QMenu *bands = menus->addMenu(tr("&Bant"));
+    for (ReportBand::Kind kind : AllBandKinds)
+        bands->addAction(action(QStringLiteral("band:") + DesignerGeometry::bandStem(kind)));
+    bands->addSeparator();
+    bands->addAction(action(QStringLiteral("deleteBand")));
+    QMenu *insert = menus->addMenu(tr("&Ekle"));
+    for (const char *stem : {"Memo", "Picture", "Line", "Frame", "Barcode"})
+        insert->addAction(action(QStringLiteral("insert:") + QLatin1String(stem)));
+    QMenu *report = menus->addMenu(tr("&Rapor"));
+    report->addAction(action(QStringLiteral("page")));
+    report->addAction(action(QStringLiteral("variables")));
+    report->addAction(action(QStringLiteral("zoomIn")));
+    report->addAction(action(QStringLiteral("zoomOut")));
+    layout->setMenuBar(menus);
+
+    auto *tools = new QToolBar(this);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char *name : {"save", "preview", "undo", "redo", "copy", "paste", "delete"})
+        tools->addAction(action(QLatin1String(name)));
+    tools->addSeparator();
+    auto *bandButton = new QToolButton(tools);
+    bandButton->setText(tr("Bant Ekle"));
+    bandButton->setMenu(bands);
+    bandButton->setPopupMode(QToolButton::InstantPopup);
+    tools->addWidget(bandButton);
+    for (const char *stem : {"Memo", "Picture", "Line", "Frame", "Barcode"})
+        tools->addAction(action(QStringLiteral("insert:") + QLatin1String(stem)));
+    tools->addSeparator();
+    m_snap = new QCheckBox(tr("Izgaraya yasla"), tools);
+    m_snap->setChecked(m_model.snapToGrid());
+    tools->addWidget(m_snap);
+    m_gridStep = new QSpinBox(tools);
+    m_gridStep->setRange(1, 50);
+    m_gridStep->setValue(int(m_model.gridStep()));
+    tools->addWidget(m_gridStep);
+    connect(m_snap, &QCheckBox::toggled, this, [this](bool on) {
+        m_model.setSnapToGrid(on);
+        m_canvas->update();
+    });
+    connect(m_gridStep, &QSpinBox::valueChanged, this, [this](int step) {
+        m_model.setGridStep(step);
+        m_canvas->update();
+    });
+    layout->addWidget(tools);
+
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    auto *left = new QWidget(split);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(2, 2, 2, 2);
+    m_fields = new DesignerFieldPicker(m_dataSlots, left);
+    leftLayout->addWidget(m_fields, 1);
+    auto *variables = new QPushButton(tr("Değişkenler..."), left);
+    leftLayout->addWidget(variables);
+    connect(variables, &QPushButton::clicked, this, &ReportDesigner::editVariables);
+    connect(m_fields, &DesignerFieldPicker::fieldChosen, this, &ReportDesigner::chooseField);
+
+    m_scroll = new QScrollArea(split);
+    m_canvas = new DesignerCanvas(m_model);
+    m_canvas->choosePicture = [this] { return choosePicture(); };
+    m_scroll->setWidget(m_canvas);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    connect(m_canvas, &DesignerCanvas::insertDone, this, [this] {
+        for (QAction *a : std::as_const(m_actions))
+            if (a->objectName().startsWith(QLatin1String("insert:")))
+                a->setChecked(false);
+    });
+
+    m_properties = new DesignerProperties(m_model, split);
+    split->addWidget(left);
+    split->addWidget(m_scroll);
+    split->addWidget(m_properties);
+    split->setStretchFactor(1, 1);
+    split->setSizes({200, 820, 300});
+    layout->addWidget(split, 1);
+
+    m_status = new QLabel(this);
+    m_status->setContentsMargins(6, 2, 6, 2);
+    layout->addWidget(m_status);
+    connect(m_canvas, &DesignerCanvas::cursorMoved, this, [this](const QPointF &at) {
+        m_status->setText(QStringLiteral("%1 ; %2").arg(qRound(at.x())).arg(qRound(at.y())));
+    });
+}
+
+void ReportDesigner::updateActions()
+{
+    const bool objects = !m_model.selection().isEmpty();
+    for (const char *name : {"copy", "cut", "delete"})
+        action(QLatin1String(name))->setEnabled(objects);
+    action(QStringLiteral("deleteBand"))->setEnabled(m_model.currentBand() >= 0);
+    setWindowModified(m_model.isModified());
+}

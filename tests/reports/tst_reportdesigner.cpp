@@ -1,0 +1,398 @@
+#include "TestFixture.h"
+
+#include "core/DDSet.h"
+#include "reports/DesignedReportSinks.h"
+#include "reports/ui/designer/DesignerCanvas.h"
+#include "reports/ui/designer/DesignerDialogs.h"
+#include "reports/ui/designer/DesignerFieldPicker.h"
+#include "reports/ui/designer/DesignerProperties.h"
+#include "reports/ui/designer/ReportDesigner.h"
+#include "reports/ui/designer/ReportDesignerWindows.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+// The designer window headless over a small data set: a band and memos from the field
+// picker, properties edited in the panel, saving and reading the file back, the mouse and the
+// keys on the page, a file that is not ours, leaving with changes, the preview and the sink.
+class tst_ReportDesigner : public QObject
+{
+    Q_OBJECT
+
+    // The rows are only read: one database for the whole run keeps the test fast; every test
+    // gets a folder of its own and a clean dialog script.
+    std::unique_ptr<TestFixture> m_fx;
+    std::unique_ptr<TDDSet> m_rows;
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QMap<QString, const TDDSet *> slotsMap() const { return {{QStringLiteral("frDB"), m_rows.get()}}; }
+    QString pathOf(const QString &name) const { return m_dir->filePath(name); }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ROVIDUD_REQUIRE_ENGINE();
+        m_fx = std::make_unique<TestFixture>();
+        m_fx->exec(QStringLiteral("CREATE TABLE DTEST (ID INTEGER PRIMARY KEY, GRUP VARCHAR(10), "
+                                  "ADI VARCHAR(30), TUTAR DECIMAL(12,2))"));
+        m_fx->exec(QStringLiteral("INSERT INTO DTEST VALUES (1,'A','Ayşe',1234.5),(2,'B','Mert',10)"));
+        m_rows = std::make_unique<TDDSet>();
+        m_rows->setConnection(&m_fx->db());
+        m_rows->setCommandText(QStringLiteral("SELECT ID, GRUP, ADI, TUTAR FROM DTEST ORDER BY ID"));
+        m_rows->open();
+    }
+    void cleanupTestCase()
+    {
+        m_rows.reset();
+        m_fx.reset();
+    }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_fx->ui.clear();
+        m_fx->ui.confirmAnswers.clear();
+    }
+    void cleanup()
+    {
+        DesignedReportSinks::installed().preview = nullptr;
+        DesignedReportSinks::installed().design = nullptr;
+        m_dir.reset();
+    }
+
+    void buildSaveAndReadBack()
+    {
+        const QString path = pathOf(QStringLiteral("Fatura.FR3"));
+        ReportDesigner w(m_fx->sdm(), path, slotsMap());
+        QVERIFY(w.isReady());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Rapor Tasarım - Fatura.FR3"));
+        DesignerModel &m = w.model();
+        // a new file starts from the starter design
+        QCOMPARE(m.design().toXml(), ReportDesign::starter().toXml());
+
+        // the picker lists the slot's fields
+        DesignerFieldPicker *picker = w.fieldPicker();
+        QVERIFY(picker->fieldItem(QStringLiteral("frDB"), QStringLiteral("TUTAR")));
+
+        // a group header goes before the master band
+        m.setCurrentBand(1);
+        w.action(QStringLiteral("band:GroupHeader"))->trigger();
+        QCOMPARE(m.design().bands.at(1).kind, ReportBand::Kind::GroupHeader);
+        QCOMPARE(m.currentBand(), 1);
+        DesignerProperties *props = w.properties();
+        props->BandCondition->setText(QStringLiteral("frDB.\"GRUP\""));
+        emit props->BandCondition->editingFinished();
+        props->BandNewPage->setChecked(true);
+        QCOMPARE(m.design().bands.at(1).condition, QStringLiteral("frDB.\"GRUP\""));
+        QVERIFY(m.design().bands.at(1).startNewPage);
+
+        // a double-click on a field puts a memo into the current band (the master)
+        m.setCurrentBand(2);
+        emit picker->itemDoubleClicked(picker->fieldItem(QStringLiteral("frDB"), QStringLiteral("ADI")), 0);
+        m.select({}); // else the next field goes into the new memo's text
+        emit picker->itemDoubleClicked(picker->fieldItem(QStringLiteral("frDB"), QStringLiteral("TUTAR")), 0);
+        const QVector<ReportObject> &memos = m.design().bands.at(2).objects;
+        QCOMPARE(memos.size(), 2);
+        QCOMPARE(memos.at(0).text, QStringLiteral("[frDB.\"ADI\"]"));
+        QCOMPARE(memos.at(1).text, QStringLiteral("[frDB.\"TUTAR\"]"));
+        QVERIFY(memos.at(1).rect.left() >= memos.at(0).rect.right()); // side by side
+
+        // the selected (second) memo edited in the panel
+        QCOMPARE(m.singleSelection(), (DesignerGeometry::ObjectRef{2, 1}));
+        props->ObjFormat->setCurrentText(QStringLiteral("%2.2n"));
+        props->ObjHAlign->setCurrentIndex(2);
+        props->ObjBold->setChecked(true);
+        props->ObjSize->setValue(9);
+        props->ObjName->setText(QStringLiteral("Tutar"));
+        emit props->ObjName->editingFinished();
+        props->ObjFill->setText(QStringLiteral("#ffff00"));
+        emit props->ObjFill->editingFinished();
+        props->ObjW->setValue(120);
+        props->ObjText->setPlainText(QStringLiteral("Tutar: [frDB.\"TUTAR\"]\n[Date]"));
+        // a field double-clicked with a memo selected goes into its text
+        emit picker->itemDoubleClicked(picker->fieldItem(QStringLiteral("frDB"), QStringLiteral("ID")), 0);
+        const ReportObject &t = m.design().bands.at(2).objects.at(1);
+        QCOMPARE(t.name, QStringLiteral("Tutar"));
+        QCOMPARE(t.text, QStringLiteral("Tutar: [frDB.\"TUTAR\"]\n[Date][frDB.\"ID\"]"));
+        QCOMPARE(t.format, QStringLiteral("%2.2n"));
+        QCOMPARE(t.align, Qt::AlignRight | Qt::AlignVCenter);
+        QVERIFY(t.bold);
+        QCOMPARE(t.fontSize, 9.0);
+        QCOMPARE(t.fill, QColor(Qt::yellow));
+        QCOMPARE(t.rect.width(), 120.0);
+        // a name already used elsewhere is refused: objects are filled by name
+        props->ObjName->setText(QStringLiteral("unvan1"));
+        emit props->ObjName->editingFinished();
+        QCOMPARE(m.design().bands.at(2).objects.at(1).name, QStringLiteral("Tutar"));
+
+        // the detail variables from their page
+        ReportDesigner::runDialog() = [](QDialog &d) {
+            auto &v = static_cast<DesignerVariablesDialog &>(d);
+            v.Sqld->setPlainText(QStringLiteral("SELECT * FROM DTEST"));
+            v.MField->setText(QStringLiteral("ID"));
+            v.DField->setText(QStringLiteral("ID"));
+            return int(QDialog::Accepted);
+        };
+        w.editVariables();
+        ReportDesigner::runDialog() = [](QDialog &d) { return d.exec(); };
+        QCOMPARE(m.design().variable(QStringLiteral("MFIELD")), QStringLiteral("ID"));
+
+        QVERIFY(m.isModified());
+        w.action(QStringLiteral("save"))->trigger();
+        QVERIFY(!m.isModified());
+        ReportDesign read;
+        QString error;
+        QVERIFY2(read.load(path, &error), qPrintable(error));
+        QCOMPARE(read.toXml(), m.design().toXml());
+
+        // a second designer on the file shows the same design
+        ReportDesigner again(m_fx->sdm(), path, slotsMap());
+        QVERIFY(again.isReady());
+        QCOMPARE(again.model().design().toXml(), m.design().toXml());
+        QVERIFY(!again.model().isModified());
+    }
+
+    void pageSetupTurnsThePage()
+    {
+        ReportDesigner w(m_fx->sdm(), pathOf(QStringLiteral("Liste.FR3")), slotsMap());
+        ReportDesigner::runDialog() = [](QDialog &d) {
+            auto &p = static_cast<DesignerPageDialog &>(d);
+            p.Paper->setCurrentText(QStringLiteral("A5"));
+            p.Orientation->setCurrentIndex(1);
+            p.MarginLeft->setValue(15);
+            return int(QDialog::Accepted);
+        };
+        w.pageSetup();
+        ReportDesigner::runDialog() = [](QDialog &d) { return d.exec(); };
+        const ReportDesign &d = w.model().design();
+        QCOMPARE(d.paperWidthMm, 148.0);
+        QCOMPARE(d.paperHeightMm, 210.0);
+        QVERIFY(d.landscape);
+        QCOMPARE(d.marginLeftMm, 15.0);
+        w.model().undoStack()->undo();
+        QVERIFY(!w.model().design().landscape);
+    }
+
+    void mouseAndKeysOnThePage()
+    {
+        ReportDesigner w(m_fx->sdm(), pathOf(QStringLiteral("Kart.FR3")), slotsMap());
+        DesignerModel &m = w.model();
+        DesignerCanvas *canvas = w.canvas();
+        canvas->setZoom(1);
+        const QRectF master = DesignerGeometry::bandPlaces(m.design()).at(1).area;
+
+        // a barcode placed with a click into the master band, on the grid
+        w.action(QStringLiteral("insert:Barcode"))->trigger();
+        QVERIFY(canvas->insertKind().has_value());
+        const QPoint click = canvas->toWidget(master.topLeft() + QPointF(41, 1)).toPoint();
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, click);
+        QVERIFY(!canvas->insertKind().has_value());
+        QVERIFY(!w.action(QStringLiteral("insert:Barcode"))->isChecked());
+        QCOMPARE(m.design().bands.at(1).objects.size(), 1);
+        const ReportObject &code = m.design().bands.at(1).objects.at(0);
+        QCOMPARE(code.kind, ReportObject::Kind::Barcode);
+        QCOMPARE(code.name, QStringLiteral("Barcode1"));
+        QCOMPARE(code.rect.topLeft(), QPointF(40, 0));
+
+        // dragging it by 21 units lands on the grid (60), as one step
+        const int steps = m.undoStack()->count();
+        const QPoint from = canvas->toWidget(master.topLeft() + QPointF(60, 10)).toPoint();
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(canvas, from + QPoint(10, 0));
+        QTest::mouseMove(canvas, from + QPoint(21, 0));
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, from + QPoint(21, 0));
+        QCOMPARE(m.design().bands.at(1).objects.at(0).rect.topLeft(), QPointF(60, 0));
+        QCOMPARE(m.undoStack()->count(), steps + 1);
+
+        // arrows move one unit, Ctrl a grid step, Shift resizes
+        QTest::keyClick(canvas, Qt::Key_Right);
+        QTest::keyClick(canvas, Qt::Key_Down, Qt::ControlModifier);
+        QTest::keyClick(canvas, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(m.design().bands.at(1).objects.at(0).rect, QRectF(61, 4, 161, 40));
+
+        // the band's lower edge dragged makes it taller
+        const double height = m.design().bands.at(1).height;
+        const QPoint edge = canvas->toWidget(QPointF(master.left() + 300, master.bottom())).toPoint();
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, edge);
+        QTest::mouseMove(canvas, edge + QPoint(0, 30));
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, edge + QPoint(0, 30));
+        QCOMPARE(m.design().bands.at(1).height, height + 30);
+
+        // a rubber band over the title selects its three objects; Delete removes them
+        const QRectF title = DesignerGeometry::bandPlaces(m.design()).at(0).area;
+        const QPoint a = canvas->toWidget(title.topLeft() + QPointF(500, -10)).toPoint();
+        const QPoint b = canvas->toWidget(title.bottomLeft() + QPointF(-5, 0)).toPoint();
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, a);
+        QTest::mouseMove(canvas, b);
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, b);
+        QCOMPARE(m.selection().size(), 3);
+        QTest::keyClick(canvas, Qt::Key_Delete);
+        QVERIFY(m.design().bands.at(0).objects.isEmpty());
+
+        // copy and paste through the actions; undo all the way gives the starter back
+        m.select({{1, 0}});
+        w.action(QStringLiteral("copy"))->trigger();
+        w.action(QStringLiteral("paste"))->trigger();
+        QCOMPARE(m.design().bands.at(1).objects.size(), 2);
+        QCOMPARE(m.design().bands.at(1).objects.at(1).name, QStringLiteral("Barcode2"));
+        while (m.undoStack()->canUndo())
+            w.action(QStringLiteral("undo"))->trigger();
+        QCOMPARE(m.design().toXml(), ReportDesign::starter().toXml());
+    }
+
+    void pictureFromAFile()
+    {
+        const QString png = pathOf(QStringLiteral("logo.png"));
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(png));
+        ReportDesigner w(m_fx->sdm(), pathOf(QStringLiteral("Logo.FR3")), slotsMap());
+        ReportDesigner::pictureFileName() = [png](QWidget *) { return png; };
+        w.action(QStringLiteral("insert:Picture"))->trigger();
+        w.canvas()->setZoom(1);
+        const QRectF title = DesignerGeometry::bandPlaces(w.model().design()).at(0).area;
+        QTest::mouseClick(w.canvas(), Qt::LeftButton, Qt::NoModifier,
+                          w.canvas()->toWidget(title.topLeft() + QPointF(500, 0)).toPoint());
+        ReportDesigner::pictureFileName() = [](QWidget *) { return QString(); };
+        const ReportObject &pic = w.model().design().bands.at(0).objects.last();
+        QCOMPARE(pic.kind, ReportObject::Kind::Picture);
+        QCOMPARE(pic.picture.size(), QSize(40, 20));
+        QCOMPARE(pic.rect.size(), QSizeF(120, 60)); // kept in proportion
+    }
+
+    void foreignFileOffersTheStarter_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("accept");
+        const QByteArray other = "<?xml version=\"1.0\"?><OtherReport><Page/></OtherReport>";
+        const QByteArray binary("\x00\x01\x02\xff\xfe", 5);
+        QTest::newRow("other XML, starter taken") << other << true;
+        QTest::newRow("other XML, declined") << other << false;
+        QTest::newRow("binary, starter taken") << binary << true;
+        QTest::newRow("empty, declined") << QByteArray() << false;
+    }
+    void foreignFileOffersTheStarter()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, accept);
+        const QString path = pathOf(QStringLiteral("Eski.FR3"));
+        writeFile(path, content);
+        m_fx->ui.confirmAnswers.enqueue(accept);
+        ReportDesigner w(m_fx->sdm(), path, slotsMap());
+        QCOMPARE(m_fx->ui.questions, QStringList{ReportDesign::notOursMessage(path)});
+        QCOMPARE(w.isReady(), accept);
+        if (!accept) {
+            QCOMPARE(readFile(path), content);
+            return;
+        }
+        QCOMPARE(w.model().design().toXml(), ReportDesign::starter().toXml());
+        QVERIFY(w.save());
+        // the other file is kept aside, never lost
+        QCOMPARE(readFile(path + QStringLiteral(" Eski 1")), content);
+        ReportDesign read;
+        QVERIFY(read.load(path, nullptr));
+        // a second save overwrites our own file only
+        QVERIFY(w.save());
+        QVERIFY(!QFile::exists(path + QStringLiteral(" Eski 2")));
+    }
+
+    void sinkRefusesAForeignFileWithoutOpening()
+    {
+        const QString path = pathOf(QStringLiteral("Yabanci.FR3"));
+        writeFile(path, "<Other/>");
+        ReportDesignerWindows::install();
+        int shown = 0;
+        ReportDesigner::showModal() = [&shown](ReportDesigner &) { return ++shown, 0; };
+        DesignedReportSinks::installed().design(m_fx->sdm(), path, slotsMap());
+        QCOMPARE(shown, 0); // declined (no scripted answer)
+        QCOMPARE(m_fx->ui.questions, QStringList{ReportDesign::notOursMessage(path)});
+    }
+
+    void sinkOpensTheDesignerOnThePath()
+    {
+        const QString path = pathOf(QStringLiteral("UYEKART.FR3"));
+        QVERIFY(ReportDesign::starter().save(path, nullptr));
+        ReportDesignerWindows::install();
+        QString caption;
+        bool fieldsListed = false;
+        ReportDesigner::showModal() = [&](ReportDesigner &w) {
+            caption = w.windowTitle();
+            fieldsListed = w.fieldPicker()->fieldItem(QStringLiteral("frDB"), QStringLiteral("ADI"));
+            return 0;
+        };
+        DesignedReportSinks::installed().design(m_fx->sdm(), path, slotsMap());
+        ReportDesigner::showModal() = [](ReportDesigner &w) { return w.exec(); };
+        QCOMPARE(caption, QStringLiteral("Rapor Tasarım - UYEKART.FR3"));
+        QVERIFY(fieldsListed);
+    }
+
+    void leavingWithChanges_data()
+    {
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("leaves");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("destructive");
+        QTest::newRow("save") << QList<bool>{true} << true << true << 0;
+        QTest::newRow("discard") << QList<bool>{false, true} << true << false << 1;
+        QTest::newRow("stay") << QList<bool>{false, false} << false << false << 1;
+    }
+    void leavingWithChanges()
+    {
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, leaves);
+        QFETCH(bool, saved);
+        QFETCH(int, destructive);
+        const QString path = pathOf(QStringLiteral("Cikis.FR3"));
+        ReportDesigner w(m_fx->sdm(), path, slotsMap());
+        QVERIFY(w.mayLeave()); // nothing changed: no question
+        QVERIFY(m_fx->ui.questions.isEmpty());
+        w.model().addBand(ReportBand::Kind::PageFooter);
+        for (bool a : answers)
+            m_fx->ui.confirmAnswers.enqueue(a);
+        QCOMPARE(w.mayLeave(), leaves);
+        QCOMPARE(QFile::exists(path), saved);
+        QCOMPARE(m_fx->ui.destructiveQuestions.size(), destructive);
+        QCOMPARE(m_fx->ui.questions.size(), answers.size());
+    }
+
+    void previewLaysOutWithTheSlots()
+    {
+        ReportDesigner w(m_fx->sdm(), pathOf(QStringLiteral("Liste.FR3")), slotsMap());
+        w.model().setCurrentBand(1);
+        w.chooseField(QStringLiteral("frDB"), QStringLiteral("ADI"));
+        QStringList texts;
+        QString title;
+        DesignedReportSinks::installed().preview = [&](TFSDM &, const PageModel &pages,
+                                                       const QString &t) {
+            texts = pages.texts();
+            title = t;
+        };
+        w.action(QStringLiteral("preview"))->trigger();
+        QCOMPARE(title, QStringLiteral("Liste.FR3"));
+        QVERIFY2(texts.contains(QStringLiteral("Ayşe")) && texts.contains(QStringLiteral("Mert")),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(texts.contains(QStringLiteral("Report")));
+    }
+};
+
+QTEST_MAIN(tst_ReportDesigner)
+#include "tst_reportdesigner.moc"
