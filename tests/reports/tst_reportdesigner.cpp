@@ -10,6 +10,7 @@
 #include "reports/ui/designer/ReportDesignerWindows.h"
 
 #include <QAction>
+#include <QMimeData>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -257,6 +258,68 @@ private slots:
         while (m.undoStack()->canUndo())
             w.action(QStringLiteral("undo"))->trigger();
         QCOMPARE(m.design().toXml(), ReportDesign::starter().toXml());
+    }
+
+    void fitsTheSmallScreen()
+    {
+        ReportDesigner w(m_fx->sdm(), pathOf(QStringLiteral("Ekran.FR3")), slotsMap());
+        const QSize least = w.minimumSizeHint();
+        QVERIFY2(least.width() <= 1366 && least.height() <= 768,
+                 qPrintable(QStringLiteral("%1x%2").arg(least.width()).arg(least.height())));
+    }
+
+    void fieldDroppedOnThePage()
+    {
+        ReportDesigner w(m_fx->sdm(), pathOf(QStringLiteral("Surukle.FR3")), slotsMap());
+        DesignerFieldPicker *picker = w.fieldPicker();
+        picker->setCurrentItem(picker->fieldItem(QStringLiteral("frDB"), QStringLiteral("GRUP")));
+        std::unique_ptr<QMimeData> data(picker->model()->mimeData({picker->currentIndex()}));
+        QVERIFY(data && data->hasFormat(DesignerCanvas::FieldMimeType));
+        const QRectF master = DesignerGeometry::bandPlaces(w.model().design()).at(1).area;
+        const QPointF at = w.canvas()->toWidget(master.topLeft() + QPointF(101, 1));
+        QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        // straight to the page: the application hands drops only to a running drag
+        static_cast<QObject *>(w.canvas())->event(&drop);
+        QCOMPARE(w.model().design().bands.at(1).objects.size(), 1);
+        const ReportObject &memo = w.model().design().bands.at(1).objects.at(0);
+        QCOMPARE(memo.text, QStringLiteral("[frDB.\"GRUP\"]"));
+        QCOMPARE(memo.rect.topLeft(), QPointF(100, 0));
+    }
+
+    void selectionIsPainted()
+    {
+        ReportDesigner w(m_fx->sdm(), pathOf(QStringLiteral("Boya.FR3")), slotsMap());
+        w.model().select({{0, 1}}); // "Unvan1"
+        const QImage shot = w.canvas()->grab().toImage();
+        const QPointF corner = w.canvas()->toWidget(
+            DesignerGeometry::objectRect(w.model().design(), {0, 1}).topLeft());
+        QCOMPARE(shot.pixelColor(corner.toPoint()), QColor(0x20, 0x60, 0xd0));
+        // the name strip of the title band is there, the page white beside the objects
+        const QPointF page = w.canvas()->toWidget(QPointF(5, 5));
+        QCOMPARE(shot.pixelColor(page.toPoint()), QColor(Qt::white));
+    }
+
+    void openAnotherFile()
+    {
+        const QString other = pathOf(QStringLiteral("Diger.FR3"));
+        ReportDesign d = ReportDesign::starter();
+        d.landscape = true;
+        QVERIFY(d.save(other, nullptr));
+        ReportDesigner w(m_fx->sdm(), pathOf(QStringLiteral("Ilk.FR3")), slotsMap());
+        w.model().addBand(ReportBand::Kind::PageFooter);
+        ReportDesigner::openFileName() = [other](QWidget *, const QString &) { return other; };
+        // changes not saved and not given up: the file stays
+        m_fx->ui.confirmAnswers << false << false;
+        w.action(QStringLiteral("open"))->trigger();
+        QCOMPARE(w.path(), pathOf(QStringLiteral("Ilk.FR3")));
+        m_fx->ui.confirmAnswers << false << true;
+        w.action(QStringLiteral("open"))->trigger();
+        ReportDesigner::openFileName() = [](QWidget *, const QString &) { return QString(); };
+        QCOMPARE(w.path(), other);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Rapor Tasarım - Diger.FR3"));
+        QVERIFY(w.model().design().landscape);
+        QVERIFY(!w.model().isModified());
+        QVERIFY(!w.model().undoStack()->canUndo());
     }
 
     void pictureFromAFile()

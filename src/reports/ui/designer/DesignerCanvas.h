@@ -54,7 +54,7 @@ private:
     void insertAt(const QPointF &canvas);
 
     DesignerModel &m_model;
-    double m_zoom = 1.25;
+    double m_zoom = 1;
     std::optional<ReportObject::Kind> m_insert;
     Drag m_drag = Drag::None;
     QPointF m_pressAt; // canvas units

@@ -292,9 +292,9 @@ void DesignerProperties::applyObject(const QString &what)
         && o.textColor == current->textColor && o.fill == current->fill
         && o.frame == current->frame && o.rect == current->rect)
         return;
-    // typing into one object's text is one step
-    const QString key = what == QLatin1String("text")
-        ? QStringLiteral("text:%1:%2").arg(ref.band).arg(ref.object)
+    // typing into one object's text or format is one step
+    const QString key = what == QLatin1String("text") || what == QLatin1String("format")
+        ? QStringLiteral("%1:%2:%3").arg(what).arg(ref.band).arg(ref.object)
         : QString();
     m_model.setObject(ref, o, key);
 }

@@ -335,7 +335,8 @@ void ReportDesigner::preview()
 {
     ReportLayout layout(m_model.design());
     for (auto it = m_dataSlots.cbegin(); it != m_dataSlots.cend(); ++it)
-        layout.setSlot(it.key(), it.value());
+        if (it.value())
+            layout.setSlot(it.key(), it.value());
     const PageModel pages = layout.run();
     const QStringList problems = layout.problems();
     m_status->setText(problems.isEmpty()
