@@ -172,6 +172,29 @@ private slots:
         QVERIFY(!again.model().isModified());
     }
 
+    void styleOfSeveralObjects()
+    {
+        ReportDesigner w(m_fx->sdm(), pathOf(QStringLiteral("Stil.FR3")), slotsMap());
+        DesignerModel &m = w.model();
+        DesignerProperties *props = w.properties();
+        m.select({{0, 1}, {0, 2}}); // "Unvan1", "Kosullar"
+        QVERIFY(!props->ObjName->isEnabled());
+        QVERIFY(!props->ObjText->isEnabled());
+        const int steps = m.undoStack()->count();
+        props->ObjBold->setChecked(true);
+        props->ObjHAlign->setCurrentIndex(1);
+        QVERIFY(m.design().bands.at(0).objects.at(1).bold);
+        QVERIFY(m.design().bands.at(0).objects.at(2).bold);
+        QCOMPARE(m.design().bands.at(0).objects.at(2).align, Qt::AlignHCenter | Qt::AlignVCenter);
+        // names, texts and places stay their own
+        QCOMPARE(m.design().bands.at(0).objects.at(2).name, QStringLiteral("Kosullar"));
+        QCOMPARE(m.design().bands.at(0).objects.at(2).fontSize, 8.0);
+        QCOMPARE(m.undoStack()->count(), steps + 2);
+        m.undoStack()->undo();
+        m.undoStack()->undo();
+        QCOMPARE(m.design().toXml(), ReportDesign::starter().toXml());
+    }
+
     void pageSetupTurnsThePage()
     {
         ReportDesigner w(m_fx->sdm(), pathOf(QStringLiteral("Liste.FR3")), slotsMap());

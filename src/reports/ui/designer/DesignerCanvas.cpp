@@ -158,13 +158,20 @@ void DesignerCanvas::paintEvent(QPaintEvent *)
         p.save();
         p.setClipRect(bp.area.adjusted(-1, 0, 1, 1));
         ReportRender::paintPage(p, page);
-        // unframed memos and pictures show their place in the designer only
-        p.setPen(QPen(QColor(0xb0, 0xb0, 0xb0), 0, Qt::DotLine));
+        // unframed memos and pictures show their place in the designer only, empty ones
+        // their name (the host fills them by name)
         p.setBrush(Qt::NoBrush);
-        for (const PageItem &item : std::as_const(page.items))
-            if ((item.kind == ReportObject::Kind::Memo && !item.frame)
-                || (item.kind == ReportObject::Kind::Picture))
-                p.drawRect(item.rect);
+        p.setFont(captionFont);
+        for (const PageItem &item : std::as_const(page.items)) {
+            const bool memo = item.kind == ReportObject::Kind::Memo;
+            if (!(memo && !item.frame) && item.kind != ReportObject::Kind::Picture)
+                continue;
+            p.setPen(QPen(QColor(0xb0, 0xb0, 0xb0), 0, Qt::DotLine));
+            p.drawRect(item.rect);
+            if ((memo && item.text.isEmpty()) || (!memo && item.picture.isNull()))
+                p.drawText(item.rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                           item.objectName);
+        }
         p.restore();
     }
 

@@ -240,6 +240,20 @@ void DesignerModel::setObject(const ObjectRef &ref, const ReportObject &object,
     push(before, tr("Özellik"), mergeKey);
 }
 
+void DesignerModel::setObjects(const QVector<ObjectRef> &refs,
+                               const QVector<ReportObject> &objects, const QString &mergeKey)
+{
+    if (refs.size() != objects.size() || refs.isEmpty())
+        return;
+    for (const ObjectRef &r : refs)
+        if (!object(r))
+            return;
+    const State before = state();
+    for (int i = 0; i < refs.size(); ++i)
+        m_design.bands[refs.at(i).band].objects[refs.at(i).object] = objects.at(i);
+    push(before, tr("Özellik"), mergeKey);
+}
+
 void DesignerModel::nudgeSelected(int key, Qt::KeyboardModifiers modifiers)
 {
     if (m_selection.isEmpty())

@@ -60,6 +60,9 @@ public:
     // Replaces an object's properties. Changes with the same merge key following each other
     // (typing into one text) are one step.
     void setObject(const ObjectRef &ref, const ReportObject &object, const QString &mergeKey = {});
+    // Several objects at once, one step.
+    void setObjects(const QVector<ObjectRef> &refs, const QVector<ReportObject> &objects,
+                    const QString &mergeKey = {});
     // Arrow keys on the selection (see DesignerGeometry::nudged).
     void nudgeSelected(int key, Qt::KeyboardModifiers modifiers);
     void moveSelected(const QPointF &delta);

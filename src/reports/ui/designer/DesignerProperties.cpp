@@ -46,6 +46,18 @@ QWidget *colourRow(QLineEdit *edit, QWidget *parent)
     return row;
 }
 
+// Edited only with one object selected.
+const QStringList OneObjectOnly = {QStringLiteral("name"), QStringLiteral("text"),
+                               QStringLiteral("rect")};
+
+bool sameObject(const ReportObject &a, const ReportObject &b)
+{
+    return a.name == b.name && a.text == b.text && a.format == b.format && a.align == b.align
+        && a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold
+        && a.textColor == b.textColor && a.fill == b.fill && a.frame == b.frame
+        && a.rect == b.rect;
+}
+
 void setText(QLineEdit *edit, const QString &text)
 {
     if (edit->text() != text)
@@ -147,6 +159,7 @@ QWidget *DesignerProperties::buildObjectPage()
     connect(ObjHAlign, &QComboBox::currentIndexChanged, this, apply("align"));
     connect(ObjVAlign, &QComboBox::currentIndexChanged, this, apply("align"));
     connect(ObjFont, &QFontComboBox::currentFontChanged, this, apply("font"));
+    connect(ObjFont->lineEdit(), &QLineEdit::editingFinished, this, apply("font"));
     connect(ObjSize, &QDoubleSpinBox::valueChanged, this, apply("size"));
     connect(ObjBold, &QCheckBox::toggled, this, apply("bold"));
     connect(ObjColor, &QLineEdit::editingFinished, this, apply("color"));
@@ -186,25 +199,29 @@ QWidget *DesignerProperties::buildBandPage()
 void DesignerProperties::refresh()
 {
     m_loading = true;
-    const DesignerModel::ObjectRef ref = m_model.singleSelection();
-    const ReportObject *o = m_model.object(ref);
+    const QVector<DesignerModel::ObjectRef> selected = m_model.selection();
+    const ReportObject *o = selected.isEmpty() ? nullptr : m_model.object(selected.first());
     const int band = m_model.currentBand();
     if (o) {
+        const bool one = selected.size() == 1;
         m_pages->setCurrentIndex(1);
-        m_heading->setText(o->name);
+        m_heading->setText(one ? o->name : tr("%1 nesne seçili").arg(selected.size()));
+        for (QWidget *w : std::initializer_list<QWidget *>{ObjName, ObjX, ObjY, ObjW, ObjH})
+            w->setEnabled(one);
         setText(ObjName, o->name);
         if (ObjText->toPlainText() != o->text)
             ObjText->setPlainText(o->text);
         const bool texts = o->kind == ReportObject::Kind::Memo
             || o->kind == ReportObject::Kind::Barcode;
-        ObjText->setEnabled(texts);
+        ObjText->setEnabled(texts && one);
         ObjFormat->setEnabled(o->kind == ReportObject::Kind::Memo);
         if (ObjFormat->currentText() != o->format)
             ObjFormat->setCurrentText(o->format);
         ObjHAlign->setCurrentIndex(o->align & Qt::AlignRight ? 2 : o->align & Qt::AlignHCenter ? 1 : 0);
         ObjVAlign->setCurrentIndex(o->align & Qt::AlignTop ? 0 : o->align & Qt::AlignBottom ? 2 : 1);
-        if (ObjFont->currentFont().family() != o->fontFamily)
-            ObjFont->setCurrentFont(QFont(o->fontFamily));
+        // the family as the design names it, even when this machine lacks it
+        if (ObjFont->currentText() != o->fontFamily)
+            ObjFont->setEditText(o->fontFamily);
         ObjSize->setValue(o->fontSize);
         ObjBold->setChecked(o->bold);
         setText(ObjColor, o->textColor.name());
@@ -214,9 +231,6 @@ void DesignerProperties::refresh()
         ObjY->setValue(o->rect.y());
         ObjW->setValue(o->rect.width());
         ObjH->setValue(o->rect.height());
-    } else if (m_model.selection().size() > 1) {
-        m_pages->setCurrentIndex(0);
-        m_heading->setText(tr("%1 nesne seçili").arg(m_model.selection().size()));
     } else if (band >= 0 && band < m_model.design().bands.size()) {
         const ReportBand &b = m_model.design().bands.at(band);
         m_pages->setCurrentIndex(2);
@@ -237,19 +251,14 @@ void DesignerProperties::refresh()
     m_loading = false;
 }
 
-void DesignerProperties::applyObject(const QString &what)
+bool DesignerProperties::takeEditor(const QString &what, ReportObject &o)
 {
-    const DesignerModel::ObjectRef ref = m_model.singleSelection();
-    const ReportObject *current = m_model.object(ref);
-    if (m_loading || !current)
-        return;
-    ReportObject o = *current;
     if (what == QLatin1String("name")) {
         const QString name = ObjName->text().trimmed();
         const ReportObject *other = m_model.design().findObject(name);
-        if (name.isEmpty() || (other && other != current)) {
+        if (name.isEmpty() || (other && other->name.compare(o.name, Qt::CaseInsensitive) != 0)) {
             setText(ObjName, o.name); // names stay unique: objects are filled by name
-            return;
+            return false;
         }
         o.name = name;
     } else if (what == QLatin1String("text")) {
@@ -261,7 +270,10 @@ void DesignerProperties::applyObject(const QString &what)
         const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
         o.align = h[qBound(0, ObjHAlign->currentIndex(), 2)] | v[qBound(0, ObjVAlign->currentIndex(), 2)];
     } else if (what == QLatin1String("font")) {
-        o.fontFamily = ObjFont->currentFont().family();
+        const QString family = ObjFont->currentText().trimmed();
+        if (family.isEmpty())
+            return false;
+        o.fontFamily = family;
     } else if (what == QLatin1String("size")) {
         o.fontSize = ObjSize->value();
     } else if (what == QLatin1String("bold")) {
@@ -270,7 +282,7 @@ void DesignerProperties::applyObject(const QString &what)
         const QColor c(ObjColor->text().trimmed());
         if (!c.isValid()) {
             setText(ObjColor, o.textColor.name());
-            return;
+            return false;
         }
         o.textColor = c;
     } else if (what == QLatin1String("fill")) {
@@ -278,7 +290,7 @@ void DesignerProperties::applyObject(const QString &what)
         const QColor c(text);
         if (!text.isEmpty() && !c.isValid()) {
             setText(ObjFill, o.fill.isValid() ? o.fill.name() : QString());
-            return;
+            return false;
         }
         o.fill = text.isEmpty() ? QColor() : c;
     } else if (what == QLatin1String("frame")) {
@@ -286,17 +298,38 @@ void DesignerProperties::applyObject(const QString &what)
     } else if (what == QLatin1String("rect")) {
         o.rect = QRectF(ObjX->value(), ObjY->value(), ObjW->value(), ObjH->value());
     }
-    if (o.name == current->name && o.text == current->text && o.format == current->format
-        && o.align == current->align && o.fontFamily == current->fontFamily
-        && o.fontSize == current->fontSize && o.bold == current->bold
-        && o.textColor == current->textColor && o.fill == current->fill
-        && o.frame == current->frame && o.rect == current->rect)
+    return true;
+}
+
+void DesignerProperties::applyObject(const QString &what)
+{
+    if (m_loading)
+        return;
+    // several objects take the style edited; name, text and place belong to one
+    const QVector<DesignerModel::ObjectRef> refs = m_model.selection();
+    if (refs.isEmpty() || (refs.size() > 1 && OneObjectOnly.contains(what)))
+        return;
+    QVector<ReportObject> changed;
+    bool any = false;
+    for (const DesignerModel::ObjectRef &ref : refs) {
+        const ReportObject *current = m_model.object(ref);
+        if (!current)
+            return;
+        ReportObject o = *current;
+        if (!takeEditor(what, o))
+            return;
+        any = any || !sameObject(o, *current);
+        changed.append(o);
+    }
+    if (!any)
         return;
     // typing into one object's text or format is one step
-    const QString key = what == QLatin1String("text") || what == QLatin1String("format")
-        ? QStringLiteral("%1:%2:%3").arg(what).arg(ref.band).arg(ref.object)
+    const DesignerModel::ObjectRef first = refs.first();
+    const QString key = refs.size() == 1
+            && (what == QLatin1String("text") || what == QLatin1String("format"))
+        ? QStringLiteral("%1:%2:%3").arg(what).arg(first.band).arg(first.object)
         : QString();
-    m_model.setObject(ref, o, key);
+    m_model.setObjects(refs, changed, key);
 }
 
 void DesignerProperties::applyBand()

@@ -13,8 +13,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
 
-// The properties of the one selected object, else of the current band. Every edit is a model
-// change at once (typing into the text is one undo step per object).
+// The properties of the selected object, else of the current band. With several objects
+// selected the style (format, alignment, font, colours, frame) goes to all of them. Every edit
+// is a model change at once (typing into the text is one undo step per object).
 class DesignerProperties : public QWidget
 {
     Q_OBJECT
@@ -49,6 +50,8 @@ public slots:
 
 private:
     void applyObject(const QString &what);
+    // The edited property into o; false (and the editor reset) when its value is not valid.
+    bool takeEditor(const QString &what, ReportObject &o);
     void applyBand();
     QWidget *buildObjectPage();
     QWidget *buildBandPage();

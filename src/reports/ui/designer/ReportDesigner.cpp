@@ -536,6 +536,9 @@ void ReportDesigner::buildLayout()
     m_scroll = new QScrollArea(split);
     m_canvas = new DesignerCanvas(m_model);
     m_canvas->choosePicture = [this] { return choosePicture(); };
+    m_canvas->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (const char *name : {"cut", "copy", "paste", "delete", "deleteBand"})
+        m_canvas->addAction(action(QLatin1String(name)));
     m_scroll->setWidget(m_canvas);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     connect(m_canvas, &DesignerCanvas::insertDone, this, [this] {
