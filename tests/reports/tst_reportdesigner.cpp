@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -193,6 +194,38 @@ private slots:
         m.undoStack()->undo();
         m.undoStack()->undo();
         QCOMPARE(m.design().toXml(), ReportDesign::starter().toXml());
+    }
+
+    void sumsAndExpressions()
+    {
+        ReportDesigner w(m_fx->sdm(), pathOf(QStringLiteral("Toplam.FR3")), slotsMap());
+        DesignerModel &m = w.model();
+        const int summary = m.addBand(ReportBand::Kind::Summary);
+        QCOMPARE(m.currentBand(), summary);
+        emit w.fieldPicker()->sumChosen(QStringLiteral("frDB"), QStringLiteral("TUTAR"));
+        const ReportObject &sum = m.design().bands.at(summary).objects.at(0);
+        QCOMPARE(sum.text, QStringLiteral("[SUM(<frDB.\"TUTAR\">,MasterData1)]"));
+        QCOMPARE(sum.format, QStringLiteral("%2.2n"));
+        QVERIFY(sum.align & Qt::AlignRight);
+
+        // expressions go into the text at its cursor
+        DesignerProperties *props = w.properties();
+        QVERIFY(DesignerProperties::expressionChoices(m.design())
+                    .contains(QStringLiteral("[COUNT(MasterData1)]")));
+        QTextCursor c = props->ObjText->textCursor();
+        c.setPosition(0);
+        props->ObjText->setTextCursor(c);
+        props->insertIntoText(QStringLiteral("[Page#] "));
+        QCOMPARE(m.design().bands.at(summary).objects.at(0).text,
+                 QStringLiteral("[Page#] [SUM(<frDB.\"TUTAR\">,MasterData1)]"));
+
+        // laid out: the sum of both rows, grouped
+        QStringList texts;
+        DesignedReportSinks::installed().preview = [&](TFSDM &, const PageModel &p, const QString &) {
+            texts = p.texts();
+        };
+        w.preview();
+        QVERIFY2(texts.contains(QStringLiteral("1 1.244,50")), qPrintable(texts.join(QLatin1Char('|'))));
     }
 
     void pageSetupTurnsThePage()

@@ -3,6 +3,7 @@
 #include "DesignerCanvas.h"
 #include "core/DDSet.h"
 
+#include <QMenu>
 #include <QMimeData>
 
 namespace {
@@ -33,6 +34,18 @@ DesignerFieldPicker::DesignerFieldPicker(const QMap<QString, const TDDSet *> &da
         const QString slot = item->data(0, SlotRole).toString();
         if (!slot.isEmpty())
             emit fieldChosen(slot, item->text(0));
+    });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QTreeWidgetItem *item = itemAt(at);
+        const QString slot = item ? item->data(0, SlotRole).toString() : QString();
+        if (slot.isEmpty())
+            return;
+        const QString field = item->text(0);
+        QMenu menu(this);
+        menu.addAction(tr("Alanı Ekle"), this, [=] { emit fieldChosen(slot, field); });
+        menu.addAction(tr("Toplamını Ekle"), this, [=] { emit sumChosen(slot, field); });
+        menu.exec(viewport()->mapToGlobal(at));
     });
 }
 

@@ -6,7 +6,8 @@
 class TDDSet;
 
 // The slots the host passed ("frDB" … "frDB6") with their field names. A double-click asks for
-// the field (fieldChosen); dragging a field onto the page drops it as a memo.
+// the field (fieldChosen), the context menu also its sum (sumChosen); dragging a field onto the
+// page drops it as a memo.
 class DesignerFieldPicker : public QTreeWidget
 {
     Q_OBJECT
@@ -19,6 +20,8 @@ public:
 
 signals:
     void fieldChosen(const QString &slot, const QString &field);
+    // "Toplamını Ekle" from the field's context menu.
+    void sumChosen(const QString &slot, const QString &field);
 
 protected:
     QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -66,6 +67,27 @@ void setText(QLineEdit *edit, const QString &text)
 
 } // namespace
 
+QStringList DesignerProperties::expressionChoices(const ReportDesign &design)
+{
+    QStringList out = {QStringLiteral("[Page#]"), QStringLiteral("[TotalPages#]"),
+                       QStringLiteral("[Date]"), QStringLiteral("[Time]"),
+                       QStringLiteral("[Line#]")};
+    for (const ReportBand &b : design.bands)
+        if (!b.dataSlot.isEmpty())
+            out << QStringLiteral("[COUNT(%1)]").arg(b.name);
+    for (const auto &v : design.variables)
+        out << QLatin1Char('[') + v.first + QLatin1Char(']');
+    return out;
+}
+
+void DesignerProperties::insertIntoText(const QString &expression)
+{
+    if (!ObjText->isEnabled())
+        return;
+    ObjText->insertPlainText(expression); // at the cursor; the text change applies it
+    ObjText->setFocus();
+}
+
 QStringList DesignerProperties::formatChoices()
 {
     return {QString(),
@@ -109,6 +131,17 @@ QWidget *DesignerProperties::buildObjectPage()
     ObjText->setTabChangesFocus(true);
     ObjText->setMinimumHeight(70);
     f->addRow(tr("Metin"), ObjText);
+    ObjExpression = new QToolButton(page);
+    ObjExpression->setText(tr("İfade Ekle"));
+    ObjExpression->setPopupMode(QToolButton::InstantPopup);
+    auto *expressions = new QMenu(ObjExpression);
+    ObjExpression->setMenu(expressions);
+    connect(expressions, &QMenu::aboutToShow, this, [this, expressions] {
+        expressions->clear();
+        for (const QString &e : expressionChoices(m_model.design()))
+            expressions->addAction(e, this, [this, e] { insertIntoText(e); });
+    });
+    f->addRow(QString(), ObjExpression);
     ObjFormat = new QComboBox(page);
     ObjFormat->setEditable(true);
     ObjFormat->addItems(formatChoices());
@@ -214,6 +247,7 @@ void DesignerProperties::refresh()
         const bool texts = o->kind == ReportObject::Kind::Memo
             || o->kind == ReportObject::Kind::Barcode;
         ObjText->setEnabled(texts && one);
+        ObjExpression->setEnabled(texts && one);
         ObjFormat->setEnabled(o->kind == ReportObject::Kind::Memo);
         if (ObjFormat->currentText() != o->format)
             ObjFormat->setCurrentText(o->format);

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
+class QToolButton;
 
 // The properties of the selected object, else of the current band. With several objects
 // selected the style (format, alignment, font, colours, frame) goes to all of them. Every edit
@@ -24,10 +25,16 @@ public:
 
     // The format choices offered (the list is editable for other date patterns).
     static QStringList formatChoices();
+    // The expressions offered for texts: page numbers, date and time, the line number, the
+    // count of each data band and the design's variables.
+    static QStringList expressionChoices(const ReportDesign &design);
+    // Into the text at its cursor (one object selected).
+    void insertIntoText(const QString &expression);
 
     // object page
     QLineEdit *ObjName;
     QPlainTextEdit *ObjText;
+    QToolButton *ObjExpression;
     QComboBox *ObjFormat;
     QComboBox *ObjHAlign;
     QComboBox *ObjVAlign;

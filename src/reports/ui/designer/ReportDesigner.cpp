@@ -273,12 +273,37 @@ void ReportDesigner::reject()
 
 void ReportDesigner::chooseField(const QString &slot, const QString &field)
 {
-    const QString expression = DesignerModel::fieldExpression(slot, field);
+    insertExpression(slot, DesignerModel::fieldExpression(slot, field), {});
+}
+
+void ReportDesigner::chooseSum(const QString &slot, const QString &field)
+{
+    // summed over the data band of the slot, else the first master band
+    QString band;
+    for (const ReportBand &b : m_model.design().bands)
+        if (band.isEmpty() && b.dataSlot.compare(slot, Qt::CaseInsensitive) == 0)
+            band = b.name;
+    if (const ReportBand *m = m_model.design().firstBand(ReportBand::Kind::MasterData);
+        band.isEmpty() && m)
+        band = m->name;
+    if (band.isEmpty()) {
+        Messages::Warning(tr("Toplam için önce bir veri bandı ekleyiniz."));
+        return;
+    }
+    insertExpression(slot, QStringLiteral("[SUM(<%1.\"%2\">,%3)]").arg(slot, field, band),
+                     QStringLiteral("%2.2n"));
+}
+
+void ReportDesigner::insertExpression(const QString &slot, const QString &expression,
+                                      const QString &format)
+{
     const DesignerModel::ObjectRef ref = m_model.singleSelection();
     const ReportObject *o = m_model.object(ref);
     if (o && (o->kind == ReportObject::Kind::Memo || o->kind == ReportObject::Kind::Barcode)) {
         ReportObject changed = *o;
         changed.text += expression;
+        if (changed.format.isEmpty())
+            changed.format = format;
         m_model.setObject(ref, changed);
         return;
     }
@@ -302,10 +327,16 @@ void ReportDesigner::chooseField(const QString &slot, const QString &field)
     for (const ReportObject &other : m_model.design().bands.at(band).objects)
         x = qMax(x, other.rect.right());
     if (x > 0)
-        x += m_model.gridStep();
+        x = DesignerGeometry::snap(x + m_model.gridStep(), m_model.gridStep());
     if (x + 100 > m_model.design().printableWidth())
         x = 0;
-    m_model.addFieldMemo(band, slot, field, QPointF(x, 0));
+    ReportObject memo;
+    memo.text = expression;
+    memo.format = format;
+    if (!format.isEmpty())
+        memo.align = Qt::AlignRight | Qt::AlignVCenter;
+    memo.rect = QRectF(x, 0, 100, 18);
+    m_model.addObject(band, memo);
 }
 
 void ReportDesigner::addBand(ReportBand::Kind kind)
@@ -419,6 +450,16 @@ void ReportDesigner::buildActions()
         m_model.paste(QString::fromUtf8(xml), band);
     });
     add(QStringLiteral("delete"), tr("&Sil"), QKeySequence(), [this] { m_model.removeSelected(); });
+    add(QStringLiteral("selectAll"), tr("&Tümünü Seç"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] {
+        // the objects of the current band
+        const int band = m_model.currentBand();
+        if (band < 0)
+            return;
+        QVector<DesignerModel::ObjectRef> all;
+        for (int i = 0; i < m_model.design().bands.at(band).objects.size(); ++i)
+            all.append({band, i});
+        m_model.select(all);
+    });
     add(QStringLiteral("deleteBand"), tr("&Bandı Sil"), QKeySequence(), [this] {
         const int band = m_model.currentBand();
         if (band < 0)
@@ -475,7 +516,7 @@ void ReportDesigner::buildLayout()
     for (const char *name : {"open", "save", "saveAs", "preview", "close"})
         file->addAction(action(QLatin1String(name)));
     QMenu *edit = menus->addMenu(tr("Dü&zen"));
-    for (const char *name : {"undo", "redo", "cut", "copy", "paste", "delete"})
+    for (const char *name : {"undo", "redo", "cut", "copy", "paste", "delete", "selectAll"})
         edit->addAction(action(QLatin1String(name)));
     QMenu *bands = menus->addMenu(tr("&Bant"));
     for (ReportBand::Kind kind : AllBandKinds)
@@ -532,6 +573,7 @@ void ReportDesigner::buildLayout()
     leftLayout->addWidget(variables);
     connect(variables, &QPushButton::clicked, this, &ReportDesigner::editVariables);
     connect(m_fields, &DesignerFieldPicker::fieldChosen, this, &ReportDesigner::chooseField);
+    connect(m_fields, &DesignerFieldPicker::sumChosen, this, &ReportDesigner::chooseSum);
 
     m_scroll = new QScrollArea(split);
     m_canvas = new DesignerCanvas(m_model);

@@ -51,6 +51,9 @@ public:
     bool mayLeave();
     // The field into the selected memo's text, else a new memo in the current band.
     void chooseField(const QString &slot, const QString &field);
+    // "[SUM(<frDB."FIELD">,MasterData1)]" over the slot's data band, grouped with two decimals,
+    // the same way (for group footers and the summary).
+    void chooseSum(const QString &slot, const QString &field);
     void addBand(ReportBand::Kind kind);
     void pageSetup();
     void editVariables();
@@ -75,6 +78,7 @@ public slots:
 
 private:
     bool load(const QString &path);
+    void insertExpression(const QString &slot, const QString &expression, const QString &format);
     bool writeTo(const QString &path);
     void buildActions();
     void buildLayout();
