@@ -286,13 +286,15 @@ private slots:
         QTest::keyClick(canvas, Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(m.design().bands.at(1).objects.at(0).rect, QRectF(61, 4, 161, 40));
 
-        // the band's lower edge dragged makes it taller
+        // the band grew to hold the barcode (40 high); its lower edge dragged makes it taller
         const double height = m.design().bands.at(1).height;
-        const QPoint edge = canvas->toWidget(QPointF(master.left() + 300, master.bottom())).toPoint();
+        QCOMPARE(height, 40.0);
+        const QRectF grown = DesignerGeometry::bandPlaces(m.design()).at(1).area;
+        const QPoint edge = canvas->toWidget(QPointF(grown.left() + 300, grown.bottom())).toPoint();
         QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, edge);
         QTest::mouseMove(canvas, edge + QPoint(0, 30));
         QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, edge + QPoint(0, 30));
-        QCOMPARE(m.design().bands.at(1).height, height + 30);
+        QCOMPARE(m.design().bands.at(1).height, 72.0); // 40 + 30 lands on the grid of 4
 
         // a rubber band over the title selects its three objects; Delete removes them
         const QRectF title = DesignerGeometry::bandPlaces(m.design()).at(0).area;

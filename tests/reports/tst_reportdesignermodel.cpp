@@ -460,6 +460,76 @@ private slots:
         QVERIFY(model.paste(QStringLiteral("<not ours/>"), 0).isEmpty());
     }
 
+    void alignSelected_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QRectF>("title");
+        QTest::addColumn<QRectF>("master");
+        // the title memo (10,10,100,20) is first; the master memo (0,0,80,18) follows it
+        QTest::newRow("lefts") << int(DesignerModel::Align::Lefts) << QRectF(10, 10, 100, 20)
+                               << QRectF(10, 0, 80, 18);
+        QTest::newRow("rights") << int(DesignerModel::Align::Rights) << QRectF(10, 10, 100, 20)
+                                << QRectF(30, 0, 80, 18);
+        // across bands the edges meet on the page: 16 + 10 - 72 = -46
+        QTest::newRow("tops") << int(DesignerModel::Align::Tops) << QRectF(10, 10, 100, 20)
+                              << QRectF(0, -46, 80, 18);
+        QTest::newRow("bottoms") << int(DesignerModel::Align::Bottoms) << QRectF(10, 10, 100, 20)
+                                 << QRectF(0, -44, 80, 18);
+        QTest::newRow("widths") << int(DesignerModel::Align::Widths) << QRectF(10, 10, 100, 20)
+                                << QRectF(0, 0, 100, 18);
+        QTest::newRow("heights") << int(DesignerModel::Align::Heights) << QRectF(10, 10, 100, 20)
+                                 << QRectF(0, 0, 80, 20);
+    }
+    void alignSelected()
+    {
+        QFETCH(int, how);
+        QFETCH(QRectF, title);
+        QFETCH(QRectF, master);
+        DesignerModel model;
+        model.reset(sample());
+        model.select({{0, 0}, {1, 0}});
+        model.alignSelected(DesignerModel::Align(how));
+        QCOMPARE(model.object({0, 0})->rect, title);
+        QCOMPARE(model.object({1, 0})->rect, master);
+        QCOMPARE(model.undoStack()->count(), 1);
+    }
+
+    void dragIntoAnotherBand()
+    {
+        DesignerModel model;
+        model.reset(sample());
+        const QString before = model.design().toXml();
+        model.select({{0, 0}});
+        model.beginGesture();
+        // the memo's middle (y 16 + 20 = 36) goes to 36 + 48 = 84: in the master band (72 to 92)
+        model.dragSelection({0, 48});
+        model.endGesture(QStringLiteral("Taşı"));
+        QVERIFY(model.design().bands.at(0).objects.isEmpty());
+        QCOMPARE(model.design().bands.at(1).objects.size(), 3);
+        const ReportObject &moved = model.design().bands.at(1).objects.at(2);
+        QCOMPARE(moved.name, QStringLiteral("Memo1"));
+        // dragged to (12, 60) on the grid of the title, 16 + 60 = 76 on the page: 4 below the
+        // master band's top, where it stays
+        QCOMPARE(moved.rect, QRectF(12, 4, 100, 20));
+        QCOMPARE(model.selection(), (QVector<G::ObjectRef>{{1, 2}}));
+        QCOMPARE(model.currentBand(), 1);
+        model.undoStack()->undo();
+        QCOMPARE(model.design().toXml(), before);
+    }
+
+    void insertingGrowsTheBand()
+    {
+        DesignerModel model;
+        model.reset(sample());
+        ReportObject code;
+        code.kind = ReportObject::Kind::Barcode;
+        code.rect = QRectF(0, 4, 160, 40);
+        model.addObject(1, code);
+        QCOMPARE(model.design().bands.at(1).height, 44.0);
+        model.undoStack()->undo();
+        QCOMPARE(model.design().bands.at(1).height, 20.0);
+    }
+
     void deleteAcrossBands()
     {
         DesignerModel model;

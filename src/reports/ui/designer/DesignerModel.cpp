@@ -1,5 +1,6 @@
 #include "DesignerModel.h"
 
+#include <QHash>
 #include <QUndoCommand>
 
 #include <algorithm>
@@ -190,8 +191,10 @@ DesignerModel::ObjectRef DesignerModel::addObject(int band, ReportObject object)
     if (object.name.isEmpty() || m_design.findObject(object.name)
         || m_design.band(object.name))
         object.name = G::freeName(m_design, G::objectStem(object.kind));
-    m_design.bands[band].objects.append(object);
-    const ObjectRef ref{band, int(m_design.bands.at(band).objects.size()) - 1};
+    ReportBand &b = m_design.bands[band];
+    b.height = qMax(b.height, object.rect.bottom());
+    b.objects.append(object);
+    const ObjectRef ref{band, int(b.objects.size()) - 1};
     m_selection = {ref};
     m_currentBand = band;
     push(before, tr("Nesne ekle"));
@@ -289,6 +292,30 @@ void DesignerModel::resizeObject(const ObjectRef &ref, G::Handle handle, const Q
     push(before, tr("Boyutlandır"));
 }
 
+void DesignerModel::alignSelected(Align how)
+{
+    if (m_selection.size() < 2)
+        return;
+    const State before = state();
+    const QVector<G::BandPlace> places = G::bandPlaces(m_design);
+    // compared on the canvas, so that objects of different bands line up too
+    const ObjectRef first = m_selection.first();
+    const QRectF anchor = G::objectRect(m_design, first);
+    for (const ObjectRef &r : std::as_const(m_selection)) {
+        QRectF &rect = m_design.bands[r.band].objects[r.object].rect;
+        const QPointF origin = places.at(r.band).area.topLeft();
+        switch (how) {
+        case Align::Lefts: rect.moveLeft(anchor.left() - origin.x()); break;
+        case Align::Rights: rect.moveRight(anchor.right() - origin.x()); break;
+        case Align::Tops: rect.moveTop(anchor.top() - origin.y()); break;
+        case Align::Bottoms: rect.moveBottom(anchor.bottom() - origin.y()); break;
+        case Align::Widths: rect.setWidth(anchor.width()); break;
+        case Align::Heights: rect.setHeight(anchor.height()); break;
+        }
+    }
+    push(before, tr("Hizala"));
+}
+
 void DesignerModel::setPage(const ReportDesign &page)
 {
     const State before = state();
@@ -352,12 +379,14 @@ void DesignerModel::beginGesture()
 {
     m_gestureStart = state();
     m_gesture = true;
+    m_gestureMoves = false;
 }
 
 void DesignerModel::dragSelection(const QPointF &total)
 {
     if (!m_gesture)
         return;
+    m_gestureMoves = true;
     for (const ObjectRef &r : std::as_const(m_selection)) {
         const QRectF start = m_gestureStart.design.bands.at(r.band).objects.at(r.object).rect;
         m_design.bands[r.band].objects[r.object].rect = G::moved(start, total, grid());
@@ -397,7 +426,60 @@ void DesignerModel::endGesture(const QString &text)
         for (int o = 0; !changed && o < now.objects.size(); ++o)
             changed = now.objects.at(o).rect != was.objects.at(o).rect;
     }
-    if (changed)
+    if (changed) {
+        if (m_gestureMoves)
+            moveIntoBands();
         push(m_gestureStart, text);
+    }
     m_gestureStart = State();
+}
+
+void DesignerModel::moveIntoBands()
+{
+    const QVector<G::BandPlace> places = G::bandPlaces(m_design);
+    struct Move
+    {
+        ObjectRef from;
+        int to;
+    };
+    QVector<Move> moves;
+    for (const ObjectRef &r : std::as_const(m_selection)) {
+        const QPointF middle = G::objectRect(m_design, r).center();
+        for (int b = 0; b < places.size(); ++b)
+            if (b != r.band && middle.y() >= places.at(b).area.top()
+                && middle.y() < places.at(b).area.bottom())
+                moves.append({r, b});
+    }
+    if (moves.isEmpty())
+        return;
+    // the bands rebuilt: objects that stay keep their order, the moved ones follow at the end
+    // of their new band; the selection follows the objects
+    QHash<int, ObjectRef> renamed; // old (band << 16 | object) to new place
+    auto key = [](const ObjectRef &r) { return r.band << 16 | r.object; };
+    QVector<ReportBand> bands = m_design.bands;
+    for (int b = 0; b < bands.size(); ++b) {
+        bands[b].objects.clear();
+        for (int o = 0; o < m_design.bands.at(b).objects.size(); ++o) {
+            const bool leaves = std::any_of(moves.begin(), moves.end(), [&](const Move &m) {
+                return m.from == ObjectRef{b, o};
+            });
+            if (leaves)
+                continue;
+            renamed.insert(key({b, o}), {b, int(bands.at(b).objects.size())});
+            bands[b].objects.append(m_design.bands.at(b).objects.at(o));
+        }
+    }
+    for (const Move &m : std::as_const(moves)) {
+        ReportObject o = m_design.bands.at(m.from.band).objects.at(m.from.object);
+        o.rect.translate(places.at(m.from.band).area.topLeft() - places.at(m.to).area.topLeft());
+        // on the grid of its new band
+        o.rect.moveTopLeft(QPointF(G::snap(o.rect.left(), grid()), G::snap(o.rect.top(), grid())));
+        renamed.insert(key(m.from), {m.to, int(bands.at(m.to).objects.size())});
+        bands[m.to].objects.append(o);
+    }
+    m_design.bands = bands;
+    for (ObjectRef &r : m_selection)
+        r = renamed.value(key(r));
+    if (!m_selection.isEmpty())
+        m_currentBand = m_selection.last().band;
 }

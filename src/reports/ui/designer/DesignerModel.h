@@ -50,7 +50,8 @@ public:
     void setBandHeight(int band, double height);
     // Name, slot, condition and new page from props; the band's objects stay.
     void setBandProperties(int band, const ReportBand &props);
-    // Places the object in the band; an empty or used name becomes the kind's next free name.
+    // Places the object in the band (made taller when the object would stick out below); an
+    // empty or used name becomes the kind's next free name.
     ObjectRef addObject(int band, ReportObject object);
     // A memo showing a slot's field at a point of the band.
     ObjectRef addFieldMemo(int band, const QString &slot, const QString &field,
@@ -67,6 +68,9 @@ public:
     void nudgeSelected(int key, Qt::KeyboardModifiers modifiers);
     void moveSelected(const QPointF &delta);
     void resizeObject(const ObjectRef &ref, DesignerGeometry::Handle handle, const QPointF &delta);
+    // Lines up the selection on its first object (edges, or the same width or height).
+    enum class Align { Lefts, Rights, Tops, Bottoms, Widths, Heights };
+    void alignSelected(Align how);
     // Page size and margins (the bands and variables of page stay untouched).
     void setPage(const ReportDesign &page);
     void setVariables(const QVector<std::pair<QString, QString>> &variables);
@@ -82,6 +86,7 @@ public:
     void dragSelection(const QPointF &total);
     void dragResize(const ObjectRef &ref, DesignerGeometry::Handle handle, const QPointF &total);
     void dragBandHeight(int band, double total);
+    // A moved object whose middle ends in another band now belongs to that band.
     void endGesture(const QString &text);
     bool inGesture() const { return m_gesture; }
 
@@ -103,6 +108,7 @@ private:
     void restore(const State &s);
     void push(const State &before, const QString &text, const QString &mergeKey = {});
     void keepSelectionValid();
+    void moveIntoBands();
 
     ReportDesign m_design;
     QVector<ObjectRef> m_selection;
@@ -111,5 +117,6 @@ private:
     double m_grid = 4;
     bool m_snap = true;
     bool m_gesture = false;
+    bool m_gestureMoves = false; // the selection was dragged (not a size or a band height)
     State m_gestureStart;
 };

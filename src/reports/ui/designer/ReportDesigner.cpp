@@ -497,6 +497,17 @@ void ReportDesigner::buildActions()
             }
         });
     }
+    const std::pair<DesignerModel::Align, QString> aligns[] = {
+        {DesignerModel::Align::Lefts, tr("Sol Kenarlar")},
+        {DesignerModel::Align::Rights, tr("Sağ Kenarlar")},
+        {DesignerModel::Align::Tops, tr("Üst Kenarlar")},
+        {DesignerModel::Align::Bottoms, tr("Alt Kenarlar")},
+        {DesignerModel::Align::Widths, tr("Aynı Genişlik")},
+        {DesignerModel::Align::Heights, tr("Aynı Yükseklik")},
+    };
+    for (const auto &[how, text] : aligns)
+        add(QStringLiteral("align:%1").arg(int(how)), text, QKeySequence(),
+            [this, how = how] { m_model.alignSelected(how); });
     add(QStringLiteral("page"), tr("Sa&yfa Düzeni..."), QKeySequence(), [this] { pageSetup(); });
     add(QStringLiteral("variables"), tr("&Değişkenler..."), QKeySequence(), [this] { editVariables(); });
     add(QStringLiteral("zoomIn"), tr("Yakınlaştır"), QKeySequence(Qt::CTRL | Qt::Key_Plus),
@@ -518,6 +529,9 @@ void ReportDesigner::buildLayout()
     QMenu *edit = menus->addMenu(tr("Dü&zen"));
     for (const char *name : {"undo", "redo", "cut", "copy", "paste", "delete", "selectAll"})
         edit->addAction(action(QLatin1String(name)));
+    QMenu *align = menus->addMenu(tr("&Hizala"));
+    for (int how = 0; how <= int(DesignerModel::Align::Heights); ++how)
+        align->addAction(action(QStringLiteral("align:%1").arg(how)));
     QMenu *bands = menus->addMenu(tr("&Bant"));
     for (ReportBand::Kind kind : AllBandKinds)
         bands->addAction(action(QStringLiteral("band:") + DesignerGeometry::bandStem(kind)));
@@ -610,6 +624,8 @@ void ReportDesigner::updateActions()
     const bool objects = !m_model.selection().isEmpty();
     for (const char *name : {"copy", "cut", "delete"})
         action(QLatin1String(name))->setEnabled(objects);
+    for (int how = 0; how <= int(DesignerModel::Align::Heights); ++how)
+        action(QStringLiteral("align:%1").arg(how))->setEnabled(m_model.selection().size() > 1);
     action(QStringLiteral("deleteBand"))->setEnabled(m_model.currentBand() >= 0);
     setWindowModified(m_model.isModified());
 }
