@@ -393,11 +393,25 @@ private slots:
         const QRectF title = DesignerGeometry::bandPlaces(w.model().design()).at(0).area;
         QTest::mouseClick(w.canvas(), Qt::LeftButton, Qt::NoModifier,
                           w.canvas()->toWidget(title.topLeft() + QPointF(500, 0)).toPoint());
-        ReportDesigner::pictureFileName() = [](QWidget *) { return QString(); };
         const ReportObject &pic = w.model().design().bands.at(0).objects.last();
         QCOMPARE(pic.kind, ReportObject::Kind::Picture);
         QCOMPARE(pic.picture.size(), QSize(40, 20));
         QCOMPARE(pic.rect.size(), QSizeF(120, 60)); // kept in proportion
+
+        // a double-click takes another picture; a cancelled choice keeps it
+        ReportDesigner::pictureFileName() = [](QWidget *) { return QString(); };
+        const DesignerGeometry::ObjectRef ref{0, 3};
+        const QPoint middle = w.canvas()->toWidget(
+            DesignerGeometry::objectRect(w.model().design(), ref).center()).toPoint();
+        QTest::mouseDClick(w.canvas(), Qt::LeftButton, Qt::NoModifier, middle);
+        QCOMPARE(w.model().design().bands.at(0).objects.at(3).picture.size(), QSize(40, 20));
+        QImage other(10, 10, QImage::Format_RGB32);
+        other.fill(Qt::blue);
+        QVERIFY(other.save(png));
+        ReportDesigner::pictureFileName() = [png](QWidget *) { return png; };
+        QTest::mouseDClick(w.canvas(), Qt::LeftButton, Qt::NoModifier, middle);
+        ReportDesigner::pictureFileName() = [](QWidget *) { return QString(); };
+        QCOMPARE(w.model().design().bands.at(0).objects.at(3).picture.size(), QSize(10, 10));
     }
 
     void foreignFileOffersTheStarter_data()
@@ -485,6 +499,11 @@ private slots:
         const QString path = pathOf(QStringLiteral("Cikis.FR3"));
         ReportDesigner w(m_fx->sdm(), path, slotsMap());
         QVERIFY(w.mayLeave()); // nothing changed: no question
+        // Escape drops the selection and leaves the window open
+        w.model().select({{0, 0}});
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(w.model().selection().isEmpty());
+        QCOMPARE(w.result(), 0);
         QVERIFY(m_fx->ui.questions.isEmpty());
         w.model().addBand(ReportBand::Kind::PageFooter);
         for (bool a : answers)

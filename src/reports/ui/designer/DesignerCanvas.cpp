@@ -155,8 +155,8 @@ void DesignerCanvas::paintEvent(QPaintEvent *)
         ReportPage page;
         for (const ReportObject &o : d.bands.at(i).objects)
             page.items.append(itemOf(o, bp.area.topLeft()));
+        // not clipped to the band: an object sticking out prints so, and shows so
         p.save();
-        p.setClipRect(bp.area.adjusted(-1, 0, 1, 1));
         ReportRender::paintPage(p, page);
         // unframed memos and pictures show their place in the designer only, empty ones
         // their name (the host fills them by name)
@@ -277,6 +277,15 @@ void DesignerCanvas::mousePressEvent(QMouseEvent *event)
     if (!shift)
         m_model.select({});
     m_drag = Drag::Rubber;
+}
+
+void DesignerCanvas::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_insert)
+        return;
+    const G::ObjectRef hit = G::objectAt(m_model.design(), toCanvas(event->position()));
+    if (hit.isValid())
+        emit objectDoubleClicked(hit);
 }
 
 void DesignerCanvas::mouseMoveEvent(QMouseEvent *event)

@@ -36,11 +36,13 @@ public:
 signals:
     void insertDone();
     void cursorMoved(const QPointF &canvas);
+    void objectDoubleClicked(const DesignerGeometry::ObjectRef &ref);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -96,7 +98,8 @@ std::function<int(QDialog &)> &ReportDesigner::runDialog()
 
 QString ReportDesigner::captionFor(const QString &path)
 {
-    return QStringLiteral("Rapor Tasarım - ") + QFileInfo(path).fileName();
+    const QString name = QFileInfo(path).fileName();
+    return QStringLiteral("Rapor Tasarım - ") + (name.isEmpty() ? tr("Yeni Rapor") : name);
 }
 
 QString ReportDesigner::bandKindText(ReportBand::Kind kind)
@@ -213,6 +216,7 @@ bool ReportDesigner::writeTo(const QString &path)
         m_sdm.ui().status(path + tr(" dosyası ") + aside + tr(" olarak saklandı."), 0);
     }
     QString error;
+    QDir().mkpath(QFileInfo(path).absolutePath());
     if (!m_model.design().save(path, &error)) {
         Messages::Error(path + QStringLiteral(" Tasarımı Kaydedilemedi\n") + error);
         return false;
@@ -263,6 +267,34 @@ void ReportDesigner::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+void ReportDesigner::keyPressEvent(QKeyEvent *event)
+{
+    // Escape drops the selection; the designer closes only through its own commands
+    if (event->key() == Qt::Key_Escape) {
+        m_model.select({});
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ReportDesigner::editObject(const DesignerModel::ObjectRef &ref)
+{
+    const ReportObject *o = m_model.object(ref);
+    if (!o)
+        return;
+    m_model.select({ref});
+    if (o->kind == ReportObject::Kind::Picture) {
+        const QImage image = choosePicture();
+        if (image.isNull())
+            return;
+        ReportObject changed = *o;
+        changed.picture = image;
+        m_model.setObject(ref, changed);
+    } else if (o->kind == ReportObject::Kind::Memo || o->kind == ReportObject::Kind::Barcode) {
+        m_properties->ObjText->setFocus();
+    }
 }
 
 void ReportDesigner::reject()
@@ -592,6 +624,7 @@ void ReportDesigner::buildLayout()
     m_scroll = new QScrollArea(split);
     m_canvas = new DesignerCanvas(m_model);
     m_canvas->choosePicture = [this] { return choosePicture(); };
+    connect(m_canvas, &DesignerCanvas::objectDoubleClicked, this, &ReportDesigner::editObject);
     m_canvas->setContextMenuPolicy(Qt::ActionsContextMenu);
     for (const char *name : {"cut", "copy", "paste", "delete", "deleteBand"})
         m_canvas->addAction(action(QLatin1String(name)));

@@ -58,6 +58,8 @@ public:
     void pageSetup();
     void editVariables();
     void preview();
+    // A double-clicked object: a picture takes another file, a memo's text gets the focus.
+    void editObject(const DesignerModel::ObjectRef &ref);
 
     // Test seams: how the window is shown modally, how a file to open and a picture are chosen,
     // and how the small dialogs (page setup, variables) run.
@@ -72,6 +74,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 public slots:
     void reject() override;
