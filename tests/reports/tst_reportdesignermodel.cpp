@@ -530,6 +530,40 @@ private slots:
         QCOMPARE(model.design().bands.at(1).height, 20.0);
     }
 
+    void frontAndBack_data()
+    {
+        QTest::addColumn<bool>("toFront");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("to front") << true << QStringList{"B", "D", "A", "C"} << 2;
+        QTest::newRow("to back") << false << QStringList{"A", "C", "B", "D"} << 0;
+    }
+    void frontAndBack()
+    {
+        QFETCH(bool, toFront);
+        QFETCH(QStringList, order);
+        QFETCH(int, selected);
+        ReportDesign d;
+        d.bands.resize(1);
+        for (const char *name : {"A", "B", "C", "D"}) {
+            ReportObject o;
+            o.name = QLatin1String(name);
+            d.bands[0].objects.append(o);
+        }
+        DesignerModel model;
+        model.reset(d);
+        model.select({{0, 2}, {0, 0}});
+        model.bringSelected(toFront);
+        QStringList names;
+        for (const ReportObject &o : model.design().bands.at(0).objects)
+            names << o.name;
+        QCOMPARE(names, order);
+        // the same objects stay selected at their new places
+        QCOMPARE(model.selection().size(), 2);
+        QCOMPARE(model.object(model.selection().at(0))->name, QStringLiteral("A"));
+        QCOMPARE(model.selection().at(0).object, selected);
+    }
+
     void deleteAcrossBands()
     {
         DesignerModel model;

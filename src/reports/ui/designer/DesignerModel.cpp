@@ -292,6 +292,28 @@ void DesignerModel::resizeObject(const ObjectRef &ref, G::Handle handle, const Q
     push(before, tr("Boyutlandır"));
 }
 
+void DesignerModel::bringSelected(bool toFront)
+{
+    if (m_selection.isEmpty())
+        return;
+    const State before = state();
+    QVector<ObjectRef> moved;
+    for (int b = 0; b < m_design.bands.size(); ++b) {
+        QVector<ReportObject> chosen, others;
+        const QVector<ReportObject> &objects = m_design.bands.at(b).objects;
+        for (int o = 0; o < objects.size(); ++o)
+            (m_selection.contains(ObjectRef{b, o}) ? chosen : others).append(objects.at(o));
+        if (chosen.isEmpty())
+            continue;
+        const int first = toFront ? others.size() : 0;
+        for (int i = 0; i < chosen.size(); ++i)
+            moved.append({b, first + i});
+        m_design.bands[b].objects = toFront ? others + chosen : chosen + others;
+    }
+    m_selection = moved;
+    push(before, toFront ? tr("Öne getir") : tr("Arkaya gönder"));
+}
+
 void DesignerModel::alignSelected(Align how)
 {
     if (m_selection.size() < 2)

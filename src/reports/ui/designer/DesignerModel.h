@@ -68,6 +68,8 @@ public:
     void nudgeSelected(int key, Qt::KeyboardModifiers modifiers);
     void moveSelected(const QPointF &delta);
     void resizeObject(const ObjectRef &ref, DesignerGeometry::Handle handle, const QPointF &delta);
+    // The selected objects drawn last (in front of the others of their band) or first.
+    void bringSelected(bool toFront);
     // Lines up the selection on its first object (edges, or the same width or height).
     enum class Align { Lefts, Rights, Tops, Bottoms, Widths, Heights };
     void alignSelected(Align how);

@@ -537,6 +537,8 @@ void ReportDesigner::buildActions()
         {DesignerModel::Align::Widths, tr("Aynı Genişlik")},
         {DesignerModel::Align::Heights, tr("Aynı Yükseklik")},
     };
+    add(QStringLiteral("front"), tr("Öne Getir"), QKeySequence(), [this] { m_model.bringSelected(true); });
+    add(QStringLiteral("back"), tr("Arkaya Gönder"), QKeySequence(), [this] { m_model.bringSelected(false); });
     for (const auto &[how, text] : aligns)
         add(QStringLiteral("align:%1").arg(int(how)), text, QKeySequence(),
             [this, how = how] { m_model.alignSelected(how); });
@@ -564,6 +566,9 @@ void ReportDesigner::buildLayout()
     QMenu *align = menus->addMenu(tr("&Hizala"));
     for (int how = 0; how <= int(DesignerModel::Align::Heights); ++how)
         align->addAction(action(QStringLiteral("align:%1").arg(how)));
+    align->addSeparator();
+    align->addAction(action(QStringLiteral("front")));
+    align->addAction(action(QStringLiteral("back")));
     QMenu *bands = menus->addMenu(tr("&Bant"));
     for (ReportBand::Kind kind : AllBandKinds)
         bands->addAction(action(QStringLiteral("band:") + DesignerGeometry::bandStem(kind)));
@@ -626,7 +631,7 @@ void ReportDesigner::buildLayout()
     m_canvas->choosePicture = [this] { return choosePicture(); };
     connect(m_canvas, &DesignerCanvas::objectDoubleClicked, this, &ReportDesigner::editObject);
     m_canvas->setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (const char *name : {"cut", "copy", "paste", "delete", "deleteBand"})
+    for (const char *name : {"cut", "copy", "paste", "delete", "front", "back", "deleteBand"})
         m_canvas->addAction(action(QLatin1String(name)));
     m_scroll->setWidget(m_canvas);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -655,7 +660,7 @@ void ReportDesigner::buildLayout()
 void ReportDesigner::updateActions()
 {
     const bool objects = !m_model.selection().isEmpty();
-    for (const char *name : {"copy", "cut", "delete"})
+    for (const char *name : {"copy", "cut", "delete", "front", "back"})
         action(QLatin1String(name))->setEnabled(objects);
     for (int how = 0; how <= int(DesignerModel::Align::Heights); ++how)
         action(QStringLiteral("align:%1").arg(how))->setEnabled(m_model.selection().size() > 1);
