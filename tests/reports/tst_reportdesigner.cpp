@@ -73,6 +73,8 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         m_fx->ui.clear();
         m_fx->ui.confirmAnswers.clear();
+        m_fx->ui.fileDialogs.clear();
+        m_fx->ui.fileAnswers.clear();
     }
     void cleanup()
     {
@@ -226,6 +228,29 @@ private slots:
         };
         w.preview();
         QVERIFY2(texts.contains(QStringLiteral("1 1.244,50")), qPrintable(texts.join(QLatin1Char('|'))));
+    }
+
+    void newReportInAFolder()
+    {
+        ReportDesigner w(m_fx->sdm(), m_dir->path(), slotsMap());
+        QVERIFY(w.isReady());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Rapor Tasarım - Yeni Rapor"));
+        QVERIFY(w.model().design().bands.isEmpty());
+        QCOMPARE(w.model().addBand(ReportBand::Kind::MasterData), 0);
+        // the first save asks for the name, in the folder
+        m_fx->ui.fileAnswers.enqueue(std::nullopt);
+        QVERIFY(!w.save());
+        QVERIFY(w.model().isModified());
+        const QString path = pathOf(QStringLiteral("Sepet.FR3"));
+        m_fx->ui.fileAnswers.enqueue(path);
+        QVERIFY(w.save());
+        QCOMPARE(m_fx->ui.fileDialogs.size(), 2);
+        QVERIFY(m_fx->ui.fileDialogs.at(1).contains(QLatin1Char('|') + m_dir->path() + QLatin1Char('|')));
+        QCOMPARE(w.path(), path);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Rapor Tasarım - Sepet.FR3"));
+        ReportDesign read;
+        QVERIFY(read.load(path, nullptr));
+        QCOMPARE(read.toXml(), w.model().design().toXml());
     }
 
     void pageSetupTurnsThePage()

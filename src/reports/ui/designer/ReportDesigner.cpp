@@ -134,8 +134,9 @@ ReportDesigner::ReportDesigner(TFSDM &sdm, const QString &path,
     connect(&m_model, &DesignerModel::designChanged, this, &ReportDesigner::updateActions);
     connect(m_model.undoStack(), &QUndoStack::cleanChanged, this, &ReportDesigner::updateActions);
     if (QFileInfo(path).isDir()) {
+        // a new report for a folder: an empty page, named on the first save
         m_folder = path;
-        m_model.reset(ReportDesign::starter());
+        m_model.reset(ReportDesign());
         m_ready = true;
     } else {
         m_ready = load(path);
@@ -544,9 +545,9 @@ void ReportDesigner::buildActions()
             [this, how = how] { m_model.alignSelected(how); });
     add(QStringLiteral("page"), tr("Sa&yfa Düzeni..."), QKeySequence(), [this] { pageSetup(); });
     add(QStringLiteral("variables"), tr("&Değişkenler..."), QKeySequence(), [this] { editVariables(); });
-    add(QStringLiteral("zoomIn"), tr("Yakınlaştır"), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+    add(QStringLiteral("zoomIn"), tr("Yakınlaştır"), QKeySequence::ZoomIn,
         [this] { m_canvas->setZoom(m_canvas->zoom() * 1.25); });
-    add(QStringLiteral("zoomOut"), tr("Uzaklaştır"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
+    add(QStringLiteral("zoomOut"), tr("Uzaklaştır"), QKeySequence::ZoomOut,
         [this] { m_canvas->setZoom(m_canvas->zoom() / 1.25); });
 }
 
