@@ -16,6 +16,8 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTemporaryDir>
@@ -103,8 +105,16 @@ private slots:
         QCOMPARE(m.design().bands.at(1).kind, ReportBand::Kind::GroupHeader);
         QCOMPARE(m.currentBand(), 1);
         DesignerProperties *props = w.properties();
-        props->BandCondition->setText(QStringLiteral("frDB.\"GRUP\""));
-        emit props->BandCondition->editingFinished();
+        // the condition picked from the slots' fields
+        QVERIFY(props->BandConditionFields->isEnabled());
+        QMenu *fields = props->BandConditionFields->menu();
+        emit fields->aboutToShow();
+        QAction *grup = nullptr;
+        for (QAction *a : fields->actions())
+            if (a->text() == QStringLiteral("frDB.\"GRUP\""))
+                grup = a;
+        QVERIFY(grup);
+        grup->trigger();
         props->BandNewPage->setChecked(true);
         QCOMPARE(m.design().bands.at(1).condition, QStringLiteral("frDB.\"GRUP\""));
         QVERIFY(m.design().bands.at(1).startNewPage);
@@ -304,6 +314,18 @@ private slots:
         QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, from + QPoint(21, 0));
         QCOMPARE(m.design().bands.at(1).objects.at(0).rect.topLeft(), QPointF(60, 0));
         QCOMPARE(m.undoStack()->count(), steps + 1);
+
+        // the lower right handle dragged resizes it, on the grid
+        {
+            const QRectF r = DesignerGeometry::objectRect(m.design(), {1, 0});
+            const QPoint handle = canvas->toWidget(r.bottomRight()).toPoint();
+            QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, handle);
+            QTest::mouseMove(canvas, handle + QPoint(-39, 11));
+            QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, handle + QPoint(-39, 11));
+            QCOMPARE(m.design().bands.at(1).objects.at(0).rect, QRectF(60, 0, 120, 52));
+            m.undoStack()->undo();
+            QCOMPARE(m.design().bands.at(1).objects.at(0).rect, QRectF(60, 0, 160, 40));
+        }
 
         // arrows move one unit, Ctrl a grid step, Shift resizes
         QTest::keyClick(canvas, Qt::Key_Right);

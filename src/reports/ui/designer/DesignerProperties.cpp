@@ -88,6 +88,12 @@ void DesignerProperties::insertIntoText(const QString &expression)
     ObjText->setFocus();
 }
 
+void DesignerProperties::setConditionChoices(const QStringList &choices)
+{
+    m_conditionChoices = choices;
+    refresh();
+}
+
 QStringList DesignerProperties::formatChoices()
 {
     return {QString(),
@@ -216,7 +222,25 @@ QWidget *DesignerProperties::buildBandPage()
                         QStringLiteral("frDB6")});
     f->addRow(tr("Veri"), BandSlot);
     BandCondition = new QLineEdit(page);
-    f->addRow(tr("Koşul"), BandCondition);
+    BandConditionFields = new QToolButton(page);
+    BandConditionFields->setText(QStringLiteral("…"));
+    BandConditionFields->setPopupMode(QToolButton::InstantPopup);
+    auto *conditionFields = new QMenu(BandConditionFields);
+    BandConditionFields->setMenu(conditionFields);
+    connect(conditionFields, &QMenu::aboutToShow, this, [this, conditionFields] {
+        conditionFields->clear();
+        for (const QString &c : std::as_const(m_conditionChoices))
+            conditionFields->addAction(c, this, [this, c] {
+                BandCondition->setText(c);
+                applyBand();
+            });
+    });
+    auto *condition = new QWidget(page);
+    auto *cl = new QHBoxLayout(condition);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->addWidget(BandCondition);
+    cl->addWidget(BandConditionFields);
+    f->addRow(tr("Koşul"), condition);
     BandNewPage = new QCheckBox(tr("Yeni sayfada başlar"), page);
     f->addRow(QString(), BandNewPage);
     BandHeight = lengthBox(page, 4);
@@ -275,6 +299,7 @@ void DesignerProperties::refresh()
         BandSlot->setEnabled(data);
         BandSlot->setCurrentIndex(qMax(0, BandSlot->findText(b.dataSlot)));
         BandCondition->setEnabled(b.kind == ReportBand::Kind::GroupHeader);
+        BandConditionFields->setEnabled(BandCondition->isEnabled() && !m_conditionChoices.isEmpty());
         setText(BandCondition, b.condition);
         BandNewPage->setChecked(b.startNewPage);
         BandHeight->setValue(b.height);

@@ -30,6 +30,8 @@ public:
     static QStringList expressionChoices(const ReportDesign &design);
     // Into the text at its cursor (one object selected).
     void insertIntoText(const QString &expression);
+    // The group conditions offered (the slots' fields as 'frDB."FIELD"').
+    void setConditionChoices(const QStringList &choices);
 
     // object page
     QLineEdit *ObjName;
@@ -49,6 +51,7 @@ public:
     QLineEdit *BandName;
     QComboBox *BandSlot;
     QLineEdit *BandCondition;
+    QToolButton *BandConditionFields; // a field of the slots as the condition
     QCheckBox *BandNewPage;
     QDoubleSpinBox *BandHeight;
 
@@ -67,4 +70,5 @@ private:
     QStackedWidget *m_pages;
     QLabel *m_heading;
     bool m_loading = false;
+    QStringList m_conditionChoices;
 };

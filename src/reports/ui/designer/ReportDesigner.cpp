@@ -4,6 +4,7 @@
 #include "DesignerDialogs.h"
 #include "DesignerFieldPicker.h"
 #include "DesignerProperties.h"
+#include "core/DDSet.h"
 #include "core/Messages.h"
 #include "reports/DesignedReportSinks.h"
 #include "reports/design/ReportLayout.h"
@@ -643,6 +644,11 @@ void ReportDesigner::buildLayout()
     });
 
     m_properties = new DesignerProperties(m_model, split);
+    QStringList conditions;
+    for (auto it = m_dataSlots.cbegin(); it != m_dataSlots.cend(); ++it)
+        for (int i = 0; it.value() && i < it.value()->fieldCount(); ++i)
+            conditions << QStringLiteral("%1.\"%2\"").arg(it.key(), it.value()->field(i)->fieldName);
+    m_properties->setConditionChoices(conditions);
     split->addWidget(left);
     split->addWidget(m_scroll);
     split->addWidget(m_properties);
