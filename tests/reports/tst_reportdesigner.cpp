@@ -10,18 +10,18 @@
 #include "reports/ui/designer/ReportDesignerWindows.h"
 
 #include <QAction>
-#include <QMimeData>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolButton>
+#include <QMimeData>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QToolButton>
 #include <memory>
 
 // The designer window headless over a small data set: a band and memos from the field
@@ -37,7 +37,10 @@ class tst_ReportDesigner : public QObject
     std::unique_ptr<TDDSet> m_rows;
     std::unique_ptr<QTemporaryDir> m_dir;
 
-    QMap<QString, const TDDSet *> slotsMap() const { return {{QStringLiteral("frDB"), m_rows.get()}}; }
+    QMap<QString, const TDDSet *> slotsMap() const
+    {
+        return {{QStringLiteral("frDB"), m_rows.get()}};
+    }
     QString pathOf(const QString &name) const { return m_dir->filePath(name); }
 
     static void writeFile(const QString &path, const QByteArray &bytes)
@@ -59,10 +62,12 @@ private slots:
         m_fx = std::make_unique<TestFixture>();
         m_fx->exec(QStringLiteral("CREATE TABLE DTEST (ID INTEGER PRIMARY KEY, GRUP VARCHAR(10), "
                                   "ADI VARCHAR(30), TUTAR DECIMAL(12,2))"));
-        m_fx->exec(QStringLiteral("INSERT INTO DTEST VALUES (1,'A','Ayşe',1234.5),(2,'B','Mert',10)"));
+        m_fx->exec(
+            QStringLiteral("INSERT INTO DTEST VALUES (1,'A','Ayşe',1234.5),(2,'B','Mert',10)"));
         m_rows = std::make_unique<TDDSet>();
         m_rows->setConnection(&m_fx->db());
-        m_rows->setCommandText(QStringLiteral("SELECT ID, GRUP, ADI, TUTAR FROM DTEST ORDER BY ID"));
+        m_rows->setCommandText(
+            QStringLiteral("SELECT ID, GRUP, ADI, TUTAR FROM DTEST ORDER BY ID"));
         m_rows->open();
     }
     void cleanupTestCase()
@@ -121,9 +126,11 @@ private slots:
 
         // a double-click on a field puts a memo into the current band (the master)
         m.setCurrentBand(2);
-        emit picker->itemDoubleClicked(picker->fieldItem(QStringLiteral("frDB"), QStringLiteral("ADI")), 0);
+        emit picker->itemDoubleClicked(
+            picker->fieldItem(QStringLiteral("frDB"), QStringLiteral("ADI")), 0);
         m.select({}); // else the next field goes into the new memo's text
-        emit picker->itemDoubleClicked(picker->fieldItem(QStringLiteral("frDB"), QStringLiteral("TUTAR")), 0);
+        emit picker->itemDoubleClicked(
+            picker->fieldItem(QStringLiteral("frDB"), QStringLiteral("TUTAR")), 0);
         const QVector<ReportObject> &memos = m.design().bands.at(2).objects;
         QCOMPARE(memos.size(), 2);
         QCOMPARE(memos.at(0).text, QStringLiteral("[frDB.\"ADI\"]"));
@@ -131,7 +138,7 @@ private slots:
         QVERIFY(memos.at(1).rect.left() >= memos.at(0).rect.right()); // side by side
 
         // the selected (second) memo edited in the panel
-        QCOMPARE(m.singleSelection(), (DesignerGeometry::ObjectRef{2, 1}));
+        QCOMPARE(m.singleSelection(), (DesignerGeometry::ObjectRef {2, 1}));
         props->ObjFormat->setCurrentText(QStringLiteral("%2.2n"));
         props->ObjHAlign->setCurrentIndex(2);
         props->ObjBold->setChecked(true);
@@ -143,7 +150,8 @@ private slots:
         props->ObjW->setValue(120);
         props->ObjText->setPlainText(QStringLiteral("Tutar: [frDB.\"TUTAR\"]\n[Date]"));
         // a field double-clicked with a memo selected goes into its text
-        emit picker->itemDoubleClicked(picker->fieldItem(QStringLiteral("frDB"), QStringLiteral("ID")), 0);
+        emit picker->itemDoubleClicked(
+            picker->fieldItem(QStringLiteral("frDB"), QStringLiteral("ID")), 0);
         const ReportObject &t = m.design().bands.at(2).objects.at(1);
         QCOMPARE(t.name, QStringLiteral("Tutar"));
         QCOMPARE(t.text, QStringLiteral("Tutar: [frDB.\"TUTAR\"]\n[Date][frDB.\"ID\"]"));
@@ -233,11 +241,11 @@ private slots:
 
         // laid out: the sum of both rows, grouped
         QStringList texts;
-        DesignedReportSinks::installed().preview = [&](TFSDM &, const PageModel &p, const QString &) {
-            texts = p.texts();
-        };
+        DesignedReportSinks::installed().preview
+            = [&](TFSDM &, const PageModel &p, const QString &) { texts = p.texts(); };
         w.preview();
-        QVERIFY2(texts.contains(QStringLiteral("1 1.244,50")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("1 1.244,50")),
+                 qPrintable(texts.join(QLatin1Char('|'))));
     }
 
     void newReportInAFolder()
@@ -255,7 +263,8 @@ private slots:
         m_fx->ui.fileAnswers.enqueue(path);
         QVERIFY(w.save());
         QCOMPARE(m_fx->ui.fileDialogs.size(), 2);
-        QVERIFY(m_fx->ui.fileDialogs.at(1).contains(QLatin1Char('|') + m_dir->path() + QLatin1Char('|')));
+        QVERIFY(m_fx->ui.fileDialogs.at(1).contains(QLatin1Char('|') + m_dir->path()
+                                                    + QLatin1Char('|')));
         QCOMPARE(w.path(), path);
         QCOMPARE(w.windowTitle(), QStringLiteral("Rapor Tasarım - Sepet.FR3"));
         ReportDesign read;
@@ -447,9 +456,11 @@ private slots:
 
         // a double-click takes another picture; a cancelled choice keeps it
         ReportDesigner::pictureFileName() = [](QWidget *) { return QString(); };
-        const DesignerGeometry::ObjectRef ref{0, 3};
-        const QPoint middle = w.canvas()->toWidget(
-            DesignerGeometry::objectRect(w.model().design(), ref).center()).toPoint();
+        const DesignerGeometry::ObjectRef ref {0, 3};
+        const QPoint middle
+            = w.canvas()
+                  ->toWidget(DesignerGeometry::objectRect(w.model().design(), ref).center())
+                  .toPoint();
         QTest::mouseDClick(w.canvas(), Qt::LeftButton, Qt::NoModifier, middle);
         QCOMPARE(w.model().design().bands.at(0).objects.at(3).picture.size(), QSize(40, 20));
         QImage other(10, 10, QImage::Format_RGB32);
@@ -480,7 +491,7 @@ private slots:
         writeFile(path, content);
         m_fx->ui.confirmAnswers.enqueue(accept);
         ReportDesigner w(m_fx->sdm(), path, slotsMap());
-        QCOMPARE(m_fx->ui.questions, QStringList{ReportDesign::notOursMessage(path)});
+        QCOMPARE(m_fx->ui.questions, QStringList {ReportDesign::notOursMessage(path)});
         QCOMPARE(w.isReady(), accept);
         if (!accept) {
             QCOMPARE(readFile(path), content);
@@ -506,7 +517,7 @@ private slots:
         ReportDesigner::showModal() = [&shown](ReportDesigner &) { return ++shown, 0; };
         DesignedReportSinks::installed().design(m_fx->sdm(), path, slotsMap());
         QCOMPARE(shown, 0); // declined (no scripted answer)
-        QCOMPARE(m_fx->ui.questions, QStringList{ReportDesign::notOursMessage(path)});
+        QCOMPARE(m_fx->ui.questions, QStringList {ReportDesign::notOursMessage(path)});
     }
 
     void sinkOpensTheDesignerOnThePath()
@@ -518,7 +529,8 @@ private slots:
         bool fieldsListed = false;
         ReportDesigner::showModal() = [&](ReportDesigner &w) {
             caption = w.windowTitle();
-            fieldsListed = w.fieldPicker()->fieldItem(QStringLiteral("frDB"), QStringLiteral("ADI"));
+            fieldsListed
+                = w.fieldPicker()->fieldItem(QStringLiteral("frDB"), QStringLiteral("ADI"));
             return 0;
         };
         DesignedReportSinks::installed().design(m_fx->sdm(), path, slotsMap());
@@ -533,9 +545,9 @@ private slots:
         QTest::addColumn<bool>("leaves");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<int>("destructive");
-        QTest::newRow("save") << QList<bool>{true} << true << true << 0;
-        QTest::newRow("discard") << QList<bool>{false, true} << true << false << 1;
-        QTest::newRow("stay") << QList<bool>{false, false} << false << false << 1;
+        QTest::newRow("save") << QList<bool> {true} << true << true << 0;
+        QTest::newRow("discard") << QList<bool> {false, true} << true << false << 1;
+        QTest::newRow("stay") << QList<bool> {false, false} << false << false << 1;
     }
     void leavingWithChanges()
     {
@@ -568,11 +580,11 @@ private slots:
         w.chooseField(QStringLiteral("frDB"), QStringLiteral("ADI"));
         QStringList texts;
         QString title;
-        DesignedReportSinks::installed().preview = [&](TFSDM &, const PageModel &pages,
-                                                       const QString &t) {
-            texts = pages.texts();
-            title = t;
-        };
+        DesignedReportSinks::installed().preview
+            = [&](TFSDM &, const PageModel &pages, const QString &t) {
+                  texts = pages.texts();
+                  title = t;
+              };
         w.action(QStringLiteral("preview"))->trigger();
         QCOMPARE(title, QStringLiteral("Liste.FR3"));
         QVERIFY2(texts.contains(QStringLiteral("Ayşe")) && texts.contains(QStringLiteral("Mert")),

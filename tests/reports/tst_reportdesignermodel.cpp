@@ -30,21 +30,24 @@ class tst_ReportDesignerModel : public QObject
     static BKind kindOf(const QString &code)
     {
         static const QHash<QString, BKind> kinds = {
-            {QStringLiteral("T"), BKind::ReportTitle},   {QStringLiteral("P"), BKind::PageHeader},
-            {QStringLiteral("GH"), BKind::GroupHeader},  {QStringLiteral("M"), BKind::MasterData},
-            {QStringLiteral("D"), BKind::DetailData},    {QStringLiteral("SD"), BKind::SubDetailData},
-            {QStringLiteral("GF"), BKind::GroupFooter},  {QStringLiteral("S"), BKind::Summary},
+            {QStringLiteral("T"), BKind::ReportTitle},
+            {QStringLiteral("P"), BKind::PageHeader},
+            {QStringLiteral("GH"), BKind::GroupHeader},
+            {QStringLiteral("M"), BKind::MasterData},
+            {QStringLiteral("D"), BKind::DetailData},
+            {QStringLiteral("SD"), BKind::SubDetailData},
+            {QStringLiteral("GF"), BKind::GroupFooter},
+            {QStringLiteral("S"), BKind::Summary},
             {QStringLiteral("PF"), BKind::PageFooter},
         };
         return kinds.value(code);
     }
     static QString codesOf(const QVector<ReportBand> &bands)
     {
-        static const QStringList codes = {QStringLiteral("T"),  QStringLiteral("P"),
-                                          QStringLiteral("GH"), QStringLiteral("M"),
-                                          QStringLiteral("D"),  QStringLiteral("SD"),
-                                          QStringLiteral("GF"), QStringLiteral("S"),
-                                          QStringLiteral("PF")};
+        static const QStringList codes
+            = {QStringLiteral("T"),  QStringLiteral("P"), QStringLiteral("GH"),
+               QStringLiteral("M"),  QStringLiteral("D"), QStringLiteral("SD"),
+               QStringLiteral("GF"), QStringLiteral("S"), QStringLiteral("PF")};
         QStringList out;
         for (const ReportBand &b : bands)
             out << codes.at(int(b.kind));
@@ -105,7 +108,8 @@ private slots:
         QTest::newRow("inside") << r << QPointF(60, 20) << Handle::None;
         QTest::newRow("outside") << r << QPointF(200, 200) << Handle::None;
         // on a tiny object the handles overlap: the nearest wins
-        QTest::newRow("tiny corner") << QRectF(0, 0, 4, 4) << QPointF(3.5, 3.5) << Handle::BottomRight;
+        QTest::newRow("tiny corner")
+            << QRectF(0, 0, 4, 4) << QPointF(3.5, 3.5) << Handle::BottomRight;
     }
     void handleAt()
     {
@@ -176,11 +180,15 @@ private slots:
         QTest::addColumn<QRectF>("result");
         const QRectF r(10, 10, 100, 20);
         const int none = Qt::NoModifier, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
-        QTest::newRow("right one unit") << int(Qt::Key_Right) << none << r << QRectF(11, 10, 100, 20);
+        QTest::newRow("right one unit")
+            << int(Qt::Key_Right) << none << r << QRectF(11, 10, 100, 20);
         QTest::newRow("up one unit") << int(Qt::Key_Up) << none << r << QRectF(10, 9, 100, 20);
-        QTest::newRow("left a grid step") << int(Qt::Key_Left) << ctrl << r << QRectF(2, 10, 100, 20);
-        QTest::newRow("shift down grows") << int(Qt::Key_Down) << shift << r << QRectF(10, 10, 100, 21);
-        QTest::newRow("shift left shrinks") << int(Qt::Key_Left) << shift << r << QRectF(10, 10, 99, 20);
+        QTest::newRow("left a grid step")
+            << int(Qt::Key_Left) << ctrl << r << QRectF(2, 10, 100, 20);
+        QTest::newRow("shift down grows")
+            << int(Qt::Key_Down) << shift << r << QRectF(10, 10, 100, 21);
+        QTest::newRow("shift left shrinks")
+            << int(Qt::Key_Left) << shift << r << QRectF(10, 10, 99, 20);
         QTest::newRow("shift ctrl right grows a step")
             << int(Qt::Key_Right) << (shift | ctrl) << r << QRectF(10, 10, 108, 20);
         QTest::newRow("shrinking stops at the minimum")
@@ -233,7 +241,7 @@ private slots:
         const ReportDesign d = sample();
         // across the title memo and the master's memo, not reaching the line's reach
         const QVector<G::ObjectRef> in = G::objectsIn(d, QRectF(QPointF(60, 80), QPointF(5, 20)));
-        QCOMPARE(in, (QVector<G::ObjectRef>{{0, 0}, {1, 0}}));
+        QCOMPARE(in, (QVector<G::ObjectRef> {{0, 0}, {1, 0}}));
     }
 
     void bandOrder_data()
@@ -243,30 +251,43 @@ private slots:
         QTest::addColumn<int>("current");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("at");
-        QTest::newRow("page header after the title") << "T M" << "P" << -1 << "T P M" << 1;
-        QTest::newRow("title on top") << "P M" << "T" << -1 << "T P M" << 0;
-        QTest::newRow("summary before the page footer") << "T P M PF" << "S" << -1 << "T P M S PF" << 3;
-        QTest::newRow("page footer at the end") << "T M S" << "PF" << -1 << "T M S PF" << 3;
-        QTest::newRow("group header before its master") << "T M PF" << "GH" << -1 << "T GH M PF" << 1;
-        QTest::newRow("a second group header is the inner one")
-            << "T GH M PF" << "GH" << 2 << "T GH GH M PF" << 2;
-        QTest::newRow("detail after the master") << "T M S" << "D" << -1 << "T M D S" << 2;
-        QTest::newRow("sub detail after the details") << "T M D S" << "SD" << -1 << "T M D SD S" << 3;
-        QTest::newRow("another detail before the sub details")
-            << "T M D SD S" << "D" << -1 << "T M D D SD S" << 3;
-        QTest::newRow("group footer after the details")
-            << "T GH M D S" << "GF" << -1 << "T GH M D GF S" << 4;
+        QTest::newRow("page header after the title") << "T M"
+                                                     << "P" << -1 << "T P M" << 1;
+        QTest::newRow("title on top") << "P M"
+                                      << "T" << -1 << "T P M" << 0;
+        QTest::newRow("summary before the page footer") << "T P M PF"
+                                                        << "S" << -1 << "T P M S PF" << 3;
+        QTest::newRow("page footer at the end") << "T M S"
+                                                << "PF" << -1 << "T M S PF" << 3;
+        QTest::newRow("group header before its master") << "T M PF"
+                                                        << "GH" << -1 << "T GH M PF" << 1;
+        QTest::newRow("a second group header is the inner one") << "T GH M PF"
+                                                                << "GH" << 2 << "T GH GH M PF" << 2;
+        QTest::newRow("detail after the master") << "T M S"
+                                                 << "D" << -1 << "T M D S" << 2;
+        QTest::newRow("sub detail after the details") << "T M D S"
+                                                      << "SD" << -1 << "T M D SD S" << 3;
+        QTest::newRow("another detail before the sub details") << "T M D SD S"
+                                                               << "D" << -1 << "T M D D SD S" << 3;
+        QTest::newRow("group footer after the details") << "T GH M D S"
+                                                        << "GF" << -1 << "T GH M D GF S" << 4;
         QTest::newRow("new group footer is the innermost, first")
-            << "T GH GH M D GF S" << "GF" << 0 << "T GH GH M D GF GF S" << 5;
+            << "T GH GH M D GF S"
+            << "GF" << 0 << "T GH GH M D GF GF S" << 5;
         QTest::newRow("another master block before summary and footer")
-            << "T M S PF" << "M" << -1 << "T M M S PF" << 2;
-        QTest::newRow("group header of the current master")
-            << "T M D M PF" << "GH" << 3 << "T M D GH M PF" << 3;
+            << "T M S PF"
+            << "M" << -1 << "T M M S PF" << 2;
+        QTest::newRow("group header of the current master") << "T M D M PF"
+                                                            << "GH" << 3 << "T M D GH M PF" << 3;
         QTest::newRow("detail of the current master, from its group footer")
-            << "M GF M D GF" << "D" << 1 << "M D GF M D GF" << 1;
-        QTest::newRow("group header without a master") << "T S" << "GH" << -1 << "T GH S" << 1;
-        QTest::newRow("a second page header is refused") << "T P M" << "P" << -1 << "T P M" << -1;
-        QTest::newRow("a second summary is refused") << "M S" << "S" << -1 << "M S" << -1;
+            << "M GF M D GF"
+            << "D" << 1 << "M D GF M D GF" << 1;
+        QTest::newRow("group header without a master") << "T S"
+                                                       << "GH" << -1 << "T GH S" << 1;
+        QTest::newRow("a second page header is refused") << "T P M"
+                                                         << "P" << -1 << "T P M" << -1;
+        QTest::newRow("a second summary is refused") << "M S"
+                                                     << "S" << -1 << "M S" << -1;
     }
     void bandOrder()
     {
@@ -295,12 +316,23 @@ private slots:
     void undoRedoExact_data()
     {
         QTest::addColumn<int>("change");
-        const char *names[] = {"add band",       "remove band",   "band height",
-                               "band properties", "add object",   "field memo",
-                               "object properties", "nudge",      "resize key",
-                               "move",           "resize",        "delete selection",
-                               "paste",          "page",          "variables",
-                               "drag",           "band drag"};
+        const char *names[] = {"add band",
+                               "remove band",
+                               "band height",
+                               "band properties",
+                               "add object",
+                               "field memo",
+                               "object properties",
+                               "nudge",
+                               "resize key",
+                               "move",
+                               "resize",
+                               "delete selection",
+                               "paste",
+                               "page",
+                               "variables",
+                               "drag",
+                               "band drag"};
         for (int i = 0; i < int(std::size(names)); ++i)
             QTest::newRow(names[i]) << i;
     }
@@ -315,9 +347,15 @@ private slots:
         const QString before = model.design().toXml();
         QVERIFY(!model.isModified());
         switch (change) {
-        case 0: model.addBand(BKind::PageFooter); break;
-        case 1: model.removeBand(0); break;
-        case 2: model.setBandHeight(1, 33); break;
+        case 0:
+            model.addBand(BKind::PageFooter);
+            break;
+        case 1:
+            model.removeBand(0);
+            break;
+        case 2:
+            model.setBandHeight(1, 33);
+            break;
         case 3: {
             ReportBand b = model.design().bands.at(1);
             b.dataSlot = QStringLiteral("frDB4");
@@ -333,7 +371,9 @@ private slots:
             QCOMPARE(model.object(ref)->name, QStringLiteral("Frame1"));
             break;
         }
-        case 5: model.addFieldMemo(1, QStringLiteral("frDB"), QStringLiteral("TUTAR"), {31, 3}); break;
+        case 5:
+            model.addFieldMemo(1, QStringLiteral("frDB"), QStringLiteral("TUTAR"), {31, 3});
+            break;
         case 6: {
             ReportObject o = *model.object({0, 0});
             o.bold = true;
@@ -342,12 +382,24 @@ private slots:
             model.setObject({0, 0}, o);
             break;
         }
-        case 7: model.nudgeSelected(Qt::Key_Right, Qt::ControlModifier); break;
-        case 8: model.nudgeSelected(Qt::Key_Down, Qt::ShiftModifier); break;
-        case 9: model.moveSelected({5, 5}); break;
-        case 10: model.resizeObject({1, 1}, Handle::Right, {-100, 0}); break;
-        case 11: model.removeSelected(); break;
-        case 12: model.paste(model.copySelection(), 1); break;
+        case 7:
+            model.nudgeSelected(Qt::Key_Right, Qt::ControlModifier);
+            break;
+        case 8:
+            model.nudgeSelected(Qt::Key_Down, Qt::ShiftModifier);
+            break;
+        case 9:
+            model.moveSelected({5, 5});
+            break;
+        case 10:
+            model.resizeObject({1, 1}, Handle::Right, {-100, 0});
+            break;
+        case 11:
+            model.removeSelected();
+            break;
+        case 12:
+            model.paste(model.copySelection(), 1);
+            break;
         case 13: {
             ReportDesign page = model.design();
             page.landscape = true;
@@ -355,7 +407,9 @@ private slots:
             model.setPage(page);
             break;
         }
-        case 14: model.setVariables({{QStringLiteral("SQLD"), QStringLiteral("SELECT 1")}}); break;
+        case 14:
+            model.setVariables({{QStringLiteral("SQLD"), QStringLiteral("SELECT 1")}});
+            break;
         case 15:
             model.beginGesture();
             model.dragSelection({3, 3});
@@ -511,7 +565,7 @@ private slots:
         // dragged to (12, 60) on the grid of the title, 16 + 60 = 76 on the page: 4 below the
         // master band's top, where it stays
         QCOMPARE(moved.rect, QRectF(12, 4, 100, 20));
-        QCOMPARE(model.selection(), (QVector<G::ObjectRef>{{1, 2}}));
+        QCOMPARE(model.selection(), (QVector<G::ObjectRef> {{1, 2}}));
         QCOMPARE(model.currentBand(), 1);
         model.undoStack()->undo();
         QCOMPARE(model.design().toXml(), before);
@@ -535,8 +589,8 @@ private slots:
         QTest::addColumn<bool>("toFront");
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<int>("selected");
-        QTest::newRow("to front") << true << QStringList{"B", "D", "A", "C"} << 2;
-        QTest::newRow("to back") << false << QStringList{"A", "C", "B", "D"} << 0;
+        QTest::newRow("to front") << true << QStringList {"B", "D", "A", "C"} << 2;
+        QTest::newRow("to back") << false << QStringList {"A", "C", "B", "D"} << 0;
     }
     void frontAndBack()
     {

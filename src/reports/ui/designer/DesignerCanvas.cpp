@@ -48,14 +48,19 @@ Qt::CursorShape cursorFor(G::Handle h)
 {
     switch (h) {
     case G::Handle::TopLeft:
-    case G::Handle::BottomRight: return Qt::SizeFDiagCursor;
+    case G::Handle::BottomRight:
+        return Qt::SizeFDiagCursor;
     case G::Handle::TopRight:
-    case G::Handle::BottomLeft: return Qt::SizeBDiagCursor;
+    case G::Handle::BottomLeft:
+        return Qt::SizeBDiagCursor;
     case G::Handle::Top:
-    case G::Handle::Bottom: return Qt::SizeVerCursor;
+    case G::Handle::Bottom:
+        return Qt::SizeVerCursor;
     case G::Handle::Left:
-    case G::Handle::Right: return Qt::SizeHorCursor;
-    case G::Handle::None: break;
+    case G::Handle::Right:
+        return Qt::SizeHorCursor;
+    case G::Handle::None:
+        break;
     }
     return Qt::ArrowCursor;
 }
@@ -206,7 +211,8 @@ void DesignerCanvas::insertAt(const QPointF &canvas)
     o.kind = kind;
     QSizeF size(100, 18);
     switch (kind) {
-    case ReportObject::Kind::Memo: break;
+    case ReportObject::Kind::Memo:
+        break;
     case ReportObject::Kind::Picture: {
         o.picture = choosePicture ? choosePicture() : QImage();
         if (o.picture.isNull()) {
@@ -216,8 +222,12 @@ void DesignerCanvas::insertAt(const QPointF &canvas)
         size = QSizeF(o.picture.size()).scaled(QSizeF(120, 80), Qt::KeepAspectRatio);
         break;
     }
-    case ReportObject::Kind::Line: size = QSizeF(200, 0); break;
-    case ReportObject::Kind::Frame: size = QSizeF(200, 40); break;
+    case ReportObject::Kind::Line:
+        size = QSizeF(200, 0);
+        break;
+    case ReportObject::Kind::Frame:
+        size = QSizeF(200, 40);
+        break;
     case ReportObject::Kind::Barcode:
         size = QSizeF(160, 40);
         o.align = Qt::AlignCenter;
@@ -295,11 +305,20 @@ void DesignerCanvas::mouseMoveEvent(QMouseEvent *event)
     m_dragTo = at;
     const QPointF total = at - m_pressAt;
     switch (m_drag) {
-    case Drag::Move: m_model.dragSelection(total); return;
-    case Drag::Resize: m_model.dragResize(m_resizing, m_handle, total); return;
-    case Drag::BandHeight: m_model.dragBandHeight(m_band, total.y()); return;
-    case Drag::Rubber: update(); return;
-    case Drag::None: break;
+    case Drag::Move:
+        m_model.dragSelection(total);
+        return;
+    case Drag::Resize:
+        m_model.dragResize(m_resizing, m_handle, total);
+        return;
+    case Drag::BandHeight:
+        m_model.dragBandHeight(m_band, total.y());
+        return;
+    case Drag::Rubber:
+        update();
+        return;
+    case Drag::None:
+        break;
     }
     if (m_insert)
         return;
@@ -327,9 +346,15 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent *event)
     const Drag drag = m_drag;
     m_drag = Drag::None;
     switch (drag) {
-    case Drag::Move: m_model.endGesture(tr("Taşı")); break;
-    case Drag::Resize: m_model.endGesture(tr("Boyutlandır")); break;
-    case Drag::BandHeight: m_model.endGesture(tr("Bant yüksekliği")); break;
+    case Drag::Move:
+        m_model.endGesture(tr("Taşı"));
+        break;
+    case Drag::Resize:
+        m_model.endGesture(tr("Boyutlandır"));
+        break;
+    case Drag::BandHeight:
+        m_model.endGesture(tr("Bant yüksekliği"));
+        break;
     case Drag::Rubber: {
         const QRectF area = QRectF(m_pressAt, toCanvas(event->position())).normalized();
         if (area.width() > 1 || area.height() > 1) {
@@ -344,7 +369,8 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent *event)
         update();
         break;
     }
-    case Drag::None: break;
+    case Drag::None:
+        break;
     }
 }
 
@@ -367,7 +393,8 @@ void DesignerCanvas::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QWidget::keyPressEvent(event);
 }

@@ -73,7 +73,8 @@ QMimeData *DesignerFieldPicker::mimeData(const QList<QTreeWidgetItem *> &items) 
         return nullptr;
     const QTreeWidgetItem *item = items.first();
     auto *data = new QMimeData;
-    data->setData(DesignerCanvas::FieldMimeType,
-                  (item->data(0, SlotRole).toString() + QLatin1Char('\n') + item->text(0)).toUtf8());
+    data->setData(
+        DesignerCanvas::FieldMimeType,
+        (item->data(0, SlotRole).toString() + QLatin1Char('\n') + item->text(0)).toUtf8());
     return data;
 }

@@ -49,7 +49,8 @@ int firstOf(const QVector<ReportBand> &bands, Kind kind)
 int tailStart(const QVector<ReportBand> &bands)
 {
     int i = bands.size();
-    while (i > 0 && (bands.at(i - 1).kind == Kind::Summary || bands.at(i - 1).kind == Kind::PageFooter))
+    while (i > 0
+           && (bands.at(i - 1).kind == Kind::Summary || bands.at(i - 1).kind == Kind::PageFooter))
         --i;
     return i;
 }
@@ -57,7 +58,8 @@ int tailStart(const QVector<ReportBand> &bands)
 int after(const QVector<ReportBand> &bands, int from, std::initializer_list<Kind> kinds)
 {
     int i = from;
-    while (i < bands.size() && std::find(kinds.begin(), kinds.end(), bands.at(i).kind) != kinds.end())
+    while (i < bands.size()
+           && std::find(kinds.begin(), kinds.end(), bands.at(i).kind) != kinds.end())
         ++i;
     return i;
 }
@@ -89,9 +91,8 @@ QVector<BandPlace> bandPlaces(const ReportDesign &design)
 double canvasHeight(const ReportDesign &design)
 {
     const QVector<BandPlace> places = bandPlaces(design);
-    const double used = places.isEmpty() ? 0
-                                         : places.last().area.bottom()
-            + design.marginBottomMm * UnitsPerMm;
+    const double used
+        = places.isEmpty() ? 0 : places.last().area.bottom() + design.marginBottomMm * UnitsPerMm;
     return qMax(design.pageHeight(), used);
 }
 
@@ -170,15 +171,32 @@ QRectF handleRect(const QRectF &r, Handle h)
 {
     QPointF c;
     switch (h) {
-    case Handle::None: return {};
-    case Handle::TopLeft: c = r.topLeft(); break;
-    case Handle::Top: c = QPointF(r.center().x(), r.top()); break;
-    case Handle::TopRight: c = r.topRight(); break;
-    case Handle::Right: c = QPointF(r.right(), r.center().y()); break;
-    case Handle::BottomRight: c = r.bottomRight(); break;
-    case Handle::Bottom: c = QPointF(r.center().x(), r.bottom()); break;
-    case Handle::BottomLeft: c = r.bottomLeft(); break;
-    case Handle::Left: c = QPointF(r.left(), r.center().y()); break;
+    case Handle::None:
+        return {};
+    case Handle::TopLeft:
+        c = r.topLeft();
+        break;
+    case Handle::Top:
+        c = QPointF(r.center().x(), r.top());
+        break;
+    case Handle::TopRight:
+        c = r.topRight();
+        break;
+    case Handle::Right:
+        c = QPointF(r.right(), r.center().y());
+        break;
+    case Handle::BottomRight:
+        c = r.bottomRight();
+        break;
+    case Handle::Bottom:
+        c = QPointF(r.center().x(), r.bottom());
+        break;
+    case Handle::BottomLeft:
+        c = r.bottomLeft();
+        break;
+    case Handle::Left:
+        c = QPointF(r.left(), r.center().y());
+        break;
     }
     return QRectF(c.x() - HandleReach, c.y() - HandleReach, 2 * HandleReach, 2 * HandleReach);
 }
@@ -237,15 +255,25 @@ QRectF nudged(const QRectF &r, int key, Qt::KeyboardModifiers modifiers, double 
     const double step = modifiers & Qt::ControlModifier && grid > 0 ? grid : 1;
     double dx = 0, dy = 0;
     switch (key) {
-    case Qt::Key_Left: dx = -step; break;
-    case Qt::Key_Right: dx = step; break;
-    case Qt::Key_Up: dy = -step; break;
-    case Qt::Key_Down: dy = step; break;
-    default: return r;
+    case Qt::Key_Left:
+        dx = -step;
+        break;
+    case Qt::Key_Right:
+        dx = step;
+        break;
+    case Qt::Key_Up:
+        dy = -step;
+        break;
+    case Qt::Key_Down:
+        dy = step;
+        break;
+    default:
+        return r;
     }
     if (modifiers & Qt::ShiftModifier)
-        return QRectF(r.topLeft(), QSizeF(qMax(MinObjectSize, r.width() + dx),
-                                          qMax(MinObjectSize, r.height() + dy)));
+        return QRectF(
+            r.topLeft(),
+            QSizeF(qMax(MinObjectSize, r.width() + dx), qMax(MinObjectSize, r.height() + dy)));
     return r.translated(dx, dy);
 }
 
@@ -291,15 +319,24 @@ int insertionIndex(const QVector<ReportBand> &bands, Kind kind, int currentBand)
 QString bandStem(Kind kind)
 {
     switch (kind) {
-    case Kind::ReportTitle: return QStringLiteral("ReportTitle");
-    case Kind::PageHeader: return QStringLiteral("PageHeader");
-    case Kind::GroupHeader: return QStringLiteral("GroupHeader");
-    case Kind::MasterData: return QStringLiteral("MasterData");
-    case Kind::DetailData: return QStringLiteral("DetailData");
-    case Kind::SubDetailData: return QStringLiteral("SubDetailData");
-    case Kind::GroupFooter: return QStringLiteral("GroupFooter");
-    case Kind::Summary: return QStringLiteral("ReportSummary");
-    case Kind::PageFooter: return QStringLiteral("PageFooter");
+    case Kind::ReportTitle:
+        return QStringLiteral("ReportTitle");
+    case Kind::PageHeader:
+        return QStringLiteral("PageHeader");
+    case Kind::GroupHeader:
+        return QStringLiteral("GroupHeader");
+    case Kind::MasterData:
+        return QStringLiteral("MasterData");
+    case Kind::DetailData:
+        return QStringLiteral("DetailData");
+    case Kind::SubDetailData:
+        return QStringLiteral("SubDetailData");
+    case Kind::GroupFooter:
+        return QStringLiteral("GroupFooter");
+    case Kind::Summary:
+        return QStringLiteral("ReportSummary");
+    case Kind::PageFooter:
+        return QStringLiteral("PageFooter");
     }
     return QStringLiteral("Band");
 }
@@ -307,11 +344,16 @@ QString bandStem(Kind kind)
 QString objectStem(ReportObject::Kind kind)
 {
     switch (kind) {
-    case ReportObject::Kind::Memo: return QStringLiteral("Memo");
-    case ReportObject::Kind::Picture: return QStringLiteral("Picture");
-    case ReportObject::Kind::Line: return QStringLiteral("Line");
-    case ReportObject::Kind::Frame: return QStringLiteral("Frame");
-    case ReportObject::Kind::Barcode: return QStringLiteral("Barcode");
+    case ReportObject::Kind::Memo:
+        return QStringLiteral("Memo");
+    case ReportObject::Kind::Picture:
+        return QStringLiteral("Picture");
+    case ReportObject::Kind::Line:
+        return QStringLiteral("Line");
+    case ReportObject::Kind::Frame:
+        return QStringLiteral("Frame");
+    case ReportObject::Kind::Barcode:
+        return QStringLiteral("Barcode");
     }
     return QStringLiteral("Object");
 }

@@ -21,7 +21,7 @@ constexpr double MinBandHeight = 4;
 struct BandPlace
 {
     QRectF caption; // the name strip
-    QRectF area;    // the band itself; objects are placed from its top-left corner
+    QRectF area; // the band itself; objects are placed from its top-left corner
 };
 
 QVector<BandPlace> bandPlaces(const ReportDesign &design);
@@ -58,7 +58,8 @@ double snap(double v, double grid);
 QRectF moved(const QRectF &r, const QPointF &delta, double grid);
 // A rectangle resized by dragging a handle by delta; with a grid the dragged edges land on it.
 // Never smaller than MinObjectSize (lines may be flat: minimum 0 on that side).
-QRectF resized(const QRectF &r, Handle h, const QPointF &delta, double grid, bool flatAllowed = false);
+QRectF resized(const QRectF &r, Handle h, const QPointF &delta, double grid,
+               bool flatAllowed = false);
 // Arrow keys: move by one unit, with Ctrl by the grid step; with Shift the right/down arrows
 // grow and left/up shrink the object instead. Other keys give the rectangle back unchanged.
 QRectF nudged(const QRectF &r, int key, Qt::KeyboardModifiers modifiers, double grid);

@@ -18,7 +18,8 @@ public:
         , m_before(std::move(before))
         , m_after(std::move(after))
         , m_mergeKey(mergeKey)
-    {}
+    {
+    }
 
     void undo() override { m_model->restore(m_before); }
     void redo() override { m_model->restore(m_after); }
@@ -41,7 +42,8 @@ private:
 
 DesignerModel::DesignerModel(QObject *parent)
     : QObject(parent)
-{}
+{
+}
 
 void DesignerModel::reset(const ReportDesign &design)
 {
@@ -188,13 +190,12 @@ DesignerModel::ObjectRef DesignerModel::addObject(int band, ReportObject object)
     if (band < 0 || band >= m_design.bands.size())
         return {};
     const State before = state();
-    if (object.name.isEmpty() || m_design.findObject(object.name)
-        || m_design.band(object.name))
+    if (object.name.isEmpty() || m_design.findObject(object.name) || m_design.band(object.name))
         object.name = G::freeName(m_design, G::objectStem(object.kind));
     ReportBand &b = m_design.bands[band];
     b.height = qMax(b.height, object.rect.bottom());
     b.objects.append(object);
-    const ObjectRef ref{band, int(b.objects.size()) - 1};
+    const ObjectRef ref {band, int(b.objects.size()) - 1};
     m_selection = {ref};
     m_currentBand = band;
     push(before, tr("Nesne ekle"));
@@ -243,8 +244,8 @@ void DesignerModel::setObject(const ObjectRef &ref, const ReportObject &object,
     push(before, tr("Özellik"), mergeKey);
 }
 
-void DesignerModel::setObjects(const QVector<ObjectRef> &refs,
-                               const QVector<ReportObject> &objects, const QString &mergeKey)
+void DesignerModel::setObjects(const QVector<ObjectRef> &refs, const QVector<ReportObject> &objects,
+                               const QString &mergeKey)
 {
     if (refs.size() != objects.size() || refs.isEmpty())
         return;
@@ -302,7 +303,7 @@ void DesignerModel::bringSelected(bool toFront)
         QVector<ReportObject> chosen, others;
         const QVector<ReportObject> &objects = m_design.bands.at(b).objects;
         for (int o = 0; o < objects.size(); ++o)
-            (m_selection.contains(ObjectRef{b, o}) ? chosen : others).append(objects.at(o));
+            (m_selection.contains(ObjectRef {b, o}) ? chosen : others).append(objects.at(o));
         if (chosen.isEmpty())
             continue;
         const int first = toFront ? others.size() : 0;
@@ -327,12 +328,24 @@ void DesignerModel::alignSelected(Align how)
         QRectF &rect = m_design.bands[r.band].objects[r.object].rect;
         const QPointF origin = places.at(r.band).area.topLeft();
         switch (how) {
-        case Align::Lefts: rect.moveLeft(anchor.left() - origin.x()); break;
-        case Align::Rights: rect.moveRight(anchor.right() - origin.x()); break;
-        case Align::Tops: rect.moveTop(anchor.top() - origin.y()); break;
-        case Align::Bottoms: rect.moveBottom(anchor.bottom() - origin.y()); break;
-        case Align::Widths: rect.setWidth(anchor.width()); break;
-        case Align::Heights: rect.setHeight(anchor.height()); break;
+        case Align::Lefts:
+            rect.moveLeft(anchor.left() - origin.x());
+            break;
+        case Align::Rights:
+            rect.moveRight(anchor.right() - origin.x());
+            break;
+        case Align::Tops:
+            rect.moveTop(anchor.top() - origin.y());
+            break;
+        case Align::Bottoms:
+            rect.moveBottom(anchor.bottom() - origin.y());
+            break;
+        case Align::Widths:
+            rect.setWidth(anchor.width());
+            break;
+        case Align::Heights:
+            rect.setHeight(anchor.height());
+            break;
         }
     }
     push(before, tr("Hizala"));
@@ -483,7 +496,7 @@ void DesignerModel::moveIntoBands()
         bands[b].objects.clear();
         for (int o = 0; o < m_design.bands.at(b).objects.size(); ++o) {
             const bool leaves = std::any_of(moves.begin(), moves.end(), [&](const Move &m) {
-                return m.from == ObjectRef{b, o};
+                return m.from == ObjectRef {b, o};
             });
             if (leaves)
                 continue;

@@ -54,8 +54,7 @@ public:
     // empty or used name becomes the kind's next free name.
     ObjectRef addObject(int band, ReportObject object);
     // A memo showing a slot's field at a point of the band.
-    ObjectRef addFieldMemo(int band, const QString &slot, const QString &field,
-                           const QPointF &at);
+    ObjectRef addFieldMemo(int band, const QString &slot, const QString &field, const QPointF &at);
     static QString fieldExpression(const QString &slot, const QString &field);
     void removeSelected();
     // Replaces an object's properties. Changes with the same merge key following each other

@@ -48,15 +48,14 @@ QWidget *colourRow(QLineEdit *edit, QWidget *parent)
 }
 
 // Edited only with one object selected.
-const QStringList OneObjectOnly = {QStringLiteral("name"), QStringLiteral("text"),
-                               QStringLiteral("rect")};
+const QStringList OneObjectOnly
+    = {QStringLiteral("name"), QStringLiteral("text"), QStringLiteral("rect")};
 
 bool sameObject(const ReportObject &a, const ReportObject &b)
 {
     return a.name == b.name && a.text == b.text && a.format == b.format && a.align == b.align
         && a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold
-        && a.textColor == b.textColor && a.fill == b.fill && a.frame == b.frame
-        && a.rect == b.rect;
+        && a.textColor == b.textColor && a.fill == b.fill && a.frame == b.frame && a.rect == b.rect;
 }
 
 void setText(QLineEdit *edit, const QString &text)
@@ -69,9 +68,9 @@ void setText(QLineEdit *edit, const QString &text)
 
 QStringList DesignerProperties::expressionChoices(const ReportDesign &design)
 {
-    QStringList out = {QStringLiteral("[Page#]"), QStringLiteral("[TotalPages#]"),
-                       QStringLiteral("[Date]"), QStringLiteral("[Time]"),
-                       QStringLiteral("[Line#]")};
+    QStringList out
+        = {QStringLiteral("[Page#]"), QStringLiteral("[TotalPages#]"), QStringLiteral("[Date]"),
+           QStringLiteral("[Time]"), QStringLiteral("[Line#]")};
     for (const ReportBand &b : design.bands)
         if (!b.dataSlot.isEmpty())
             out << QStringLiteral("[COUNT(%1)]").arg(b.name);
@@ -191,7 +190,8 @@ QWidget *DesignerProperties::buildObjectPage()
     f->addRow(tr("Genişlik"), ObjW);
     f->addRow(tr("Yükseklik"), ObjH);
 
-    auto apply = [this](const char *what) { return [this, what] { applyObject(QLatin1String(what)); }; };
+    auto apply
+        = [this](const char *what) { return [this, what] { applyObject(QLatin1String(what)); }; };
     connect(ObjName, &QLineEdit::editingFinished, this, apply("name"));
     connect(ObjText, &QPlainTextEdit::textChanged, this, apply("text"));
     connect(ObjFormat, &QComboBox::currentTextChanged, this, apply("format"));
@@ -263,20 +263,24 @@ void DesignerProperties::refresh()
         const bool one = selected.size() == 1;
         m_pages->setCurrentIndex(1);
         m_heading->setText(one ? o->name : tr("%1 nesne seçili").arg(selected.size()));
-        for (QWidget *w : std::initializer_list<QWidget *>{ObjName, ObjX, ObjY, ObjW, ObjH})
+        for (QWidget *w : std::initializer_list<QWidget *> {ObjName, ObjX, ObjY, ObjW, ObjH})
             w->setEnabled(one);
         setText(ObjName, o->name);
         if (ObjText->toPlainText() != o->text)
             ObjText->setPlainText(o->text);
-        const bool texts = o->kind == ReportObject::Kind::Memo
-            || o->kind == ReportObject::Kind::Barcode;
+        const bool texts
+            = o->kind == ReportObject::Kind::Memo || o->kind == ReportObject::Kind::Barcode;
         ObjText->setEnabled(texts && one);
         ObjExpression->setEnabled(texts && one);
         ObjFormat->setEnabled(o->kind == ReportObject::Kind::Memo);
         if (ObjFormat->currentText() != o->format)
             ObjFormat->setCurrentText(o->format);
-        ObjHAlign->setCurrentIndex(o->align & Qt::AlignRight ? 2 : o->align & Qt::AlignHCenter ? 1 : 0);
-        ObjVAlign->setCurrentIndex(o->align & Qt::AlignTop ? 0 : o->align & Qt::AlignBottom ? 2 : 1);
+        ObjHAlign->setCurrentIndex(o->align & Qt::AlignRight         ? 2
+                                       : o->align & Qt::AlignHCenter ? 1
+                                                                     : 0);
+        ObjVAlign->setCurrentIndex(o->align & Qt::AlignTop          ? 0
+                                       : o->align & Qt::AlignBottom ? 2
+                                                                    : 1);
         // the family as the design names it, even when this machine lacks it
         if (ObjFont->currentText() != o->fontFamily)
             ObjFont->setEditText(o->fontFamily);
@@ -299,7 +303,8 @@ void DesignerProperties::refresh()
         BandSlot->setEnabled(data);
         BandSlot->setCurrentIndex(qMax(0, BandSlot->findText(b.dataSlot)));
         BandCondition->setEnabled(b.kind == ReportBand::Kind::GroupHeader);
-        BandConditionFields->setEnabled(BandCondition->isEnabled() && !m_conditionChoices.isEmpty());
+        BandConditionFields->setEnabled(BandCondition->isEnabled()
+                                        && !m_conditionChoices.isEmpty());
         setText(BandCondition, b.condition);
         BandNewPage->setChecked(b.startNewPage);
         BandHeight->setValue(b.height);
@@ -327,7 +332,8 @@ bool DesignerProperties::takeEditor(const QString &what, ReportObject &o)
     } else if (what == QLatin1String("align")) {
         const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
         const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
-        o.align = h[qBound(0, ObjHAlign->currentIndex(), 2)] | v[qBound(0, ObjVAlign->currentIndex(), 2)];
+        o.align = h[qBound(0, ObjHAlign->currentIndex(), 2)]
+            | v[qBound(0, ObjVAlign->currentIndex(), 2)];
     } else if (what == QLatin1String("font")) {
         const QString family = ObjFont->currentText().trimmed();
         if (family.isEmpty())
@@ -384,8 +390,8 @@ void DesignerProperties::applyObject(const QString &what)
         return;
     // typing into one object's text or format is one step
     const DesignerModel::ObjectRef first = refs.first();
-    const QString key = refs.size() == 1
-            && (what == QLatin1String("text") || what == QLatin1String("format"))
+    const QString key
+        = refs.size() == 1 && (what == QLatin1String("text") || what == QLatin1String("format"))
         ? QStringLiteral("%1:%2:%3").arg(what).arg(first.band).arg(first.object)
         : QString();
     m_model.setObjects(refs, changed, key);

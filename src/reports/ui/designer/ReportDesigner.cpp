@@ -21,11 +21,11 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -41,11 +41,9 @@ const QString ClipboardMime = QStringLiteral("application/x-rovidud-report-objec
 const QString FileFilter = QStringLiteral("Rapor Dizaynı (*.FR3 *.fr3 *.Fr3);;Tüm Dosyalar (*)");
 
 const ReportBand::Kind AllBandKinds[] = {
-    ReportBand::Kind::ReportTitle, ReportBand::Kind::PageHeader,
-    ReportBand::Kind::GroupHeader, ReportBand::Kind::MasterData,
-    ReportBand::Kind::DetailData,  ReportBand::Kind::SubDetailData,
-    ReportBand::Kind::GroupFooter, ReportBand::Kind::Summary,
-    ReportBand::Kind::PageFooter,
+    ReportBand::Kind::ReportTitle, ReportBand::Kind::PageHeader, ReportBand::Kind::GroupHeader,
+    ReportBand::Kind::MasterData,  ReportBand::Kind::DetailData, ReportBand::Kind::SubDetailData,
+    ReportBand::Kind::GroupFooter, ReportBand::Kind::Summary,    ReportBand::Kind::PageFooter,
 };
 
 // The next free "<name> Eski <n>" beside a file.
@@ -71,11 +69,10 @@ std::function<int(ReportDesigner &)> &ReportDesigner::showModal()
 
 std::function<QString(QWidget *, const QString &)> &ReportDesigner::openFileName()
 {
-    static std::function<QString(QWidget *, const QString &)> choose
-        = [](QWidget *parent, const QString &folder) {
-              return QFileDialog::getOpenFileName(parent, tr("Rapor Dizaynı Aç"), folder,
-                                                  FileFilter);
-          };
+    static std::function<QString(QWidget *, const QString &)> choose = [](QWidget *parent,
+                                                                          const QString &folder) {
+        return QFileDialog::getOpenFileName(parent, tr("Rapor Dizaynı Aç"), folder, FileFilter);
+    };
     return choose;
 }
 
@@ -85,8 +82,9 @@ std::function<QString(QWidget *)> &ReportDesigner::pictureFileName()
         QStringList patterns;
         for (const QByteArray &f : QImageReader::supportedImageFormats())
             patterns << QStringLiteral("*.") + QString::fromLatin1(f);
-        return QFileDialog::getOpenFileName(parent, tr("Resim Seç"), QString(),
-                                            tr("Resimler (%1)").arg(patterns.join(QLatin1Char(' '))));
+        return QFileDialog::getOpenFileName(
+            parent, tr("Resim Seç"), QString(),
+            tr("Resimler (%1)").arg(patterns.join(QLatin1Char(' '))));
     };
     return choose;
 }
@@ -106,15 +104,24 @@ QString ReportDesigner::captionFor(const QString &path)
 QString ReportDesigner::bandKindText(ReportBand::Kind kind)
 {
     switch (kind) {
-    case ReportBand::Kind::ReportTitle: return tr("Rapor Başlığı");
-    case ReportBand::Kind::PageHeader: return tr("Sayfa Başlığı");
-    case ReportBand::Kind::GroupHeader: return tr("Grup Başlığı");
-    case ReportBand::Kind::MasterData: return tr("Ana Veri");
-    case ReportBand::Kind::DetailData: return tr("Detay Veri");
-    case ReportBand::Kind::SubDetailData: return tr("Alt Detay Veri");
-    case ReportBand::Kind::GroupFooter: return tr("Grup Sonu");
-    case ReportBand::Kind::Summary: return tr("Rapor Özeti");
-    case ReportBand::Kind::PageFooter: return tr("Sayfa Sonu");
+    case ReportBand::Kind::ReportTitle:
+        return tr("Rapor Başlığı");
+    case ReportBand::Kind::PageHeader:
+        return tr("Sayfa Başlığı");
+    case ReportBand::Kind::GroupHeader:
+        return tr("Grup Başlığı");
+    case ReportBand::Kind::MasterData:
+        return tr("Ana Veri");
+    case ReportBand::Kind::DetailData:
+        return tr("Detay Veri");
+    case ReportBand::Kind::SubDetailData:
+        return tr("Alt Detay Veri");
+    case ReportBand::Kind::GroupFooter:
+        return tr("Grup Sonu");
+    case ReportBand::Kind::Summary:
+        return tr("Rapor Özeti");
+    case ReportBand::Kind::PageFooter:
+        return tr("Sayfa Sonu");
     }
     return {};
 }
@@ -428,25 +435,26 @@ QImage ReportDesigner::choosePicture()
 
 void ReportDesigner::buildActions()
 {
-    auto add = [this](const QString &name, const QString &text, const QKeySequence &keys,
-                      auto slot) {
-        auto *a = new QAction(text, this);
-        a->setObjectName(name);
-        if (!keys.isEmpty())
-            a->setShortcut(keys);
-        a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, slot);
-        addAction(a);
-        m_actions.insert(name, a);
-        return a;
-    };
-    add(QStringLiteral("open"), tr("&Aç..."), QKeySequence::Open, [this] {
-        openFile(openFileName()(this, m_folder));
-    });
-    add(QStringLiteral("save"), tr("&Kaydet"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); });
-    add(QStringLiteral("saveAs"), tr("&Farklı Kaydet..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-        [this] { saveAs(); });
-    add(QStringLiteral("preview"), tr("Ö&nizleme"), QKeySequence(Qt::Key_F9), [this] { preview(); });
+    auto add
+        = [this](const QString &name, const QString &text, const QKeySequence &keys, auto slot) {
+              auto *a = new QAction(text, this);
+              a->setObjectName(name);
+              if (!keys.isEmpty())
+                  a->setShortcut(keys);
+              a->setShortcutContext(Qt::WindowShortcut);
+              connect(a, &QAction::triggered, this, slot);
+              addAction(a);
+              m_actions.insert(name, a);
+              return a;
+          };
+    add(QStringLiteral("open"), tr("&Aç..."), QKeySequence::Open,
+        [this] { openFile(openFileName()(this, m_folder)); });
+    add(QStringLiteral("save"), tr("&Kaydet"), QKeySequence(Qt::CTRL | Qt::Key_S),
+        [this] { save(); });
+    add(QStringLiteral("saveAs"), tr("&Farklı Kaydet..."),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAs(); });
+    add(QStringLiteral("preview"), tr("Ö&nizleme"), QKeySequence(Qt::Key_F9),
+        [this] { preview(); });
     add(QStringLiteral("close"), tr("&Kapat"), QKeySequence(), [this] { reject(); });
 
     QAction *undo = m_model.undoStack()->createUndoAction(this, tr("&Geri Al"));
@@ -456,7 +464,8 @@ void ReportDesigner::buildActions()
     m_actions.insert(QStringLiteral("undo"), undo);
     QAction *redo = m_model.undoStack()->createRedoAction(this, tr("&Yinele"));
     redo->setObjectName(QStringLiteral("redo"));
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     addAction(redo);
     m_actions.insert(QStringLiteral("redo"), redo);
 
@@ -476,8 +485,8 @@ void ReportDesigner::buildActions()
     });
     add(QStringLiteral("paste"), tr("&Yapıştır"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] {
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        const QByteArray xml = data && data->hasFormat(ClipboardMime) ? data->data(ClipboardMime)
-                                                                       : m_clipboard;
+        const QByteArray xml
+            = data && data->hasFormat(ClipboardMime) ? data->data(ClipboardMime) : m_clipboard;
         int band = m_model.currentBand();
         if (band < 0 && !m_model.design().bands.isEmpty())
             band = 0;
@@ -500,7 +509,8 @@ void ReportDesigner::buildActions()
             return;
         const ReportBand &b = m_model.design().bands.at(band);
         if (!b.objects.isEmpty()
-            && !Messages::ConfirmDestructive(b.name + tr(" bandı nesneleriyle silinecek; emin misiniz?")))
+            && !Messages::ConfirmDestructive(b.name
+                                             + tr(" bandı nesneleriyle silinecek; emin misiniz?")))
             return;
         m_model.removeBand(band);
     });
@@ -509,8 +519,8 @@ void ReportDesigner::buildActions()
             QKeySequence(), [this, kind] { addBand(kind); });
 
     const std::pair<ReportObject::Kind, QString> inserts[] = {
-        {ReportObject::Kind::Memo, tr("Metin")},   {ReportObject::Kind::Picture, tr("Resim")},
-        {ReportObject::Kind::Line, tr("Çizgi")},   {ReportObject::Kind::Frame, tr("Çerçeve")},
+        {ReportObject::Kind::Memo, tr("Metin")},     {ReportObject::Kind::Picture, tr("Resim")},
+        {ReportObject::Kind::Line, tr("Çizgi")},     {ReportObject::Kind::Frame, tr("Çerçeve")},
         {ReportObject::Kind::Barcode, tr("Barkod")},
     };
     for (const auto &[kind, text] : inserts) {
@@ -521,8 +531,8 @@ void ReportDesigner::buildActions()
             if (on) {
                 for (QAction *other : std::as_const(m_actions))
                     if (other->objectName().startsWith(QLatin1String("insert:"))
-                        && other->objectName() != QStringLiteral("insert:")
-                               + DesignerGeometry::objectStem(kind))
+                        && other->objectName()
+                            != QStringLiteral("insert:") + DesignerGeometry::objectStem(kind))
                         other->setChecked(false);
                 m_canvas->setInsertKind(kind);
                 m_canvas->setFocus();
@@ -539,13 +549,16 @@ void ReportDesigner::buildActions()
         {DesignerModel::Align::Widths, tr("Aynı Genişlik")},
         {DesignerModel::Align::Heights, tr("Aynı Yükseklik")},
     };
-    add(QStringLiteral("front"), tr("Öne Getir"), QKeySequence(), [this] { m_model.bringSelected(true); });
-    add(QStringLiteral("back"), tr("Arkaya Gönder"), QKeySequence(), [this] { m_model.bringSelected(false); });
+    add(QStringLiteral("front"), tr("Öne Getir"), QKeySequence(),
+        [this] { m_model.bringSelected(true); });
+    add(QStringLiteral("back"), tr("Arkaya Gönder"), QKeySequence(),
+        [this] { m_model.bringSelected(false); });
     for (const auto &[how, text] : aligns)
         add(QStringLiteral("align:%1").arg(int(how)), text, QKeySequence(),
             [this, how = how] { m_model.alignSelected(how); });
     add(QStringLiteral("page"), tr("Sa&yfa Düzeni..."), QKeySequence(), [this] { pageSetup(); });
-    add(QStringLiteral("variables"), tr("&Değişkenler..."), QKeySequence(), [this] { editVariables(); });
+    add(QStringLiteral("variables"), tr("&Değişkenler..."), QKeySequence(),
+        [this] { editVariables(); });
     add(QStringLiteral("zoomIn"), tr("Yakınlaştır"), QKeySequence::ZoomIn,
         [this] { m_canvas->setZoom(m_canvas->zoom() * 1.25); });
     add(QStringLiteral("zoomOut"), tr("Uzaklaştır"), QKeySequence::ZoomOut,
@@ -647,7 +660,8 @@ void ReportDesigner::buildLayout()
     QStringList conditions;
     for (auto it = m_dataSlots.cbegin(); it != m_dataSlots.cend(); ++it)
         for (int i = 0; it.value() && i < it.value()->fieldCount(); ++i)
-            conditions << QStringLiteral("%1.\"%2\"").arg(it.key(), it.value()->field(i)->fieldName);
+            conditions
+                << QStringLiteral("%1.\"%2\"").arg(it.key(), it.value()->field(i)->fieldName);
     m_properties->setConditionChoices(conditions);
     split->addWidget(left);
     split->addWidget(m_scroll);

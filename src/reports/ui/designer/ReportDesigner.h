@@ -26,11 +26,11 @@ class ReportDesigner : public QDialog
     Q_OBJECT
 public:
     // A missing file starts from the starter design (written on the first save); a folder gives
-    // a new, empty report that the first save names ("Farklı Kaydet" starts in the folder). A file that is not our design asks whether to
-    // start from the starter design instead; isReady() is false when the user declines or the
-    // file cannot be read.
-    ReportDesigner(TFSDM &sdm, const QString &path,
-                   const QMap<QString, const TDDSet *> &dataSlots, QWidget *parent = nullptr);
+    // a new, empty report that the first save names ("Farklı Kaydet" starts in the folder). A file
+    // that is not our design asks whether to start from the starter design instead; isReady() is
+    // false when the user declines or the file cannot be read.
+    ReportDesigner(TFSDM &sdm, const QString &path, const QMap<QString, const TDDSet *> &dataSlots,
+                   QWidget *parent = nullptr);
     ~ReportDesigner() override;
 
     bool isReady() const { return m_ready; }
