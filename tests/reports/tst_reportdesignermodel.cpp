@@ -512,6 +512,13 @@ private slots:
         const QVector<G::ObjectRef> again = model.paste(clip, 0);
         QCOMPARE(model.object(again.at(0))->rect, QRectF(0, 0, 80, 18));
         QVERIFY(model.paste(QStringLiteral("<not ours/>"), 0).isEmpty());
+
+        // into another design the names stay where they are free
+        DesignerModel other;
+        other.reset(ReportDesign::starter());
+        const QVector<G::ObjectRef> there = other.paste(clip, 1);
+        QCOMPARE(other.object(there.at(0))->name, QStringLiteral("Memo2"));
+        QCOMPARE(other.object(there.at(1))->name, QStringLiteral("Line1"));
     }
 
     void alignSelected_data()

@@ -400,7 +400,9 @@ QVector<DesignerModel::ObjectRef> DesignerModel::paste(const QString &xml, int b
         while (std::any_of(here.begin(), here.end(),
                            [&o](const ReportObject &h) { return h.rect == o.rect; }))
             o.rect.translate(shift, shift);
-        o.name = G::freeName(m_design, G::objectStem(o.kind));
+        // a name the design does not use yet is kept (the host fills objects by name)
+        if (o.name.isEmpty() || m_design.findObject(o.name) || m_design.band(o.name))
+            o.name = G::freeName(m_design, G::objectStem(o.kind));
         m_design.bands[band].objects.append(o);
         added.append({band, int(m_design.bands.at(band).objects.size()) - 1});
     }

@@ -76,8 +76,8 @@ public:
     void setPage(const ReportDesign &page);
     void setVariables(const QVector<std::pair<QString, QString>> &variables);
 
-    // Copy and paste: the selected objects as design XML; pasted into a band with new names,
-    // shifted by a grid step when they would cover their originals.
+    // Copy and paste: the selected objects as design XML; pasted into a band, with new names
+    // where theirs are taken, shifted by a grid step when they would cover their originals.
     QString copySelection() const;
     QVector<ObjectRef> paste(const QString &xml, int band);
 
