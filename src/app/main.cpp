@@ -30,6 +30,7 @@
 #include "reports/ui/TFRaporSec.h"
 #include "reports/ui/TFRapor.h"
 #include "sales/SalesInvoice.h"
+#include "reports/ui/designer/ReportDesignerWindows.h"
 #include "members/ui/TFMain.h"
 #include "forms/ui/TFLangSentD.h"
 #include "security/LoginService.h"
@@ -278,6 +279,7 @@ int main(int argc, char **argv)
     TFRapor::install(sdm); // "Rapor": the income analysis
     SalesInvoice::installDesignedPrinter(sdm); // "UYEFAT.FR3" of the transaction entry
     ReportPreviewWindows::install(); // designed reports' preview window and printing
+    ReportDesignerWindows::install(); // the designer behind the "design" sink
     TFMain main(sdm);
     main.setHotelDatabase(&dm.MorvaniDB1);
     widgetUi.setMainWindow(&main);
