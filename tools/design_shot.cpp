@@ -1,6 +1,6 @@
 // The first page of shipped designs laid out over a demo club, for the documentation:
 // rovidud_design_shots OUTPUT_FOLDER [DESIGN ...] (UYEKART.FR3 and UYEFAT.FR3 by default,
-// "all" for every shipped design). Pictures are named "design-" and the design's name in lower
+// "all" for every shipped design; "windows" for the designer and the preview window). Pictures are named "design-" and the design's name in lower
 // case ("design-uyekart.png").
 #include "ShippedDesigns.h"
 
@@ -96,6 +96,9 @@ bool shoot(TFSDM &sdm, const ShippedDesigns::Design &spec, const QString &path)
 
 } // namespace
 
+// The designer and the preview window on one shipped design (designer_shot.cpp).
+bool shootDesignWindows(const QString &out, TFSDM &sdm, const QString &file);
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -126,6 +129,11 @@ int main(int argc, char **argv)
     ShippedFiles::deploy(context);
 
     bool ok = true;
+    if (wanted.removeAll(QStringLiteral("windows")) > 0) {
+        ok = shootDesignWindows(out, sdm, QStringLiteral("UYEFAT.FR3"));
+        if (wanted.isEmpty())
+            return ok ? 0 : 1;
+    }
     for (const ShippedDesigns::Design &d : ShippedDesigns::all(sdm)) {
         if (!wanted.contains(QStringLiteral("all")) && !wanted.contains(d.file))
             continue;

@@ -6,6 +6,7 @@
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/TFStdDev.h"
 #include "reports/DesignedReportSinks.h"
+#include "reports/ReportRunner.h"
 #include "reports/design/ReportDesign.h"
 #include "reports/ui/TFRaporSec.h"
 
