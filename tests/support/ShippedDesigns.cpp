@@ -199,11 +199,11 @@ QVector<Design> all(TFSDM &sdm)
                   {{QStringLiteral("frDB"), QStringLiteral("the member card's row"), memberRow},
                    {QStringLiteral("frDB2"),
                     QStringLiteral("the card's program rows: UYEEGZERSIZ columns with EGZADI and "
-                                   "YAPILIS"),
+                                   "EGZACIKLAMA"),
                     QStringLiteral("SELECT P.UYEEGZID,P.UYEID,P.EGZERSIZID,P.ADET,P.SEFER,"
                                    "P.ACIKLAMA,P.BASLA,P.BITIR,P.SIRA,E.ADI AS EGZADI,"
-                                   "E.ACIKLAMA AS YAPILIS FROM UYEEGZERSIZ P LEFT JOIN EGZERSIZ E "
-                                   "ON E.EGZERSIZID=P.EGZERSIZID WHERE P.UYEID=")
+                                   "E.ACIKLAMA AS EGZACIKLAMA FROM UYEEGZERSIZ P LEFT JOIN "
+                                   "EGZERSIZ E ON E.EGZERSIZID=P.EGZERSIZID WHERE P.UYEID=")
                         + memberId + QStringLiteral(" ORDER BY P.BASLA,P.SIRA")}},
                   QStringLiteral("frDB2"), QStringLiteral("EGZADI"), {}, {}, {}};
     out << Design{QStringLiteral("UyeEgzP.Fr3"),
