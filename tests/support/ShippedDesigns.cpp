@@ -54,18 +54,18 @@ Design income(const QString &column, const QString &resultName,
              + from + condition + QStringLiteral(" ORDER BY ") + column
              + QStringLiteral(",UYEISLEM.TARIH,UYEISLEM.UYEISLEMID")},
         {QStringLiteral("frDB2"),
-         resultName + QStringLiteral(", GELIR, TAHSILAT: the sums per group"),
+         resultName + QStringLiteral(", ADET, GELIR, TAHSILAT: the sums per group"),
          QStringLiteral("SELECT ") + column + QStringLiteral(" AS ") + resultName
-             + QStringLiteral(",SUM(COALESCE(UYEISLEM.GELIR,0)) AS GELIR,"
+             + QStringLiteral(",COUNT(*) AS ADET,SUM(COALESCE(UYEISLEM.GELIR,0)) AS GELIR,"
                               "SUM(COALESCE(UYEISLEM.TAHSILAT,0)) AS TAHSILAT")
              + from + condition + QStringLiteral(" GROUP BY ") + column
              + QStringLiteral(" ORDER BY ") + column},
         {QStringLiteral("frDB3"),
          QStringLiteral("AY (YYYY-MM), ") + resultName
-             + QStringLiteral(", GELIR, TAHSILAT: the sums per month and group, by month"),
+             + QStringLiteral(", ADET, GELIR, TAHSILAT: the sums per month and group, by month"),
          QStringLiteral("SELECT ") + month + QStringLiteral(" AS AY,") + column
              + QStringLiteral(" AS ") + resultName
-             + QStringLiteral(",SUM(COALESCE(UYEISLEM.GELIR,0)) AS GELIR,"
+             + QStringLiteral(",COUNT(*) AS ADET,SUM(COALESCE(UYEISLEM.GELIR,0)) AS GELIR,"
                               "SUM(COALESCE(UYEISLEM.TAHSILAT,0)) AS TAHSILAT")
              + from + condition + QStringLiteral(" GROUP BY ") + month + QLatin1Char(',')
              + column + QStringLiteral(" ORDER BY ") + month + QLatin1Char(',') + column},
