@@ -6,9 +6,12 @@
 #include "comms/ui/MailComposeDialog.h"
 #include "core/DDSet.h"
 #include "reports/DesignedReports.h"
+#include "reports/ReportCatalogue.h"
+#include "reports/design/ReportDesign.h"
 #include "reports/ui/DesignedReportHooks.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -30,12 +33,19 @@ class tst_ReportMail : public QObject
 
     TFSDM &sdm() { return m_fx->sdm(); }
 
-    // Acts on the compose window once the run has opened it (it is modal: the run waits).
+    // Acts on the compose window once the run has opened it (it is modal: the run waits);
+    // gives up after ten seconds, and the test then fails on what did not happen.
     static void whenComposeOpens(const std::function<void(MailComposeDialog *)> &act)
     {
         auto *poll = new QTimer;
         poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        auto ticks = std::make_shared<int>(0);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, act, ticks] {
+            if (++*ticks > 500) {
+                poll->stop();
+                poll->deleteLater();
+                return;
+            }
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 auto *dialog = qobject_cast<MailComposeDialog *>(w);
                 if (dialog && dialog->isVisible()) {
@@ -105,8 +115,36 @@ private Q_SLOTS:
         m_fx.reset();
     }
 
+    // The recipient from the member's EMAIL while the design gives "."; the subject the
+    // design's own or "Morvani " + the report's name + " Çıktısı".
+    void reportArrivesWithItsPdf_data()
+    {
+        QTest::addColumn<QString>("call"); // a SetMailExportInfo memo in the design, or none
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("defaults") << QString() << QStringLiteral("Morvani Kart.FR3 Çıktısı")
+                                  << QString();
+        QTest::newRow("the design's subject")
+            << QStringLiteral("[SetMailExportInfo('.', 'Üyelik kartınız', '.', 'İyi günler')]")
+            << QStringLiteral("Üyelik kartınız") << QStringLiteral("İyi günler");
+    }
     void reportArrivesWithItsPdf()
     {
+        QFETCH(QString, call);
+        QFETCH(QString, subject);
+        QFETCH(QString, body);
+        if (!call.isEmpty()) {
+            const QString path = DesignedReports::designPath(sdm(), QStringLiteral("Kart.FR3"));
+            ReportDesign d;
+            QString error;
+            QVERIFY2(d.load(path, &error), qPrintable(error));
+            ReportObject memo;
+            memo.name = QStringLiteral("MailBilgi");
+            memo.text = call;
+            memo.rect = QRectF(0, 0, 10, 10);
+            d.bands.first().objects << memo;
+            QVERIFY2(d.save(path, &error), qPrintable(error));
+        }
         QString shownTo, shownSubject;
         whenComposeOpens([&](MailComposeDialog *dialog) {
             shownTo = dialog->message().to;
@@ -115,7 +153,7 @@ private Q_SLOTS:
         });
         QVERIFY(runMailed());
         QCOMPARE(shownTo, QStringLiteral("ayse@ornek.test"));
-        QCOMPARE(shownSubject, QStringLiteral("Morvani Kart.FR3 Çıktısı"));
+        QCOMPARE(shownSubject, subject);
         QVERIFY(m_fx->ui.messages.isEmpty());
 
         const QList<SmtpFixture::Session> sent = m_server->delivered();
@@ -123,12 +161,15 @@ private Q_SLOTS:
         QCOMPARE(sent.first().mailFrom, QByteArray("kasa@rovidud.test"));
         QCOMPARE(sent.first().rcptTo, QList<QByteArray> {"ayse@ornek.test"});
         const SmtpFixture::Mail mail = SmtpFixture::parse(sent.first().message);
-        QCOMPARE(mail.header("Subject"), QStringLiteral("Morvani Kart.FR3 Çıktısı"));
+        QCOMPARE(mail.header("Subject"), subject);
         QCOMPARE(mail.parts.size(), 2);
+        QCOMPARE(QString::fromUtf8(mail.parts.at(0).body).trimmed(), body);
         QCOMPARE(mail.parts.at(1).fileName, QStringLiteral("Kart.pdf"));
         QVERIFY(mail.parts.at(1).body.startsWith("%PDF"));
-        // the rows are in the PDF's pages: the same pages as on the screen
-        QVERIFY(mail.parts.at(1).body.size() > 1000);
+        // the run's own PDF, as written into the export folder
+        QFile written(ReportCatalogue(sdm()).exportFolder() + QStringLiteral("Kart.pdf"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(mail.parts.at(1).body, written.readAll());
     }
 
     // The server refuses the recipient: the window says so, the user gives up, and the run
