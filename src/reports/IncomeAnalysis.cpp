@@ -91,13 +91,14 @@ QString IncomeAnalysis::groupTotalsSql(const SqlDialect &d, const Request &r)
 QString IncomeAnalysis::monthTotalsSql(const SqlDialect &d, const Request &r)
 {
     const QString group = groupExpression(d, r.grouping);
-    const QString year = d.yearOf(QStringLiteral("UYEISLEM.TARIH"));
-    const QString month = d.monthOf(QStringLiteral("UYEISLEM.TARIH"));
-    const QString keys = year + QLatin1Char(',') + month + QLatin1Char(',') + group;
-    return QStringLiteral("SELECT ") + year + QStringLiteral(" AS YIL,") + month
-        + QStringLiteral(" AS AY,") + group + QStringLiteral(" AS ") + groupField(r.grouping)
-        + QLatin1Char(',') + Sums + From + condition(d, r) + QStringLiteral(" GROUP BY ") + keys
-        + QStringLiteral(" ORDER BY ") + keys;
+    // the month as "YYYY-MM": one column that sorts, groups and prints as the month
+    const QString month = QStringLiteral("SUBSTR(")
+        + d.castText(d.dayOf(QStringLiteral("UYEISLEM.TARIH")), 19) + QStringLiteral(",1,7)");
+    const QString keys = month + QLatin1Char(',') + group;
+    return QStringLiteral("SELECT ") + month + QStringLiteral(" AS AY,") + group
+        + QStringLiteral(" AS ") + groupField(r.grouping) + QLatin1Char(',') + Sums + From
+        + condition(d, r) + QStringLiteral(" GROUP BY ") + keys + QStringLiteral(" ORDER BY ")
+        + keys;
 }
 
 IncomeAnalysis::IncomeAnalysis(TFSDM &sdm)

@@ -11,7 +11,8 @@ class TFSDM;
 // name from UYEKART) of a period, grouped by date, transaction, member or the user who entered
 // them, as three data sets for one designed report: the rows ordered by the group ("frDB"),
 // the totals per group ("frDB2") and the totals per month and group ("frDB3"). Dates reach the
-// statements only through the dialect's literals.
+// statements only through the dialect's literals. The month totals name the month "AY", as
+// "YYYY-MM" text.
 //
 //   IncomeAnalysis::Request r;
 //   r.first = QDate(2026, 12, 1); r.last = today; r.grouping = IncomeAnalysis::Grouping::Member;

@@ -232,7 +232,7 @@ private slots:
         q.grouping = grouping;
 
         QMap<QString, Sum> groups;
-        QMap<std::tuple<int, int, QString>, Sum> months;
+        QMap<std::pair<QString, QString>, Sum> months;
         int count = 0;
         for (const Row &r : Rows) {
             if (!selected(r, q))
@@ -240,7 +240,8 @@ private slots:
             ++count;
             const QString g = groupOf(r, grouping);
             const QDate day = QDate::fromString(r.day.left(10), Qt::ISODate);
-            for (Sum *s : {&groups[g], &months[std::make_tuple(day.year(), day.month(), g)]}) {
+            const auto month = std::make_pair(day.toString(QStringLiteral("yyyy-MM")), g);
+            for (Sum *s : {&groups[g], &months[month]}) {
                 ++s->count;
                 s->gelir += r.gelir;
                 s->tahsilat += r.tahsilat;
@@ -282,10 +283,9 @@ private slots:
 
         QCOMPARE(monthly.recordCount(), months.size());
         for (int i = 0; i < monthly.recordCount(); ++i) {
-            const auto key = std::make_tuple(field(monthly, i, QStringLiteral("YIL")).toInt(),
-                                             field(monthly, i, QStringLiteral("AY")).toInt(),
-                                             keyOf(field(monthly, i, column), grouping));
-            QVERIFY2(months.contains(key), qPrintable(std::get<2>(key)));
+            const auto key = std::make_pair(field(monthly, i, QStringLiteral("AY")).toString(),
+                                            keyOf(field(monthly, i, column), grouping));
+            QVERIFY2(months.contains(key), qPrintable(key.first + QLatin1Char(' ') + key.second));
             const Sum &s = months[key];
             QCOMPARE(field(monthly, i, QStringLiteral("ADET")).toInt(), s.count);
             QVERIFY(qAbs(field(monthly, i, QStringLiteral("GELIR")).toDouble() - s.gelir) < 0.005);
@@ -309,9 +309,8 @@ private slots:
         for (int i = 0; i < monthly.recordCount(); ++i) {
             if (field(monthly, i, QStringLiteral("SOYADI")).toString() != QStringLiteral("Yılmaz"))
                 continue;
-            got << QStringLiteral("%1-%2 %3 %4")
-                       .arg(field(monthly, i, QStringLiteral("YIL")).toInt())
-                       .arg(field(monthly, i, QStringLiteral("AY")).toInt())
+            got << QStringLiteral("%1 %2 %3")
+                       .arg(field(monthly, i, QStringLiteral("AY")).toString())
                        .arg(field(monthly, i, QStringLiteral("GELIR")).toDouble())
                        .arg(field(monthly, i, QStringLiteral("TAHSILAT")).toDouble());
         }
@@ -371,7 +370,8 @@ private slots:
         QStringList months = rec.rows(0, QStringLiteral("frDB3"));
         months.sort();
         QCOMPARE(months,
-                 QStringList({"frDB3|11|Kaya", "frDB3|11|Yılmaz", "frDB3|12|", "frDB3|12|Yılmaz"}));
+                 QStringList({"frDB3|2026-11|Kaya", "frDB3|2026-11|Yılmaz", "frDB3|2026-12|",
+                              "frDB3|2026-12|Yılmaz"}));
         w->close();
     }
 };

@@ -10,6 +10,7 @@
 #include "reports/ui/designer/ReportDesignerWindows.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -470,6 +471,28 @@ private slots:
         QTest::mouseDClick(w.canvas(), Qt::LeftButton, Qt::NoModifier, middle);
         ReportDesigner::pictureFileName() = [](QWidget *) { return QString(); };
         QCOMPARE(w.model().design().bands.at(0).objects.at(3).picture.size(), QSize(10, 10));
+    }
+
+    // A picture's text is the field its image comes from ("Alan"): picked from the slots.
+    void pictureFromAField()
+    {
+        ReportDesigner w(m_fx->sdm(), pathOf(QStringLiteral("Foto.FR3")), slotsMap());
+        DesignerModel &m = w.model();
+        DesignerProperties *props = w.properties();
+        ReportObject photo;
+        photo.kind = ReportObject::Kind::Picture;
+        photo.name = QStringLiteral("Foto");
+        photo.rect = QRectF(0, 0, 60, 60);
+        const DesignerGeometry::ObjectRef ref = m.addObject(1, photo);
+        m.select({ref});
+        QCOMPARE(props->ObjTextLabel->text(), QStringLiteral("Alan"));
+        QVERIFY(props->ObjText->isEnabled());
+        emit w.fieldPicker()->itemDoubleClicked(
+            w.fieldPicker()->fieldItem(QStringLiteral("frDB"), QStringLiteral("ADI")), 0);
+        QCOMPARE(m.object(ref)->text, QStringLiteral("[frDB.\"ADI\"]"));
+        // a memo's text is its text again
+        m.select({{0, 1}});
+        QCOMPARE(props->ObjTextLabel->text(), QStringLiteral("Metin"));
     }
 
     void foreignFileOffersTheStarter_data()

@@ -6,6 +6,7 @@
 #include "reports/design/ReportLayout.h"
 #include "reports/design/ReportRender.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
@@ -428,6 +429,76 @@ private slots:
             bars = paper.pixelColor(x, 10) == QColor(Qt::black);
         QVERIFY(bars);
         QCOMPARE(paper.pixelColor(450, 10), QColor(Qt::white));
+    }
+
+    // A picture whose text names a field shows each row's image from that field's bytes; an
+    // empty value or bytes that are no image leave its place empty, and no problem is listed.
+    void picturesFromAField()
+    {
+        const SqlDialect &sql = m_fx->db().dialect();
+        m_fx->exec(QStringLiteral("CREATE TABLE RRESIM (ID INTEGER PRIMARY KEY, RESIM ")
+                   + sql.blobType() + QLatin1Char(')'));
+        auto encoded = [](const QColor &color, const char *format) {
+            QImage image(20, 20, QImage::Format_RGB32);
+            image.fill(color);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, format);
+            return bytes;
+        };
+        m_fx->exec(QStringLiteral("INSERT INTO RRESIM (ID,RESIM) VALUES (1,%1),(2,%2),(3,NULL),"
+                                  "(4,%3),(5,%4)")
+                       .arg(sql.blobLiteral(encoded(QColor(200, 0, 0), "PNG")),
+                            sql.blobLiteral(encoded(QColor(0, 160, 0), "JPG")),
+                            sql.blobLiteral(QByteArray("\xff\xd8\xff kırık resim")),
+                            sql.blobLiteral(QByteArray())));
+        auto rows = open(QStringLiteral("SELECT ID,RESIM FROM RRESIM ORDER BY ID"));
+
+        ReportDesign d;
+        d.marginLeftMm = d.marginTopMm = 0;
+        ReportObject photo;
+        photo.kind = ReportObject::Kind::Picture;
+        photo.name = QStringLiteral("Foto");
+        photo.text = QStringLiteral("[frDB.\"RESIM\"]");
+        photo.rect = QRectF(0, 0, 40, 40);
+        d.bands = {band(ReportBand::Kind::MasterData, QStringLiteral("MasterData1"), 40,
+                        {photo, memo(QStringLiteral("No"), QStringLiteral("[frDB.ID]"))},
+                        QStringLiteral("frDB"))};
+        // the field goes through the design file
+        ReportDesign read;
+        QString error;
+        QVERIFY2(read.fromXml(d.toXml(), &error), qPrintable(error));
+        QCOMPARE(read.findObject(QStringLiteral("Foto"))->text, photo.text);
+
+        ReportLayout layout(read);
+        layout.setSlot(QStringLiteral("frDB"), rows.get());
+        const PageModel model = layout.run();
+        QCOMPARE(layout.problems(), QStringList());
+        QCOMPARE(model.problems, QStringList());
+        QCOMPARE(model.pages.size(), 1);
+        QImage paper(100, 200, QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter painter(&paper);
+        ReportRender::paintPage(painter, model.pages.first());
+        painter.end();
+        auto near = [](const QColor &a, const QColor &b) {
+            return qAbs(a.red() - b.red()) < 12 && qAbs(a.green() - b.green()) < 12
+                && qAbs(a.blue() - b.blue()) < 12;
+        };
+        QCOMPARE(paper.pixelColor(20, 20), QColor(200, 0, 0));
+        QVERIFY2(near(paper.pixelColor(20, 60), QColor(0, 160, 0)),
+                 qPrintable(paper.pixelColor(20, 60).name()));
+        for (int y : {100, 140, 180}) // NULL, broken, empty
+            QCOMPARE(paper.pixelColor(20, y), QColor(Qt::white));
+
+        // a picture whose text is no field says so
+        ReportDesign wrong = d;
+        wrong.bands[0].objects[0].text = QStringLiteral("Resim");
+        ReportLayout other(wrong);
+        other.setSlot(QStringLiteral("frDB"), rows.get());
+        other.run();
+        QCOMPARE(other.problems(), QStringList({"Resim alanı okunamadı: Foto: Resim"}));
     }
 
     void pdfAndHtml()

@@ -54,18 +54,18 @@ Design income(const QString &column, const QString &resultName,
              + from + condition + QStringLiteral(" ORDER BY ") + column
              + QStringLiteral(",UYEISLEM.TARIH,UYEISLEM.UYEISLEMID")},
         {QStringLiteral("frDB2"),
-         resultName + QStringLiteral(", GELIR, TAHSILAT: the sums per group"),
+         resultName + QStringLiteral(", ADET, GELIR, TAHSILAT: the sums per group"),
          QStringLiteral("SELECT ") + column + QStringLiteral(" AS ") + resultName
-             + QStringLiteral(",SUM(COALESCE(UYEISLEM.GELIR,0)) AS GELIR,"
+             + QStringLiteral(",COUNT(*) AS ADET,SUM(COALESCE(UYEISLEM.GELIR,0)) AS GELIR,"
                               "SUM(COALESCE(UYEISLEM.TAHSILAT,0)) AS TAHSILAT")
              + from + condition + QStringLiteral(" GROUP BY ") + column
              + QStringLiteral(" ORDER BY ") + column},
         {QStringLiteral("frDB3"),
          QStringLiteral("AY (YYYY-MM), ") + resultName
-             + QStringLiteral(", GELIR, TAHSILAT: the sums per month and group, by month"),
+             + QStringLiteral(", ADET, GELIR, TAHSILAT: the sums per month and group, by month"),
          QStringLiteral("SELECT ") + month + QStringLiteral(" AS AY,") + column
              + QStringLiteral(" AS ") + resultName
-             + QStringLiteral(",SUM(COALESCE(UYEISLEM.GELIR,0)) AS GELIR,"
+             + QStringLiteral(",COUNT(*) AS ADET,SUM(COALESCE(UYEISLEM.GELIR,0)) AS GELIR,"
                               "SUM(COALESCE(UYEISLEM.TAHSILAT,0)) AS TAHSILAT")
              + from + condition + QStringLiteral(" GROUP BY ") + month + QLatin1Char(',')
              + column + QStringLiteral(" ORDER BY ") + month + QLatin1Char(',') + column},
@@ -199,11 +199,11 @@ QVector<Design> all(TFSDM &sdm)
                   {{QStringLiteral("frDB"), QStringLiteral("the member card's row"), memberRow},
                    {QStringLiteral("frDB2"),
                     QStringLiteral("the card's program rows: UYEEGZERSIZ columns with EGZADI and "
-                                   "YAPILIS"),
+                                   "EGZACIKLAMA"),
                     QStringLiteral("SELECT P.UYEEGZID,P.UYEID,P.EGZERSIZID,P.ADET,P.SEFER,"
                                    "P.ACIKLAMA,P.BASLA,P.BITIR,P.SIRA,E.ADI AS EGZADI,"
-                                   "E.ACIKLAMA AS YAPILIS FROM UYEEGZERSIZ P LEFT JOIN EGZERSIZ E "
-                                   "ON E.EGZERSIZID=P.EGZERSIZID WHERE P.UYEID=")
+                                   "E.ACIKLAMA AS EGZACIKLAMA FROM UYEEGZERSIZ P LEFT JOIN "
+                                   "EGZERSIZ E ON E.EGZERSIZID=P.EGZERSIZID WHERE P.UYEID=")
                         + memberId + QStringLiteral(" ORDER BY P.BASLA,P.SIRA")}},
                   QStringLiteral("frDB2"), QStringLiteral("EGZADI"), {}, {}, {}};
     out << Design{QStringLiteral("UyeEgzP.Fr3"),

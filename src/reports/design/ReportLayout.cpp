@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -125,6 +126,8 @@ private:
     Segment compileExpression(const QString &e);
     bool compileMailInfo(const QString &e, Segment &into);
     QVector<Segment> compileText(const QString &text);
+    QVector<Segment> compilePictureField(const ReportObject &o);
+    QImage pictureOf(const QVector<Segment> &segments) const;
     CompiledBand compileBand(const ReportBand &b);
     QString evaluate(const QVector<Segment> &segments, const QString &format,
                      const QVector<double> &acc);
@@ -350,6 +353,31 @@ QVector<ReportLayout::Segment> ReportLayout::Run::compileText(const QString &tex
     return out;
 }
 
+// A picture filled from a field ("[frDB2."HFOTO"]"): the field's bytes, read per row.
+QVector<ReportLayout::Segment> ReportLayout::Run::compilePictureField(const ReportObject &o)
+{
+    const QVector<Segment> segments = compileText(o.text.trimmed());
+    if (segments.size() == 1 && segments.first().kind == Segment::Field)
+        return segments;
+    // an unknown field or slot has been listed by compileText already
+    if (segments.size() != 1 || segments.first().slot < 0)
+        problem(QStringLiteral("Resim alanı okunamadı: %1: %2").arg(o.name, o.text.trimmed()));
+    return {};
+}
+
+// The row's picture; an empty or unreadable value shows nothing (a member without a photo).
+QImage ReportLayout::Run::pictureOf(const QVector<Segment> &segments) const
+{
+    const QVariant value = fieldValue(segments.first());
+    if (value.isNull() || !value.isValid())
+        return {};
+    const QByteArray bytes = value.toByteArray();
+    QImage image;
+    if (bytes.isEmpty() || !image.loadFromData(bytes))
+        return {};
+    return image;
+}
+
 ReportLayout::CompiledBand ReportLayout::Run::compileBand(const ReportBand &b)
 {
     CompiledBand cb;
@@ -361,6 +389,8 @@ ReportLayout::CompiledBand ReportLayout::Run::compileBand(const ReportBand &b)
         co.object = &o;
         if (o.kind == ReportObject::Kind::Memo || o.kind == ReportObject::Kind::Barcode)
             co.segments = compileText(o.text);
+        else if (o.kind == ReportObject::Kind::Picture && !o.text.trimmed().isEmpty())
+            co.segments = compilePictureField(o);
         cb.stretches = cb.stretches || (o.stretch && o.kind == ReportObject::Kind::Memo);
         cb.objects << co;
     }
@@ -472,8 +502,12 @@ void ReportLayout::Run::place(const CompiledBand &cb, const QVector<double> &acc
         item.frame = o.frame;
         item.picture = o.picture;
         item.symbology = o.symbology;
-        if (!co.segments.isEmpty())
+        if (o.kind == ReportObject::Kind::Picture) {
+            if (!co.segments.isEmpty())
+                item.picture = pictureOf(co.segments);
+        } else if (!co.segments.isEmpty()) {
             item.text = evaluate(co.segments, o.format, acc);
+        }
         if (item.kind == ReportObject::Kind::Barcode)
             checkBarcode(item);
         if (grow && o.stretch && o.kind == ReportObject::Kind::Memo) {
@@ -811,7 +845,9 @@ PageModel ReportLayout::run()
     m_problems.clear();
     m_mail.reset();
     Run run(*this);
-    return run.go();
+    PageModel pages = run.go();
+    pages.problems = m_problems;
+    return pages;
 }
 
 QStringList ReportLayout::masterFields(const ReportDesign &design)

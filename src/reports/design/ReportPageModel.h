@@ -37,6 +37,9 @@ struct PageModel
     double pageHeight = 0;
     bool landscape = false;
     QVector<ReportPage> pages;
+    // What the layout could not read (as ReportLayout::problems()), kept with the pages for
+    // whoever receives them.
+    QStringList problems;
 
     // The texts of every page, in order.
     QStringList texts() const;

@@ -135,7 +135,8 @@ QWidget *DesignerProperties::buildObjectPage()
     ObjText = new QPlainTextEdit(page);
     ObjText->setTabChangesFocus(true);
     ObjText->setMinimumHeight(70);
-    f->addRow(tr("Metin"), ObjText);
+    ObjTextLabel = new QLabel(tr("Metin"), page);
+    f->addRow(ObjTextLabel, ObjText);
     ObjExpression = new QToolButton(page);
     ObjExpression->setText(tr("İfade Ekle"));
     ObjExpression->setPopupMode(QToolButton::InstantPopup);
@@ -268,8 +269,11 @@ void DesignerProperties::refresh()
         setText(ObjName, o->name);
         if (ObjText->toPlainText() != o->text)
             ObjText->setPlainText(o->text);
-        const bool texts
-            = o->kind == ReportObject::Kind::Memo || o->kind == ReportObject::Kind::Barcode;
+        // a picture's text names the field its image comes from
+        const bool picture = o->kind == ReportObject::Kind::Picture;
+        ObjTextLabel->setText(picture ? tr("Alan") : tr("Metin"));
+        const bool texts = o->kind == ReportObject::Kind::Memo
+            || o->kind == ReportObject::Kind::Barcode || picture;
         ObjText->setEnabled(texts && one);
         ObjExpression->setEnabled(texts && one);
         ObjFormat->setEnabled(o->kind == ReportObject::Kind::Memo);

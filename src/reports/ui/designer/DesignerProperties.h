@@ -35,7 +35,8 @@ public:
 
     // object page
     QLineEdit *ObjName;
-    QPlainTextEdit *ObjText;
+    QPlainTextEdit *ObjText; // a picture's: the field it shows ("Alan")
+    QLabel *ObjTextLabel;
     QToolButton *ObjExpression;
     QComboBox *ObjFormat;
     QComboBox *ObjHAlign;

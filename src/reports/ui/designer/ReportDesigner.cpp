@@ -348,6 +348,14 @@ void ReportDesigner::insertExpression(const QString &slot, const QString &expres
         m_model.setObject(ref, changed);
         return;
     }
+    // a picture shows one field: the field picked becomes its source
+    if (o && o->kind == ReportObject::Kind::Picture
+        && !expression.startsWith(QLatin1String("[SUM"))) {
+        ReportObject changed = *o;
+        changed.text = expression;
+        m_model.setObject(ref, changed);
+        return;
+    }
     int band = m_model.currentBand();
     if (band < 0) {
         // the data band of that slot, else the first data band
