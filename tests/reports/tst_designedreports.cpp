@@ -66,20 +66,6 @@ class tst_DesignedReports : public QObject
         return path;
     }
 
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
-    static QByteArray readFile(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
 private slots:
     void init()
     {
@@ -186,7 +172,7 @@ private slots:
                           QStringLiteral("1"));
         fx().exec(
             QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('ADMIN','F101.RPR',0)"));
-        writeFile(ReportCatalogue(sdm()).textPath(QStringLiteral("F101.rpr")), "SELECT 1\n0\n");
+        QVERIFY(TestFixture::writeFile(ReportCatalogue(sdm()).textPath(QStringLiteral("F101.rpr")), "SELECT 1\n0\n"));
         QVERIFY(!ReportRunner(sdm()).prepare(QStringLiteral("F101.rpr")));
         QCOMPARE(fx().ui.texts(),
                  QStringList {QStringLiteral("F101.rpr raporunu almaya yetkili degilsiniz.")});
@@ -347,22 +333,22 @@ private slots:
         QFETCH(bool, englishHasIt);
         QFETCH(QByteArray, copied);
         const QString folder = fx().folder();
-        writeFile(folder + QStringLiteral("/FR3/SPACheck.Fr3"), "base");
+        QVERIFY(TestFixture::writeFile(folder + QStringLiteral("/FR3/SPACheck.Fr3"), "base"));
         if (englishHasIt)
-            writeFile(folder + QStringLiteral("/FR3_en/SPACheck.Fr3"), "english");
+            QVERIFY(TestFixture::writeFile(folder + QStringLiteral("/FR3_en/SPACheck.Fr3"), "english"));
         fx().setSessionLanguage(language);
         fx().context.reportFolderFr3 = QStringLiteral("FR3_") + language;
         ReportCatalogue catalogue(sdm());
         QVERIFY(catalogue.copyLanguageDesign(QStringLiteral("SPACheck.Fr3")));
         QCOMPARE(
-            readFile(folder + QStringLiteral("/FR3_") + language + QStringLiteral("/SPACheck.Fr3")),
+            TestFixture::readFile(folder + QStringLiteral("/FR3_") + language + QStringLiteral("/SPACheck.Fr3")),
             copied);
     }
 
     // In Turkish the base folder is the design folder: nothing is copied.
     void noCopyInTurkish()
     {
-        writeFile(fx().folder() + QStringLiteral("/FR3_en/SPACheck.Fr3"), "english");
+        QVERIFY(TestFixture::writeFile(fx().folder() + QStringLiteral("/FR3_en/SPACheck.Fr3"), "english"));
         QVERIFY(!ReportCatalogue(sdm()).copyLanguageDesign(QStringLiteral("SPACheck.Fr3")));
         QVERIFY(!QFileInfo::exists(fx().folder() + QStringLiteral("/FR3/SPACheck.Fr3")));
     }
@@ -391,15 +377,15 @@ private slots:
         ReportCatalogue catalogue(sdm());
         const QString local = catalogue.designPath(QStringLiteral("SPAFatura.Fr3"));
         if (hadFile) {
-            writeFile(local, "old");
+            QVERIFY(TestFixture::writeFile(local, "old"));
             sdm().ConfigWrite(QStringLiteral("Rapor Versiyon"), QStringLiteral("SPAFatura.Fr3"),
                               QStringLiteral("1.0"));
         }
         QStringList asked;
         ReportRunner::serverUpdate() = [&](TFSDM &, const QString &files) {
             asked << files;
-            if (writes)
-                writeFile(local, "new and longer");
+            if (writes && !TestFixture::writeFile(local, "new and longer"))
+                return false;
             return answer;
         };
         const bool came = catalogue.update(ReportCatalogue::Kind::Designed,
@@ -432,7 +418,7 @@ private slots:
         sdm().ConfigWrite(QStringLiteral("ftp"),
                           QStringLiteral("Raporlari Otomatik ftp sitesinden guncelle"), automatic);
         ReportCatalogue catalogue(sdm());
-        writeFile(catalogue.designPath(QStringLiteral("SPAFatura.Fr3")), "old");
+        QVERIFY(TestFixture::writeFile(catalogue.designPath(QStringLiteral("SPAFatura.Fr3")), "old"));
         sdm().ConfigWrite(QStringLiteral("Rapor Versiyon"), QStringLiteral("SPAFatura.Fr3"),
                           QStringLiteral("1.0"));
         int calls = 0;
@@ -449,8 +435,7 @@ private slots:
         const QString local = ReportCatalogue(sdm()).textPath(QStringLiteral("F101.rpr"));
         ReportRunner::serverUpdate() = [&](TFSDM &, const QString &files) {
             asked << files;
-            writeFile(local, "SELECT 1\n0\n");
-            return true;
+            return TestFixture::writeFile(local, "SELECT 1\n0\n");
         };
         QVERIFY(ReportRunner(sdm()).prepare(QStringLiteral("F101.rpr"), QStringLiteral("1.0")));
         QCOMPARE(asked, QStringList {QStringLiteral("RPR/F101.rpr;FR3/F101.FR3")});
@@ -604,7 +589,7 @@ private slots:
             QCOMPARE(m.subject, QStringLiteral("Morvani UYEFAT.FR3 Çıktısı"));
             QCOMPARE(m.attachments.size(), 1);
             QCOMPARE(QFileInfo(m.attachments.first()).dir().dirName(), QStringLiteral("Export"));
-            QVERIFY(readFile(m.attachments.first()).startsWith("%PDF"));
+            QVERIFY(TestFixture::readFile(m.attachments.first()).startsWith("%PDF"));
         } else {
             QCOMPARE(fx().ui.messages.size(), 1);
             QCOMPARE(fx().ui.messages.first().kind, UiSeam::Kind::Error);
@@ -667,8 +652,8 @@ private slots:
             QStringLiteral("-------- ----------"),
             QStringLiteral("{[KARTNO][ADI      ]}"),
         };
-        writeFile(fx().context.subFolder(QStringLiteral("Tsr")) + QStringLiteral("F401.RPR"),
-                  layout.join(QLatin1Char('\n')).toUtf8());
+        QVERIFY(TestFixture::writeFile(fx().context.subFolder(QStringLiteral("Tsr")) + QStringLiteral("F401.RPR"),
+                                       layout.join(QLatin1Char('\n')).toUtf8()));
         QVERIFY(
             DesignedReports::showTextLayout(sdm(), QStringLiteral("F401.RPR"), m_members.get()));
         const QString saved = ReportCatalogue(sdm()).designPath(QStringLiteral("F401.FR3"));
@@ -679,10 +664,10 @@ private slots:
         QVERIFY(m_previewTexts.contains(QStringLiteral("Yetkili:U1")));
 
         // a design somebody made of it stays
-        writeFile(saved, "edited");
+        QVERIFY(TestFixture::writeFile(saved, "edited"));
         QVERIFY(
             DesignedReports::showTextLayout(sdm(), QStringLiteral("F401.RPR"), m_members.get()));
-        QCOMPARE(readFile(saved), QByteArray("edited"));
+        QCOMPARE(TestFixture::readFile(saved), QByteArray("edited"));
     }
 
     void textLayoutMissing()

@@ -24,15 +24,7 @@ class tst_ReportChooser : public QObject
     QString folder() const { return m_fx->folder() + QStringLiteral("/RPRTSR/FUyeListe/"); }
     void write(const QString &path, const QByteArray &content = "x")
     {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
-    static QByteArray read(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        QVERIFY(TestFixture::writeFile(path, content));
     }
 
 private slots:
@@ -84,8 +76,8 @@ private slots:
         QCOMPARE(chooser.remove(QStringLiteral("Fatura.FR3")),
                  folder() + QStringLiteral("SIL/Fatura.FR3 Sil-2"));
         QVERIFY(!QFileInfo::exists(path));
-        QCOMPARE(read(folder() + QStringLiteral("SIL/Fatura.FR3 Sil-1")), QByteArray("first"));
-        QCOMPARE(read(folder() + QStringLiteral("SIL/Fatura.FR3 Sil-2")), QByteArray("second"));
+        QCOMPARE(TestFixture::readFile(folder() + QStringLiteral("SIL/Fatura.FR3 Sil-1")), QByteArray("first"));
+        QCOMPARE(TestFixture::readFile(folder() + QStringLiteral("SIL/Fatura.FR3 Sil-2")), QByteArray("second"));
         QCOMPARE(fx().ui.destructiveQuestions.size(), 3);
     }
 
@@ -130,8 +122,8 @@ private slots:
         write(folder() + QStringLiteral("Liste.FR3"), "design");
         QCOMPARE(chooser.copy(QStringLiteral("Liste.FR3")), QStringLiteral("Liste.FR3 Kopya 1"));
         QCOMPARE(chooser.copy(QStringLiteral("Liste.FR3")), QStringLiteral("Liste.FR3 Kopya 2"));
-        QCOMPARE(read(folder() + QStringLiteral("Liste.FR3 Kopya 2")), QByteArray("design"));
-        QCOMPARE(read(folder() + QStringLiteral("Liste.FR3")), QByteArray("design"));
+        QCOMPARE(TestFixture::readFile(folder() + QStringLiteral("Liste.FR3 Kopya 2")), QByteArray("design"));
+        QCOMPARE(TestFixture::readFile(folder() + QStringLiteral("Liste.FR3")), QByteArray("design"));
     }
 
     // "&Ad Değiştir" asks "Yeni adı" in "Zomar" and refuses paths, empty names and names of
@@ -165,8 +157,8 @@ private slots:
         QVERIFY(chooser.rename(QStringLiteral("Liste.FR3")).isEmpty());
         QCOMPARE(fx().ui.questions, QStringList {QStringLiteral("Zomar|Yeni adı")});
         QCOMPARE(fx().ui.texts(), QStringList {refusal});
-        QCOMPARE(read(folder() + QStringLiteral("Liste.FR3")), QByteArray("liste"));
-        QCOMPARE(read(folder() + QStringLiteral("Diger.FR3")), QByteArray("diger"));
+        QCOMPARE(TestFixture::readFile(folder() + QStringLiteral("Liste.FR3")), QByteArray("liste"));
+        QCOMPARE(TestFixture::readFile(folder() + QStringLiteral("Diger.FR3")), QByteArray("diger"));
     }
 
     // A good name renames within the folder; the same name or a cancel changes nothing.
@@ -180,7 +172,7 @@ private slots:
         QVERIFY(chooser.rename(QStringLiteral("Liste.FR3")).isEmpty());
         QCOMPARE(chooser.rename(QStringLiteral("Liste.FR3")), QStringLiteral("Yeni Liste.FR3"));
         QCOMPARE(chooser.files(), QStringList {QStringLiteral("Yeni Liste.FR3")});
-        QCOMPARE(read(folder() + QStringLiteral("Yeni Liste.FR3")), QByteArray("liste"));
+        QCOMPARE(TestFixture::readFile(folder() + QStringLiteral("Yeni Liste.FR3")), QByteArray("liste"));
         QVERIFY(fx().ui.messages.isEmpty());
     }
 

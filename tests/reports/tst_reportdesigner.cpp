@@ -44,18 +44,6 @@ class tst_ReportDesigner : public QObject
     }
     QString pathOf(const QString &name) const { return m_dir->filePath(name); }
 
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    static QByteArray readFile(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -511,19 +499,19 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, accept);
         const QString path = pathOf(QStringLiteral("Eski.FR3"));
-        writeFile(path, content);
+        QVERIFY(TestFixture::writeFile(path, content));
         m_fx->ui.confirmAnswers.enqueue(accept);
         ReportDesigner w(m_fx->sdm(), path, slotsMap());
         QCOMPARE(m_fx->ui.questions, QStringList {ReportDesign::notOursMessage(path)});
         QCOMPARE(w.isReady(), accept);
         if (!accept) {
-            QCOMPARE(readFile(path), content);
+            QCOMPARE(TestFixture::readFile(path), content);
             return;
         }
         QCOMPARE(w.model().design().toXml(), ReportDesign::starter().toXml());
         QVERIFY(w.save());
         // the other file is kept aside, never lost
-        QCOMPARE(readFile(path + QStringLiteral(" Eski 1")), content);
+        QCOMPARE(TestFixture::readFile(path + QStringLiteral(" Eski 1")), content);
         ReportDesign read;
         QVERIFY(read.load(path, nullptr));
         // a second save overwrites our own file only
@@ -534,7 +522,7 @@ private slots:
     void sinkRefusesAForeignFileWithoutOpening()
     {
         const QString path = pathOf(QStringLiteral("Yabanci.FR3"));
-        writeFile(path, "<Other/>");
+        QVERIFY(TestFixture::writeFile(path, "<Other/>"));
         ReportDesignerWindows::install();
         int shown = 0;
         ReportDesigner::showModal() = [&shown](ReportDesigner &) { return ++shown, 0; };

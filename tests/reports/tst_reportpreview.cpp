@@ -1,3 +1,4 @@
+#include "CupsScheduler.h"
 #include "TestFixture.h"
 
 #include "output/ExportFiles.h"
@@ -8,44 +9,19 @@
 #include "reports/ui/ReportPreviewWindows.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
-#include <csignal>
 #include <memory>
-#include <sys/prctl.h>
 
-namespace {
-
-// The backend of the test queue: "capture:/path" writes the job's bytes unchanged to /path.
-const char *const CaptureBackend = R"(#!/bin/sh
-[ $# -eq 0 ] && { echo 'direct capture "Unknown" "Capture"'; exit 0; }
-out=${DEVICE_URI#capture:}
-if [ $# -ge 6 ]; then cat "$6" > "$out.part"; else cat > "$out.part"; fi
-mv "$out.part" "$out"
-)";
-
-bool writeFile(const QString &path, const QByteArray &bytes, QFile::Permissions permissions = {})
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        return false;
-    f.close();
-    return permissions ? f.setPermissions(permissions) : true;
-}
-
-} // namespace
 
 // The preview window and the printing of designed reports, headless: printers are PDF files
 // chosen through the printer-setup seam or a queue of a print scheduler of the test's own
@@ -58,78 +34,10 @@ class tst_ReportPreview : public QObject
     std::unique_ptr<TestFixture> m_fx;
     QTemporaryDir m_dir;
     int m_dialogs = 0;
-    QTemporaryDir m_cups {QStringLiteral("/tmp/rovidud-cups-XXXXXX")};
-    QProcess m_cupsd;
+    CupsScheduler m_cups;
     QString m_cupsProblem;
 
-    QString cupsPath(const QString &name) const { return m_cups.filePath(name); }
-
-    // The scheduler with one queue "rapor" capturing into out.prn; empty when listening.
-    QString startCups()
-    {
-        const QString cupsd = QStringLiteral("/usr/sbin/cupsd");
-        if (!QFileInfo(cupsd).isExecutable())
-            return QStringLiteral("cupsd is not installed (Debian package cups-daemon)");
-        if (!m_cups.isValid())
-            return QStringLiteral("no temporary folder");
-        for (const char *sub : {"conf", "spool", "cache", "state", "tmp", "log", "bin/backend"})
-            QDir().mkpath(cupsPath(QString::fromLatin1(sub)));
-        QFile::link(QStringLiteral("/usr/lib/cups/daemon"), cupsPath(QStringLiteral("bin/daemon")));
-        const QString socket = cupsPath(QStringLiteral("cups.sock"));
-        const QString files
-            = QStringLiteral(
-                  "ServerRoot %1/conf\nServerBin %1/bin\nRequestRoot %1/spool\nCacheDir %1/cache\n"
-                  "StateDir %1/state\nTempDir %1/tmp\nErrorLog %1/log/error_log\n"
-                  "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n")
-                  .arg(m_cups.path());
-        const QString daemon
-            = QStringLiteral("Listen %1\nLogLevel info\nWebInterface No\nBrowsing Off\n")
-                  .arg(socket);
-        const QString printers = QStringLiteral("<Printer rapor>\nDeviceURI capture:%1/out.prn\n"
-                                                "State Idle\nAccepting Yes\n</Printer>\n")
-                                     .arg(m_cups.path());
-        if (!writeFile(cupsPath(QStringLiteral("conf/cups-files.conf")), files.toUtf8())
-            || !writeFile(cupsPath(QStringLiteral("conf/cupsd.conf")), daemon.toUtf8())
-            || !writeFile(cupsPath(QStringLiteral("conf/printers.conf")), printers.toUtf8())
-            || !writeFile(cupsPath(QStringLiteral("bin/backend/capture")), CaptureBackend,
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-            return QStringLiteral("cannot write the scheduler's files");
-        m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
-        // the scheduler ends with the test, even when the test itself dies
-        m_cupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_cupsd.start(cupsd,
-                      {QStringLiteral("-f"), QStringLiteral("-c"),
-                       cupsPath(QStringLiteral("conf/cupsd.conf")), QStringLiteral("-s"),
-                       cupsPath(QStringLiteral("conf/cups-files.conf"))});
-        if (!m_cupsd.waitForStarted(5000))
-            return QStringLiteral("cupsd did not start: ") + m_cupsd.errorString();
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired()) {
-            QLocalSocket probe;
-            probe.connectToServer(socket);
-            if (probe.waitForConnected(200)) {
-                qputenv("CUPS_SERVER", socket.toUtf8());
-                return {};
-            }
-            if (m_cupsd.state() == QProcess::NotRunning)
-                break;
-            QThread::msleep(50);
-        }
-        return QStringLiteral("cupsd is not listening: ")
-            + QString::fromLocal8Bit(m_cupsd.readAll());
-    }
-
-    static QByteArray readWhenThere(const QString &path, int milliseconds)
-    {
-        QDeadlineTimer deadline(milliseconds);
-        while (!deadline.hasExpired()) {
-            QFile f(path);
-            if (f.exists() && f.open(QIODevice::ReadOnly))
-                return f.readAll();
-            QThread::msleep(50);
-        }
-        return {};
-    }
+    QString cupsPath(const QString &name) const { return m_cups.path(name); }
 
     // Pages of A4 (portrait or landscape), each with its number in a memo.
     static PageModel pages(int count, bool landscape = false)
@@ -150,12 +58,6 @@ class tst_ReportPreview : public QObject
             m.pages << page;
         }
         return m;
-    }
-
-    static QByteArray read(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     static int pdfPages(const QByteArray &pdf)
@@ -182,15 +84,10 @@ class tst_ReportPreview : public QObject
 
 private slots:
     // before any printer is asked for, so that the printer list is the scheduler's
-    void initTestCase() { m_cupsProblem = startCups(); }
-    void cleanupTestCase()
+    // the scheduler with one queue "rapor" capturing into out.prn
+    void initTestCase()
     {
-        if (m_cupsd.state() != QProcess::NotRunning) {
-            m_cupsd.terminate();
-            if (!m_cupsd.waitForFinished(5000))
-                m_cupsd.kill();
-            m_cupsd.waitForFinished(2000);
-        }
+        m_cupsProblem = m_cups.start({{QStringLiteral("rapor"), QStringLiteral("out.prn")}});
     }
 
     void init()
@@ -233,7 +130,7 @@ private slots:
         QVERIFY(!m_fx->context.reportPrinted);
         QVERIFY(DesignedReportSinks::installed().print(m_fx->sdm(), pages(3), printer, askDialog));
         QCOMPARE(m_dialogs, 1);
-        QCOMPARE(pdfPages(read(file)), printed);
+        QCOMPARE(pdfPages(TestFixture::readFile(file)), printed);
         QVERIFY(m_fx->context.reportPrinted);
     }
 
@@ -248,7 +145,7 @@ private slots:
                                                        QStringLiteral("rapor"), false));
         QCOMPARE(m_dialogs, 0);
         QVERIFY(m_fx->context.reportPrinted);
-        const QByteArray job = readWhenThere(cupsPath(QStringLiteral("out.prn")), 15000);
+        const QByteArray job = CupsScheduler::readWhenThere(cupsPath(QStringLiteral("out.prn")), 15000);
         QVERIFY(job.startsWith("%PDF-"));
         QCOMPARE(pdfPages(job), 3);
         // on the report's paper (A4)
@@ -298,7 +195,7 @@ private slots:
         printer.setOutputFileName(file);
         QVERIFY(ReportPreviewPrinting::printOn(m_fx->context, pages(2, true), printer));
         QVERIFY(m_fx->context.reportPrinted);
-        const QByteArray pdf = read(file);
+        const QByteArray pdf = TestFixture::readFile(file);
         QCOMPARE(pdfPages(pdf), 2);
         const QRegularExpressionMatch box
             = QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"))
@@ -339,7 +236,7 @@ private slots:
         const QString printed = m_dir.filePath(QStringLiteral("yazdir.pdf"));
         answerPrintDialog(printed);
         QVERIFY(window.printPages());
-        QCOMPARE(pdfPages(read(printed)), 4);
+        QCOMPARE(pdfPages(TestFixture::readFile(printed)), 4);
         QVERIFY(m_fx->context.reportPrinted);
 
         // exports start in the export folder and write what the user named
@@ -355,8 +252,8 @@ private slots:
                                                     + QStringLiteral("|pdf|")));
         QVERIFY(m_fx->ui.fileDialogs.at(1).contains(QLatin1Char('|') + folder
                                                     + QStringLiteral("|html|")));
-        QCOMPARE(pdfPages(read(pdf)), 4);
-        const QString page = QString::fromUtf8(read(html));
+        QCOMPARE(pdfPages(TestFixture::readFile(pdf)), 4);
+        const QString page = QString::fromUtf8(TestFixture::readFile(html));
         QCOMPARE(page.count(QStringLiteral("class=\"page\"")), 4);
         QVERIFY(page.contains(QStringLiteral("<title>Liste</title>")));
         QVERIFY(page.contains(QStringLiteral(">Sayfa 4</div>")));

@@ -19,19 +19,13 @@ class tst_AgendaExport : public QObject
                 {12, QDateTime(day, QTime(14, 0)), QDateTime(day, QTime(14, 30)),
                  QStringLiteral("Can"), QStringLiteral("satır\tiki\nparça"), 0}};
     }
-    static QByteArray read(const QString &file)
-    {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
 private slots:
     void text()
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("a.txt"));
         QCOMPARE(AgendaExport::write(file, rows()), QString());
-        const QStringList lines = QString::fromUtf8(read(file)).split(QLatin1Char('\n'),
+        const QStringList lines = QString::fromUtf8(TestFixture::readFile(file)).split(QLatin1Char('\n'),
                                                                       Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.at(0).split(QLatin1Char('\t')), AgendaExport::headings());
@@ -46,7 +40,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("a.html"));
         QCOMPARE(AgendaExport::write(file, rows()), QString());
-        const QString html = QString::fromUtf8(read(file));
+        const QString html = QString::fromUtf8(TestFixture::readFile(file));
         QVERIFY(html.contains(QStringLiteral("<td>Ayşe &lt;Kaya&gt; &amp; masaj</td>")));
         QCOMPARE(html.count(QStringLiteral("<tr>")), 3);
         QVERIFY(!html.contains(QStringLiteral("<Kaya>")));
@@ -57,7 +51,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("a.xml"));
         QCOMPARE(AgendaExport::write(file, rows()), QString());
-        QXmlStreamReader r(read(file));
+        QXmlStreamReader r(TestFixture::readFile(file));
         QStringList ids, captions, starts;
         while (!r.atEnd()) {
             if (r.readNext() != QXmlStreamReader::StartElement)
@@ -81,7 +75,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("a.xlsx"));
         QCOMPARE(AgendaExport::write(file, rows()), QString());
-        QCOMPARE(read(file).left(4), QByteArray("PK\x03\x04", 4));
+        QCOMPARE(TestFixture::readFile(file).left(4), QByteArray("PK\x03\x04", 4));
         QProcess unzip;
         unzip.start(QStringLiteral("python3"),
                     {QStringLiteral("-c"),

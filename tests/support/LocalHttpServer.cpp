@@ -70,38 +70,19 @@ bool LocalHttpServer::Request::hasHeader(const QByteArray &name) const
 
 LocalHttpServer::LocalHttpServer()
 {
-    m_thread = new QThread;
-    m_thread->setObjectName(QStringLiteral("LocalHttpServer"));
-    m_context = new QObject;
-    m_context->moveToThread(m_thread);
-    m_thread->start();
-    QMetaObject::invokeMethod(
-        m_context,
-        [this] {
-            auto *server = new QTcpServer(m_context);
-            QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
-                while (QTcpSocket *socket = server->nextPendingConnection())
-                    onConnection(socket);
-            });
-            if (server->listen(QHostAddress::LocalHost, 0))
-                m_port = server->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
+    m_server = std::make_unique<LoopbackServerThread>(
+        QStringLiteral("LocalHttpServer"), nullptr,
+        [this](QTcpSocket *socket) { onConnection(socket); });
 }
 
 LocalHttpServer::~LocalHttpServer()
 {
-    QMetaObject::invokeMethod(
-        m_context, [this] { qDeleteAll(m_context->children()); }, Qt::BlockingQueuedConnection);
-    m_thread->quit();
-    m_thread->wait();
-    delete m_context;
-    delete m_thread;
+    m_server.reset();
 }
 
 QString LocalHttpServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
 }
 
 void LocalHttpServer::enqueue(const Reply &reply)
@@ -149,7 +130,7 @@ LocalHttpServer::Reply LocalHttpServer::nextReply()
 
 void LocalHttpServer::onConnection(QTcpSocket *socket)
 {
-    socket->setParent(m_context);
+    socket->setParent(m_server->context());
     QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { onData(socket); });
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
 }

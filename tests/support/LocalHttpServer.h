@@ -1,5 +1,9 @@
 #pragma once
 
+#include "LoopbackServerThread.h"
+
+#include <memory>
+
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
@@ -47,8 +51,8 @@ public:
     LocalHttpServer(const LocalHttpServer &) = delete;
     LocalHttpServer &operator=(const LocalHttpServer &) = delete;
 
-    bool isListening() const { return m_port != 0; }
-    quint16 port() const { return m_port; }
+    bool isListening() const { return port() != 0; }
+    quint16 port() const { return m_server ? m_server->port() : 0; }
     // "http://127.0.0.1:<port>"
     QString baseUrl() const;
     QString url(const QString &pathAndQuery) const { return baseUrl() + pathAndQuery; }
@@ -65,9 +69,7 @@ private:
     void onData(QTcpSocket *socket);
     Reply nextReply();
 
-    QThread *m_thread = nullptr;
-    QObject *m_context = nullptr; // lives in m_thread; parent of the listening socket
-    quint16 m_port = 0;
+    std::unique_ptr<LoopbackServerThread> m_server; // made last, ended first
     mutable QMutex m_mutex;
     QList<Reply> m_queue;
     Reply m_defaultReply;

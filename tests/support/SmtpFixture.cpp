@@ -250,33 +250,14 @@ SmtpFixture::Mail SmtpFixture::parse(const QByteArray &message)
 
 SmtpFixture::SmtpFixture()
 {
-    m_thread = new QThread;
-    m_thread->setObjectName(QStringLiteral("SmtpFixture"));
-    m_context = new QObject;
-    m_context->moveToThread(m_thread);
-    m_thread->start();
-    QMetaObject::invokeMethod(
-        m_context,
-        [this] {
-            auto *server = new TlsCapableServer(m_context);
-            QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
-                while (QTcpSocket *socket = server->nextPendingConnection())
-                    onConnection(socket);
-            });
-            if (server->listen(QHostAddress::LocalHost, 0))
-                m_port = server->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
+    m_server = std::make_unique<LoopbackServerThread>(
+        QStringLiteral("SmtpFixture"), [](QObject *parent) -> QTcpServer * { return new TlsCapableServer(parent); },
+        [this](QTcpSocket *socket) { onConnection(socket); });
 }
 
 SmtpFixture::~SmtpFixture()
 {
-    QMetaObject::invokeMethod(
-        m_context, [this] { qDeleteAll(m_context->children()); }, Qt::BlockingQueuedConnection);
-    m_thread->quit();
-    m_thread->wait();
-    delete m_context;
-    delete m_thread;
+    m_server.reset();
     if (!m_caFile.isEmpty())
         QFile::remove(m_caFile);
 }
@@ -346,7 +327,7 @@ QList<SmtpFixture::Session> SmtpFixture::delivered() const
 
 void SmtpFixture::onConnection(QTcpSocket *socket)
 {
-    socket->setParent(m_context);
+    socket->setParent(m_server->context());
     bool silent;
     Tls tls;
     int index;

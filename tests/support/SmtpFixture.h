@@ -1,5 +1,9 @@
 #pragma once
 
+#include "LoopbackServerThread.h"
+
+#include <memory>
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -44,8 +48,8 @@ public:
     SmtpFixture(const SmtpFixture &) = delete;
     SmtpFixture &operator=(const SmtpFixture &) = delete;
 
-    bool isListening() const { return m_port != 0; }
-    quint16 port() const { return m_port; }
+    bool isListening() const { return port() != 0; }
+    quint16 port() const { return m_server ? m_server->port() : 0; }
 
     void setRefuse(Refuse step);
     // Offers AUTH PLAIN LOGIN and takes mail only after this login (535 for another one).
@@ -86,9 +90,7 @@ private:
     void reply(QTcpSocket *socket, const QByteArray &text);
     void startTls(QTcpSocket *socket);
 
-    QThread *m_thread = nullptr;
-    QObject *m_context = nullptr;
-    quint16 m_port = 0;
+    std::unique_ptr<LoopbackServerThread> m_server; // made last, ended first
     mutable QMutex m_mutex;
     Refuse m_refuse = Refuse::Nothing;
     QByteArray m_user;

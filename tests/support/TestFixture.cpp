@@ -1,5 +1,9 @@
 #include "TestFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "app/AreaServices.h"
 #include "core/ConnectionSettings.h"
 #include "core/ConnectionString.h"
@@ -220,4 +224,17 @@ void TestFixture::loginSupervisor()
     context.userGroup = QStringLiteral("ADMIN");
     m_sdm->User = context.userCode;
     m_sdm->UserG = context.userGroup;
+}
+
+QByteArray TestFixture::readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool TestFixture::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }

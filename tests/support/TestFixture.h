@@ -20,6 +20,10 @@ public:
     static DbKind engine();
     // The server connection string for PostgreSQL tests ("" when not configured).
     static QString pgServer();
+    // A file's bytes (empty when it cannot be read), and a file written whole, its folder made
+    // when missing (false when it cannot be written).
+    static QByteArray readFile(const QString &path);
+    static bool writeFile(const QString &path, const QByteArray &bytes);
 
     // startup: run the central module's creation steps (else only connect).
     explicit TestFixture(bool startup = true);
