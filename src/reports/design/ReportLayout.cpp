@@ -489,19 +489,8 @@ void ReportLayout::Run::place(const CompiledBand &cb, const QVector<double> &acc
     double bandHeight = cb.band->height;
     for (const CompiledObject &co : cb.objects) {
         const ReportObject &o = *co.object;
-        PageItem item;
-        item.kind = o.kind;
-        item.objectName = o.name;
-        item.rect = o.rect.translated(m_left, m_y);
-        item.align = o.align;
-        item.fill = o.fill;
-        item.textColor = o.textColor;
-        item.fontFamily = o.fontFamily;
-        item.fontSize = o.fontSize;
-        item.bold = o.bold;
-        item.frame = o.frame;
-        item.picture = o.picture;
-        item.symbology = o.symbology;
+        PageItem item = PageItem::of(o, QPointF(m_left, m_y));
+        item.text.clear(); // filled from the expressions below
         if (o.kind == ReportObject::Kind::Picture) {
             if (!co.segments.isEmpty())
                 item.picture = pictureOf(co.segments);

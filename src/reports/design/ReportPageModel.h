@@ -23,6 +23,10 @@ struct PageItem
     QImage picture;
     bool stretch = false; // a memo grown to its text: always wraps
     ReportObject::Symbology symbology = ReportObject::Symbology::Code128; // barcodes: of text
+
+    // An object's item at its place shifted by the offset, with its style and its text as the
+    // design holds it.
+    static PageItem of(const ReportObject &object, const QPointF &offset);
 };
 
 struct ReportPage

@@ -26,24 +26,6 @@ QString bandLabel(const ReportBand &b)
     return text;
 }
 
-PageItem itemOf(const ReportObject &o, const QPointF &offset)
-{
-    PageItem item;
-    item.kind = o.kind;
-    item.objectName = o.name;
-    item.rect = o.rect.translated(offset);
-    item.text = o.text;
-    item.align = o.align;
-    item.fill = o.fill;
-    item.textColor = o.textColor;
-    item.fontFamily = o.fontFamily;
-    item.fontSize = o.fontSize;
-    item.bold = o.bold;
-    item.frame = o.frame;
-    item.picture = o.picture;
-    return item;
-}
-
 Qt::CursorShape cursorFor(G::Handle h)
 {
     switch (h) {
@@ -159,7 +141,7 @@ void DesignerCanvas::paintEvent(QPaintEvent *)
 
         ReportPage page;
         for (const ReportObject &o : d.bands.at(i).objects)
-            page.items.append(itemOf(o, bp.area.topLeft()));
+            page.items.append(PageItem::of(o, bp.area.topLeft()));
         // not clipped to the band: an object sticking out prints so, and shows so
         p.save();
         ReportRender::paintPage(p, page);
