@@ -1,5 +1,6 @@
 // The agenda's day by staff, with overlapping treatments and a blocked time, and its month,
 // for the documentation (docs/agenda-day.png, docs/agenda-month.png).
+#include "ShotSave.h"
 #include "core/SqlDialect.h"
 #include "reservations/AgendaEdits.h"
 #include "reservations/ui/AgendaView.h"
@@ -48,9 +49,7 @@ bool shootAgenda(const QString &docsDir, TFSDM &sdm)
     form.Scheduler->goToDate(today);
     QApplication::processEvents();
     auto save = [&form](const QString &path) {
-        const QPixmap shot = form.grab();
-        const bool ok = !shot.isNull() && shot.save(path, "PNG");
-        std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+        const bool ok = saveShot(form, path);
         return ok;
     };
     bool ok = save(docsDir + QStringLiteral("/agenda-day.png"));

@@ -1,5 +1,6 @@
 // The chart window over a week of sales, as bars per day and as a pie per service, for the
 // documentation (docs/chart-bars.png, docs/chart-pie.png).
+#include "ShotSave.h"
 #include "core/DDSet.h"
 #include "core/SqlDialect.h"
 #include "reports/ui/TFGrafik.h"
@@ -19,9 +20,7 @@ bool saveChart(TFGrafik &w, const QString &path)
     w.resize(1100, 640);
     w.show();
     QApplication::processEvents();
-    const QPixmap shot = w.grab();
-    const bool ok = !shot.isNull() && shot.save(path, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    const bool ok = saveShot(w, path);
     return ok;
 }
 

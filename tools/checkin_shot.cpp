@@ -1,4 +1,5 @@
 // The check-in window with a member on it, for the documentation (docs/check-in.png).
+#include "ShotSave.h"
 #include "ShotPortrait.h"
 #include "session/TFSDM.h"
 #include "core/SqlDialect.h"
@@ -70,9 +71,7 @@ bool shootCheckIn(const QString &docsDir, TFSDM &sdm)
     window.EAno->setText(QStringLiteral("114"));
     QApplication::processEvents();
     const QString path = docsDir + QStringLiteral("/check-in.png");
-    const QPixmap shot = window.grab();
-    const bool ok = !shot.isNull() && shot.save(path, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    const bool ok = saveShot(window, path);
     window.hide();
     return ok;
 }

@@ -1,5 +1,6 @@
 // The designer on a shipped design and the preview window of its pages, for the documentation
 // (docs/report-designer.png, docs/report-preview.png).
+#include "ShotSave.h"
 #include "ShippedDesigns.h"
 
 #include "core/DDSet.h"
@@ -16,20 +17,6 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
-
-namespace {
-
-bool saveShot(QWidget &w, const QString &path)
-{
-    w.show();
-    QApplication::processEvents();
-    const QPixmap shot = w.grab();
-    const bool ok = !shot.isNull() && shot.save(path, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
-
-} // namespace
 
 bool shootDesignWindows(const QString &out, TFSDM &sdm, const QString &file)
 {

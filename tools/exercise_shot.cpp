@@ -1,5 +1,6 @@
 // The exercise program screen with a member's program for today, for the documentation
 // (docs/exercise-program.png).
+#include "ShotSave.h"
 #include "ShotPortrait.h"
 #include "core/MorvaniDB.h"
 #include "core/SqlDialect.h"
@@ -76,9 +77,7 @@ bool shootExerciseProgram(const QString &docsDir, TFSDM &sdm)
     window.show();
     QApplication::processEvents();
     const QString path = docsDir + QStringLiteral("/exercise-program.png");
-    const QPixmap shot = window.grab();
-    const bool ok = !shot.isNull() && shot.save(path, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    const bool ok = saveShot(window, path);
     window.hide();
     return ok;
 }

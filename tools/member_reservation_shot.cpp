@@ -1,5 +1,6 @@
 // The member reservation window on one reservation, for the documentation
 // (docs/member-reservation.png).
+#include "ShotSave.h"
 #include "core/DDSet.h"
 #include "core/SqlDialect.h"
 #include "reservations/ui/TFUyeRez.h"
@@ -47,9 +48,7 @@ bool shootReservation(const QString &docsDir, TFSDM &sdm)
     form.PCRez->setCurrentWidget(form.TSUye);
     QApplication::processEvents();
     const QString path = docsDir + QStringLiteral("/member-reservation.png");
-    const QPixmap shot = form.grab();
-    const bool ok = !shot.isNull() && shot.save(path, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    const bool ok = saveShot(form, path);
     form.cancelRecord();
     form.hide();
     return ok;

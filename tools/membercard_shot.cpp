@@ -1,5 +1,6 @@
 // The member card with a member on it, for the documentation (docs/member-card-genel.png and
 // docs/member-card-hesap.png).
+#include "ShotSave.h"
 #include "ShotPortrait.h"
 #include "session/TFSDM.h"
 #include "core/DDSet.h"
@@ -19,15 +20,6 @@ namespace {
 QByteArray portrait()
 {
     return shotPortrait(QColor(0xEE, 0xE8, 0xDF), QColor(0x8C, 0x7B, 0x6A), "JPG");
-}
-
-bool save(QWidget &window, const QString &path)
-{
-    QApplication::processEvents();
-    const QPixmap shot = window.grab();
-    const bool ok = !shot.isNull() && shot.save(path, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
 }
 
 } // namespace
@@ -101,9 +93,9 @@ bool shootMemberCard(const QString &docsDir, TFSDM &sdm)
         return false;
     window.AYenile->trigger();
     window.PCUYE->setCurrentIndex(TFUyeKart::Genel);
-    bool ok = save(window, docsDir + QStringLiteral("/member-card-genel.png"));
+    bool ok = saveShot(window, docsDir + QStringLiteral("/member-card-genel.png"));
     window.PCUYE->setCurrentIndex(TFUyeKart::Hesap);
-    ok = save(window, docsDir + QStringLiteral("/member-card-hesap.png")) && ok;
+    ok = saveShot(window, docsDir + QStringLiteral("/member-card-hesap.png")) && ok;
     window.hide();
     return ok;
 }

@@ -1,5 +1,6 @@
 // The central bank reader on a local rate page, for the documentation
 // (docs/central-bank-reader.png).
+#include "ShotSave.h"
 #include "LocalHttpServer.h"
 #include "RatePage.h"
 #include "rates/ui/TFTCMBKur.h"
@@ -49,9 +50,7 @@ bool shootRates(const QString &docsDir, TFSDM &sdm)
     reader.show();
     QApplication::processEvents();
     const QString path = docsDir + QStringLiteral("/central-bank-reader.png");
-    const QPixmap shot = reader.grab();
-    const bool ok = !shot.isNull() && shot.save(path, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    const bool ok = saveShot(reader, path);
     reader.hide();
     return ok;
 }

@@ -1,5 +1,6 @@
 // The query dialog on a shipped report, the text viewer with its output and the visit list,
 // for the documentation (docs/query-dialog.png, docs/report-viewer.png, docs/visit-list.png).
+#include "ShotSave.h"
 #include "members/ui/TFUyeGirisCikis.h"
 #include "output/ui/PrintingWindows.h"
 #include "output/ui/TFCikti.h"
@@ -15,20 +16,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <cstdio>
-
-namespace {
-
-bool saveShot(QWidget &w, const QString &path)
-{
-    w.show();
-    QApplication::processEvents();
-    const QPixmap shot = w.grab();
-    const bool ok = !shot.isNull() && shot.save(path, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
-
-} // namespace
 
 // Uses the members and visits already in the database of `sdm`.
 bool shootReports(const QString &docsDir, TFSDM &sdm)

@@ -1,5 +1,6 @@
 // The transaction entry and the bulk transaction list, for the documentation
 // (docs/transaction-entry.png, docs/bulk-transactions.png).
+#include "ShotSave.h"
 #include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/SqlDialect.h"
@@ -29,10 +30,7 @@ void priceType(TMorvaniDB &db, const QString &name, const QString &kind, double 
 
 bool save(QWidget &window, const QString &path)
 {
-    QApplication::processEvents();
-    const QPixmap shot = window.grab();
-    const bool ok = !shot.isNull() && shot.save(path, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    const bool ok = saveShot(window, path);
     window.hide();
     return ok;
 }

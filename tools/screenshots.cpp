@@ -1,5 +1,6 @@
 // Renders the program's windows into PNG files for the documentation, on a throwaway program
 // folder with an embedded database: rovidud_screenshots OUTPUT_FOLDER
+#include "ShotSave.h"
 #include "app/AreaServices.h"
 #include "session/TFSDM.h"
 #include "security/ui/TFDYSec.h"
@@ -56,13 +57,7 @@ public:
 
 bool save(QWidget &w, const QString &path)
 {
-    w.show();
-    QApplication::processEvents();
-    const QPixmap shot = w.grab();
-    const bool ok = !shot.isNull() && shot.save(path, "PNG");
-    if (shot.isNull())
-        std::fprintf(stderr, "empty picture of %s\n", qPrintable(w.objectName()));
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    const bool ok = saveShot(w, path);
     w.hide();
     return ok;
 }

@@ -1,5 +1,6 @@
 // The services window on a package with its content, for the documentation
 // (docs/service-package.png).
+#include "ShotSave.h"
 #include "session/TFSDM.h"
 #include "core/DDSet.h"
 #include "core/SqlDialect.h"
@@ -42,10 +43,8 @@ bool shootServicePackage(const QString &docsDir, TFSDM &sdm)
     window.show();
     window.editRecord();
     QApplication::processEvents();
-    const QPixmap shot = window.grab();
     const QString path = docsDir + QStringLiteral("/service-package.png");
-    const bool ok = !shot.isNull() && shot.save(path, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    const bool ok = saveShot(window, path);
     window.cancelRecord();
     window.hide();
     return ok;
