@@ -1,3 +1,4 @@
+#include "TestFixture.h"
 #include "reservations/AgendaExport.h"
 
 #include <QFile>
