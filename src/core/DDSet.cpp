@@ -997,9 +997,11 @@ TDDSet::LogRow TDDSet::buildPostLog() const
         const QVariant &is = row.at(f->index());
         return was.typeId() == is.typeId() && was.isNull() == is.isNull() && was == is;
     };
+    // per field: its value is the one editing began with (compared once, used by both passes)
+    std::vector<char> same(m_fields.size(), 1);
     // the text of a field's value when editing began
     auto oldText = [&](const TField *f, const QString &now, bool *changed) {
-        if (sameValue(f)) {
+        if (same[size_t(f->index())]) {
             *changed = false;
             return now;
         }
@@ -1010,12 +1012,13 @@ TDDSet::LogRow TDDSet::buildPostLog() const
     if (editing) {
         bool changed = false;
         for (const auto &f : m_fields) {
-            if (!f->isData() || f->kind == FieldKind::Blob || f->kind == FieldKind::Graphic || sameValue(f.get()))
+            if (!f->isData())
                 continue;
-            if (TField::textOf(row.at(f->index()), f->kind) != TField::textOf(originalAt(f->index()), f->kind)) {
-                changed = true;
-                break;
-            }
+            const bool unchanged = sameValue(f.get());
+            same[size_t(f->index())] = unchanged;
+            if (unchanged || changed || f->kind == FieldKind::Blob || f->kind == FieldKind::Graphic)
+                continue;
+            changed = TField::textOf(row.at(f->index()), f->kind) != TField::textOf(originalAt(f->index()), f->kind);
         }
         if (!changed)
             return log;
@@ -1109,14 +1112,22 @@ QString TDDSet::writeLogRow(TMorvaniDB &db, const QString &table, const LogRow &
     if (row.islem.isEmpty() || db.eUserCode.isEmpty())
         return {};
     CoreServices *cs = CoreServices::current();
-    const QDateTime now = (cs && cs->context) ? cs->context->now() : QDateTime::currentDateTime();
+    // the program's clock when it has one set (tests), else the local time without asking the
+    // time zone on every row
+    DateTexts::WallTime now;
+    if (cs && cs->context && cs->context->clock) {
+        const QDateTime t = cs->context->now();
+        now = {t.date(), t.time()};
+    } else {
+        now = DateTexts::localNow();
+    }
     auto text = [](QString t) { return t.remove(QChar(0)); }; // a NUL cannot travel in SQL text
     // prepared once per connection: the change texts are long and would be parsed on every save
     static const QString insert = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,\"USER\",ISLEM,\"TABLE\",KAYITNO,"
                                                  "DEGISIKLIK,ICERIK1) VALUES (?,?,?,?,?,?,?,?)");
     try {
-        if (db.execPrepared(insert, {DateTexts::isoDateTime(now.date(), QTime(0, 0)),
-                                     DateTexts::hourMinuteSecond(now.time()), text(db.eUserCode.left(15)),
+        if (db.execPrepared(insert, {DateTexts::isoDateTime(now.date, QTime(0, 0)),
+                                     DateTexts::hourMinuteSecond(now.time), text(db.eUserCode.left(15)),
                                      text(row.islem.left(25)), text(QString(table).remove(QLatin1Char('"')).left(15)),
                                      text(row.kayitno.left(25)), text(row.degisiklik), text(row.icerik1)}))
             return {};
