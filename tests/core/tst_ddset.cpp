@@ -303,6 +303,34 @@ private slots:
         QCOMPARE(firstColumn(ds), (QStringList{"H1", "H2"}));
     }
 
+    // One data set reopened with other column lists: each opening has the statement's columns
+    // as its fields (upper case, whatever case the engine gives), in their order, with their values.
+    void reopenedWithOtherColumnsHasTheirFields()
+    {
+        TestFixture fx;
+        seedServices(fx);
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("KRHIZMET");
+        ds.eFilter = QStringLiteral("HIZMETID=3");
+        const QList<QStringList> lists = {
+            {"HKODU", "HGRUBU"}, {"HKODU", "HGRUBU"}, {"HKODU", "HIZMETADI"}, {"hizmetadi", "HKODU", "FIYAT"}, {"HKODU"},
+        };
+        const QHash<QString, QString> values = {
+            {"HKODU", "H3"}, {"HGRUBU", "SPOR"}, {"HIZMETADI", "Fitness"}, {"FIYAT", "75"}};
+        for (const QStringList &columns : lists) {
+            ds.close();
+            ds.eColumns = columns.join(QLatin1Char(','));
+            ds.open();
+            QCOMPARE(ds.fieldCount(), columns.size());
+            for (int i = 0; i < columns.size(); ++i) {
+                const QString name = columns.at(i).toUpper();
+                QCOMPARE(ds.field(i)->fieldName, name);
+                QCOMPARE(ds.field(i)->asString(), values.value(name));
+                QCOMPARE(ds.fieldByName(name)->index(), i);
+            }
+        }
+    }
+
     // Closing and opening again inside a OneReset reach a model as one change: with the same
     // columns its rows are replaced (removed when the close begins, inserted by the opening) and
     // the model is not reset, so that a view keeps its header; other columns, or a failing
