@@ -1034,7 +1034,8 @@ TDDSet::LogRow TDDSet::buildPostLog() const
             same[size_t(f->index())] = unchanged;
             if (unchanged || changed || f->kind == FieldKind::Blob || f->kind == FieldKind::Graphic)
                 continue;
-            changed = TField::textOf(row.at(f->index()), f->kind) != TField::textOf(originalAt(f->index()), f->kind);
+            changed = TField::textOf(row.at(f->index()), f->kind)
+                      != TField::textOf(originalAt(f->index()), f->kind);
         }
         if (!changed)
             return log;

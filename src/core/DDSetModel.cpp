@@ -164,7 +164,8 @@ QVariant DDSetModel::data(const QModelIndex &index, int role) const
 
 bool DDSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || !m_ds || m_stale || index.row() >= m_ds->recordCount()
+    if (!index.isValid() || role != Qt::EditRole || !m_ds || m_stale
+        || index.row() >= m_ds->recordCount()
         || index.column() >= m_columns.size())
         return false;
     TField *field = m_ds->field(m_columns[index.column()]);

@@ -105,7 +105,8 @@ WallTime localAt(qint64 utcMsecs)
     static thread_local qint64 offsetMsecs = 0;
     const qint64 minute = utcMsecs >= 0 ? utcMsecs / 60000 : (utcMsecs - 59999) / 60000;
     if (minute != knownMinute) {
-        offsetMsecs = qint64(QDateTime::fromMSecsSinceEpoch(utcMsecs, Qt::LocalTime).offsetFromUtc()) * 1000;
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(utcMsecs, Qt::LocalTime);
+        offsetMsecs = qint64(local.offsetFromUtc()) * 1000;
         knownMinute = minute;
     }
     // a UTC date-time shifted by the offset reads as the local wall time, without the zone
