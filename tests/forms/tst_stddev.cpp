@@ -391,6 +391,10 @@ private slots:
         QSignalSpy sourceResets(form.DBG->sourceModel(), &QAbstractItemModel::modelReset);
         QSignalSpy inserted(form.DBG->model(), &QAbstractItemModel::rowsInserted);
         QSignalSpy resized(h, &QHeaderView::sectionResized);
+        // whoever follows the data set's reopening finds the grid on its first row already
+        int currentWhenReopened = -2;
+        QObject guard;
+        connect(form.tDBG, &TDDSet::dataReset, &guard, [&] { currentWhenReopened = form.DBG->currentSourceRow(); });
         QStringList statements;
         const auto before = fx().db().onStatementBegin;
         fx().db().onStatementBegin = [&](TMorvaniDB &db, const QString &sql) {
@@ -412,6 +416,7 @@ private slots:
         QCOMPARE(form.DBG->model()->rowCount(), 1);
         QCOMPARE(form.DBG->model()->index(0, adi).data().toString(), form.tDBG->value(QStringLiteral("ADI")).toString());
         QCOMPARE(form.DBG->currentSourceRow(), 0);
+        QCOMPARE(currentWhenReopened, 0);
         QCOMPARE(form.DBG->selectedSourceRows(), QVector<int>{0});
         QCOMPARE(form.LCount->text(), QStringLiteral("1"));
         // the layout the window keeps is the one on screen

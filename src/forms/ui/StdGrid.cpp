@@ -639,6 +639,12 @@ void TStdGridView::setDataSet(TDDSet *ds, const QString &sourceName)
         if (m_ds && row >= 0 && row != currentSourceRow())
             selectSourceRow(row);
     });
+    // a reopening that kept the columns replaced the rows without a reset: the data set's row is
+    // current as soon as its rows are in, as after a reset (the model answered the signal first)
+    connect(ds, &TDDSet::dataReset, this, [this] {
+        if (m_ds && !m_resetting && m_ds->recNo() >= 0 && m_ds->recNo() != currentSourceRow())
+            selectSourceRow(m_ds->recNo());
+    });
     modelWasReset();
 }
 
