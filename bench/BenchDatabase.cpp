@@ -1,5 +1,7 @@
 #include "BenchDatabase.h"
 
+#include <ctime>
+
 #include "core/ConnectionString.h"
 #include "core/EException.h"
 #include "core/IniFile.h"
@@ -100,14 +102,21 @@ Pair timePair(int n, const std::function<void(int)> &ours, const std::function<v
     std::vector<double> a, b;
     a.reserve(n);
     b.reserve(n);
+    // ROVIDUD_BENCH_CPU=1: the thread's processor time instead of the wall clock (tells waiting,
+    // and other programs' load on a shared machine, from work)
+    static const bool cpu = qEnvironmentVariableIntValue("ROVIDUD_BENCH_CPU") > 0;
+    auto clock = [] {
+        timespec ts{};
+        clock_gettime(cpu ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC, &ts);
+        return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1000.0;
+    };
     for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
+        double t = clock();
         ours(i);
-        a.push_back(t.nsecsElapsed() / 1000.0);
-        t.restart();
+        a.push_back(clock() - t);
+        t = clock();
         raw(i);
-        b.push_back(t.nsecsElapsed() / 1000.0);
+        b.push_back(clock() - t);
     }
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());

@@ -507,9 +507,28 @@ void TDDSet::loadFields(const QSqlRecord &record, TMorvaniDB &db)
         }
     };
     if (m_declared.empty()) {
-        for (int i = 0; i < record.count(); ++i) {
+        const int count = record.count();
+        bool sameResult = m_resultNames.size() == count;
+        if (!sameResult) {
+            m_resultNames.clear();
+            m_resultUpper.clear();
+        }
+        for (int i = 0; i < count; ++i) {
             auto f = std::make_unique<TField>();
-            f->fieldName = record.fieldName(i).toUpper();
+            QString name = record.fieldName(i);
+            if (sameResult && m_resultNames.at(i) == name) {
+                f->fieldName = m_resultUpper.at(i);
+            } else {
+                if (sameResult) { // another statement's columns from here on
+                    m_resultNames = m_resultNames.mid(0, i);
+                    m_resultUpper = m_resultUpper.mid(0, i);
+                    sameResult = false;
+                }
+                f->fieldName = name.toUpper();
+                m_resultNames << name;
+                m_resultUpper << f->fieldName;
+            }
+            f->m_column = i;
             if (const ColumnInfo *c = columnOf(f->fieldName, i)) {
                 f->kind = c->kind;
                 f->size = c->size;
@@ -521,9 +540,11 @@ void TDDSet::loadFields(const QSqlRecord &record, TMorvaniDB &db)
         }
     } else {
         for (const auto &d : m_declared) {
-            if (d->role == TField::Role::Data && record.indexOf(d->fieldName) < 0)
+            const int column = d->role == TField::Role::Data ? record.indexOf(d->fieldName) : -1;
+            if (d->role == TField::Role::Data && column < 0)
                 throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), d->fieldName));
             auto f = std::make_unique<TField>(*d);
+            f->m_column = column;
             if (const ColumnInfo *c = columnOf(f->fieldName, -1))
                 f->identity = c->identity;
             m_fields.push_back(std::move(f));
@@ -618,25 +639,20 @@ void TDDSet::open()
         throw EDatabaseError(err.text(), db->dialect().classify(err));
     }
     try {
+        // (the driver builds the record anew on every call: once per opening)
         loadFields(q.record(), *db);
     } catch (...) {
         if (!eNotClrCT)
             m_commandText.clear();
         throw;
     }
-    // where each field's value sits in the result, looked up once per opening
+    // where each field's value sits in the result, found while the fields were made
     const int n = int(m_fields.size());
     QVector<int> source(n, -1);
     QVector<FieldKind> kinds(n);
-    const QSqlRecord rec = q.record();
     for (int i = 0; i < n; ++i) {
         kinds[i] = m_fields[i]->kind;
-        if (!m_fields[i]->isData())
-            continue;
-        // the fields follow the statement's columns unless declared otherwise
-        source[i] = i < rec.count() && rec.fieldName(i).compare(m_fields[i]->fieldName, Qt::CaseInsensitive) == 0
-                        ? i
-                        : rec.indexOf(m_fields[i]->fieldName);
+        source[i] = m_fields[i]->isData() ? m_fields[i]->m_column : -1;
     }
     // Dates arriving as text (SQLite) are made into dates once per distinct text of a field:
     // rows repeat their days, and making a local date-time asks the time zone every time.
@@ -997,9 +1013,11 @@ TDDSet::LogRow TDDSet::buildPostLog() const
         const QVariant &is = row.at(f->index());
         return was.typeId() == is.typeId() && was.isNull() == is.isNull() && was == is;
     };
+    // per field: its value is the one editing began with (compared once, used by both passes)
+    std::vector<char> same(m_fields.size(), 1);
     // the text of a field's value when editing began
     auto oldText = [&](const TField *f, const QString &now, bool *changed) {
-        if (sameValue(f)) {
+        if (same[size_t(f->index())]) {
             *changed = false;
             return now;
         }
@@ -1010,12 +1028,14 @@ TDDSet::LogRow TDDSet::buildPostLog() const
     if (editing) {
         bool changed = false;
         for (const auto &f : m_fields) {
-            if (!f->isData() || f->kind == FieldKind::Blob || f->kind == FieldKind::Graphic || sameValue(f.get()))
+            if (!f->isData())
                 continue;
-            if (TField::textOf(row.at(f->index()), f->kind) != TField::textOf(originalAt(f->index()), f->kind)) {
-                changed = true;
-                break;
-            }
+            const bool unchanged = sameValue(f.get());
+            same[size_t(f->index())] = unchanged;
+            if (unchanged || changed || f->kind == FieldKind::Blob || f->kind == FieldKind::Graphic)
+                continue;
+            changed = TField::textOf(row.at(f->index()), f->kind)
+                      != TField::textOf(originalAt(f->index()), f->kind);
         }
         if (!changed)
             return log;
@@ -1109,14 +1129,22 @@ QString TDDSet::writeLogRow(TMorvaniDB &db, const QString &table, const LogRow &
     if (row.islem.isEmpty() || db.eUserCode.isEmpty())
         return {};
     CoreServices *cs = CoreServices::current();
-    const QDateTime now = (cs && cs->context) ? cs->context->now() : QDateTime::currentDateTime();
+    // the program's clock when it has one set (tests), else the local time without asking the
+    // time zone on every row
+    DateTexts::WallTime now;
+    if (cs && cs->context && cs->context->clock) {
+        const QDateTime t = cs->context->now();
+        now = {t.date(), t.time()};
+    } else {
+        now = DateTexts::localNow();
+    }
     auto text = [](QString t) { return t.remove(QChar(0)); }; // a NUL cannot travel in SQL text
     // prepared once per connection: the change texts are long and would be parsed on every save
     static const QString insert = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,\"USER\",ISLEM,\"TABLE\",KAYITNO,"
                                                  "DEGISIKLIK,ICERIK1) VALUES (?,?,?,?,?,?,?,?)");
     try {
-        if (db.execPrepared(insert, {DateTexts::isoDateTime(now.date(), QTime(0, 0)),
-                                     DateTexts::hourMinuteSecond(now.time()), text(db.eUserCode.left(15)),
+        if (db.execPrepared(insert, {DateTexts::isoDateTime(now.date, QTime(0, 0)),
+                                     DateTexts::hourMinuteSecond(now.time), text(db.eUserCode.left(15)),
                                      text(row.islem.left(25)), text(QString(table).remove(QLatin1Char('"')).left(15)),
                                      text(row.kayitno.left(25)), text(row.degisiklik), text(row.icerik1)}))
             return {};

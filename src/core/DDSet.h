@@ -59,6 +59,7 @@ private:
     friend class TDDSet;
     TDDSet *m_dataSet = nullptr;
     int m_index = -1;
+    int m_column = -1; // the column of the last opening's result that holds the value, -1 none
 };
 
 // The table data set through which windows and helpers read and write tables. It builds its
@@ -265,6 +266,10 @@ private:
     // so that reopening the same statement does not hash them again
     QHash<QString, int> m_fieldIndex;
     QStringList m_fieldIndexNames;
+    // the result's column names as the driver gave them and upper-cased (PostgreSQL gives them
+    // in lower case), kept while a statement's columns stay the same
+    QStringList m_resultNames;
+    QStringList m_resultUpper;
     std::vector<std::unique_ptr<TField>> m_declared;
     QVector<QVector<QVariant>> m_rows;
     QVector<QVariant> m_original;

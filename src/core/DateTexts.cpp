@@ -1,5 +1,7 @@
 #include "DateTexts.h"
 
+#include <limits>
+
 namespace DateTexts {
 namespace {
 
@@ -94,6 +96,27 @@ QString isoDateTime(const QDateTime &dateTime)
 QString isoDateTime(const QDate &date, const QTime &time)
 {
     return dateAndTime(date, time, false, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+WallTime localAt(qint64 utcMsecs)
+{
+    // per thread: the minute whose offset is known, and that offset
+    static thread_local qint64 knownMinute = std::numeric_limits<qint64>::min();
+    static thread_local qint64 offsetMsecs = 0;
+    const qint64 minute = utcMsecs >= 0 ? utcMsecs / 60000 : (utcMsecs - 59999) / 60000;
+    if (minute != knownMinute) {
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(utcMsecs, Qt::LocalTime);
+        offsetMsecs = qint64(local.offsetFromUtc()) * 1000;
+        knownMinute = minute;
+    }
+    // a UTC date-time shifted by the offset reads as the local wall time, without the zone
+    const QDateTime wall = QDateTime::fromMSecsSinceEpoch(utcMsecs + offsetMsecs, Qt::UTC);
+    return {wall.date(), wall.time()};
+}
+
+WallTime localNow()
+{
+    return localAt(QDateTime::currentMSecsSinceEpoch());
 }
 
 } // namespace DateTexts

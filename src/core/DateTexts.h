@@ -17,4 +17,16 @@ QString isoDateTime(const QDateTime &dateTime);       // "yyyy-MM-dd HH:mm:ss"
 // the system's time zone).
 QString isoDateTime(const QDate &date, const QTime &time);
 
+// A local day and time of day (no time zone attached).
+struct WallTime
+{
+    QDate date;
+    QTime time;
+};
+// The local day and time at a moment (milliseconds since the epoch, UTC). The offset from UTC is
+// asked of the system once per minute of UTC at most (making a local date-time reads the time
+// zone every time): offsets change only at whole minutes.
+WallTime localAt(qint64 utcMsecs);
+WallTime localNow();
+
 } // namespace DateTexts

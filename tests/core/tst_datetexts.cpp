@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <ctime>
+
 class TstDateTexts : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,39 @@ private slots:
         QCOMPARE(DateTexts::dayMonthYearTime(value), value.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
         QCOMPARE(DateTexts::isoDateTime(value), value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         QCOMPARE(DateTexts::isoDateTime(value.date(), value.time()), DateTexts::isoDateTime(value));
+    }
+
+    // The local day and time, its offset asked once a minute, is what a local date-time gives:
+    // moments in one minute, in the next, and either side of summer time starting and ending.
+    void localAtIsTheLocalTime()
+    {
+        const QByteArray savedTz = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const auto utc = [](int y, int mo, int d, int h, int mi, int s, int ms) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC).toMSecsSinceEpoch();
+        };
+        const QList<qint64> moments = {
+            utc(2026, 12, 15, 9, 5, 7, 0),    utc(2026, 12, 15, 9, 5, 59, 999), // the same minute
+            utc(2026, 12, 15, 9, 6, 0, 0),    utc(2026, 3, 29, 0, 59, 59, 500), // summer time begins
+            utc(2026, 3, 29, 1, 0, 0, 0),     utc(2026, 3, 29, 1, 0, 30, 0),
+            utc(2026, 10, 25, 0, 59, 59, 0),  utc(2026, 10, 25, 1, 0, 0, 0), // and ends
+            utc(1969, 12, 31, 23, 59, 30, 0), utc(1970, 1, 1, 0, 0, 0, 0),
+        };
+        for (const qint64 ms : moments) {
+            const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+            const DateTexts::WallTime wall = DateTexts::localAt(ms);
+            QCOMPARE(wall.date, local.date());
+            QCOMPARE(wall.time, local.time());
+        }
+        const DateTexts::WallTime now = DateTexts::localNow();
+        const QDateTime local = QDateTime::currentDateTime();
+        QVERIFY(qAbs(QDateTime(now.date, now.time).secsTo(local)) < 5);
+        if (savedTz.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", savedTz);
+        tzset();
     }
 };
 

@@ -303,24 +303,60 @@ private slots:
         QCOMPARE(firstColumn(ds), (QStringList{"H1", "H2"}));
     }
 
-    // Closing and opening again inside a OneReset reach a model as one reset; a failing opening
-    // still ends the reset, and the model stays consistent throughout.
-    void reopeningInOneResetIsOneModelReset_data()
+    // One data set reopened with other column lists: each opening has the statement's columns
+    // as its fields (upper case, whatever case the engine gives), in their order, with their values.
+    void reopenedWithOtherColumnsHasTheirFields()
     {
-        QTest::addColumn<bool>("joined");
-        QTest::addColumn<QString>("filter");
-        QTest::addColumn<int>("resets");
-        QTest::addColumn<int>("rows");
-        QTest::newRow("close and open") << false << "HGRUBU='SPOR'" << 2 << 2;
-        QTest::newRow("in one reset") << true << "HGRUBU='SPOR'" << 1 << 2;
-        QTest::newRow("failing opening in one reset") << true << "NO_SUCH_COLUMN=1" << 1 << 0;
+        TestFixture fx;
+        seedServices(fx);
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("KRHIZMET");
+        ds.eFilter = QStringLiteral("HIZMETID=3");
+        const QList<QStringList> lists = {
+            {"HKODU", "HGRUBU"}, {"HKODU", "HGRUBU"}, {"HKODU", "HIZMETADI"}, {"hizmetadi", "HKODU", "FIYAT"}, {"HKODU"},
+        };
+        const QHash<QString, QString> values = {
+            {"HKODU", "H3"}, {"HGRUBU", "SPOR"}, {"HIZMETADI", "Fitness"}, {"FIYAT", "75"}};
+        for (const QStringList &columns : lists) {
+            ds.close();
+            ds.eColumns = columns.join(QLatin1Char(','));
+            ds.open();
+            QCOMPARE(ds.fieldCount(), columns.size());
+            for (int i = 0; i < columns.size(); ++i) {
+                const QString name = columns.at(i).toUpper();
+                QCOMPARE(ds.field(i)->fieldName, name);
+                QCOMPARE(ds.field(i)->asString(), values.value(name));
+                QCOMPARE(ds.fieldByName(name)->index(), i);
+            }
+        }
     }
 
-    void reopeningInOneResetIsOneModelReset()
+    // Closing and opening again inside a OneReset reach a model as one change: with the same
+    // columns its rows are replaced (removed when the close begins, inserted by the opening) and
+    // the model is not reset, so that a view keeps its header; other columns, or a failing
+    // opening, are one reset. The model stays consistent throughout.
+    void reopeningInOneResetIsOneModelChange_data()
+    {
+        QTest::addColumn<bool>("joined");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("resets");
+        QTest::addColumn<int>("inserts");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("close and open") << false << "" << "HGRUBU='SPOR'" << 2 << 0 << 2;
+        QTest::newRow("in one reset, same columns") << true << "" << "HGRUBU='SPOR'" << 0 << 1 << 2;
+        QTest::newRow("in one reset, no rows") << true << "" << "HGRUBU='YOK'" << 0 << 0 << 0;
+        QTest::newRow("in one reset, other columns") << true << "HKODU,HGRUBU" << "HGRUBU='SPOR'" << 1 << 0 << 2;
+        QTest::newRow("failing opening in one reset") << true << "" << "NO_SUCH_COLUMN=1" << 1 << 0 << 0;
+    }
+
+    void reopeningInOneResetIsOneModelChange()
     {
         QFETCH(bool, joined);
+        QFETCH(QString, columns);
         QFETCH(QString, filter);
         QFETCH(int, resets);
+        QFETCH(int, inserts);
         QFETCH(int, rows);
         TestFixture fx;
         seedServices(fx);
@@ -329,34 +365,51 @@ private slots:
         ds.eOrder = QStringLiteral("HKODU");
         ds.eFilter = QStringLiteral("HGRUBU='SPA'");
         ds.open();
+        const int columnsBefore = ds.fieldCount();
         DDSetModel model(&ds);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.rowCount(), 2);
         QSignalSpy about(&model, &QAbstractItemModel::modelAboutToBeReset);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy dataReset(&ds, &TDDSet::dataReset);
         ds.eFilter = filter;
+        ds.eColumns = columns;
         bool failed = false;
         {
             std::optional<TDDSet::OneReset> once;
             if (joined)
                 once.emplace(ds);
             ds.close();
+            QCOMPARE(model.rowCount(), 0); // the old rows left with the close
             try {
                 ds.open();
             } catch (const EDatabaseError &) {
                 failed = true;
             }
             if (joined && !failed)
-                QCOMPARE(reset.count(), 1); // ended by the opening, not by the scope
+                QCOMPARE(reset.count() + inserted.count(), resets + inserts); // ended by the opening
         }
-        QCOMPARE(failed, rows == 0);
+        QCOMPARE(failed, filter.startsWith(QStringLiteral("NO_SUCH")));
         QCOMPARE(about.count(), resets);
         QCOMPARE(reset.count(), resets);
-        QCOMPARE(dataReset.count(), resets);
+        QCOMPARE(inserted.count(), inserts);
+        QCOMPARE(removed.count(), 1); // the two rows of the first opening
+        QCOMPARE(dataReset.count(), joined ? 1 : 2);
         QCOMPARE(model.rowCount(), rows);
+        QCOMPARE(model.columnCount(), failed ? 0 : (columns.isEmpty() ? columnsBefore : 2));
         QCOMPARE(ds.isActive(), !failed);
+        if (inserts > 0) {
+            QCOMPARE(inserted.first().at(1).toInt(), 0);
+            QCOMPARE(inserted.first().at(2).toInt(), rows - 1);
+            const int hkodu = model.columnOfField(QStringLiteral("HKODU"));
+            QCOMPARE(model.fieldName(hkodu), QStringLiteral("HKODU"));
+            QCOMPARE(model.index(0, hkodu).data().toString(), ds.rowValue(0, ds.fieldByName(QStringLiteral("HKODU"))->index()).toString());
+        }
         // later openings are as before
         ds.eFilter.clear();
+        ds.eColumns.clear();
         ds.close();
         ds.open();
         QCOMPARE(reset.count(), resets + (failed ? 1 : 2)); // a closed data set has nothing to close

@@ -374,18 +374,27 @@ private slots:
         QVERIFY(fx().ui.messages.isEmpty());
     }
 
-    // A reload through the filter row closes and opens the list as one reset of the grid: its
-    // columns are laid out once, a moved and widened column keeps its place, one statement.
-    void filterRowReloadIsOneResetOfTheGrid()
+    // A reload through the filter row closes and opens the list with the same columns: the grid
+    // is not reset, its rows are replaced; the header keeps its sections, so a moved and widened
+    // column keeps its place; one statement; the current row is the first of the new rows.
+    void filterRowReloadReplacesTheRowsOnly()
     {
         TFTestUye form(fx().sdm());
         form.show();
         QHeaderView *h = form.DBG->horizontalHeader();
         const int adi = form.DBG->columnOfField(QStringLiteral("ADI"));
+        const int sections = h->count();
         h->moveSection(h->visualIndex(adi), 0);
         h->resizeSection(adi, 171);
+        form.DBG->selectSourceRow(2);
         QSignalSpy viewResets(form.DBG->model(), &QAbstractItemModel::modelReset);
         QSignalSpy sourceResets(form.DBG->sourceModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(form.DBG->model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy resized(h, &QHeaderView::sectionResized);
+        // whoever follows the data set's reopening finds the grid on its first row already
+        int currentWhenReopened = -2;
+        QObject guard;
+        connect(form.tDBG, &TDDSet::dataReset, &guard, [&] { currentWhenReopened = form.DBG->currentSourceRow(); });
         QStringList statements;
         const auto before = fx().db().onStatementBegin;
         fx().db().onStatementBegin = [&](TMorvaniDB &db, const QString &sql) {
@@ -396,12 +405,51 @@ private slots:
         typeFilter(form, QStringLiteral("ADI"), QStringLiteral("="), QStringLiteral("AB"));
         fx().db().onStatementBegin = before;
         QCOMPARE(ids(form.tDBG), (QList<int>{2}));
-        QCOMPARE(viewResets.count(), 1);
-        QCOMPARE(sourceResets.count(), 1);
+        QCOMPARE(viewResets.count(), 0);
+        QCOMPARE(sourceResets.count(), 0);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(resized.count(), 0);
         QVERIFY2(statements.filter(QStringLiteral("FROM UYEKART")).size() == 1, qPrintable(statements.join('\n')));
+        QCOMPARE(h->count(), sections);
         QCOMPARE(h->visualIndex(form.DBG->columnOfField(QStringLiteral("ADI"))), 0);
         QCOMPARE(h->sectionSize(form.DBG->columnOfField(QStringLiteral("ADI"))), 171);
         QCOMPARE(form.DBG->model()->rowCount(), 1);
+        QCOMPARE(form.DBG->model()->index(0, adi).data().toString(), form.tDBG->value(QStringLiteral("ADI")).toString());
+        QCOMPARE(form.DBG->currentSourceRow(), 0);
+        QCOMPARE(currentWhenReopened, 0);
+        QCOMPARE(form.DBG->selectedSourceRows(), QVector<int>{0});
+        QCOMPARE(form.LCount->text(), QStringLiteral("1"));
+        // the layout the window keeps is the one on screen
+        const GridViewLayout layout = form.DBG->currentLayout();
+        QCOMPARE(layout.columns.first().field, QStringLiteral("ADI"));
+        QCOMPARE(layout.columns.first().width, 171);
+    }
+
+    // A reopening with other columns rebuilds the header; the columns that stay keep their
+    // place and width by field name.
+    void reopeningWithOtherColumnsRebuildsTheHeader()
+    {
+        TFTestUye form(fx().sdm());
+        form.show();
+        QHeaderView *h = form.DBG->horizontalHeader();
+        const int soyadi = form.DBG->columnOfField(QStringLiteral("SOYADI"));
+        h->moveSection(h->visualIndex(soyadi), 0);
+        h->resizeSection(soyadi, 133);
+        QSignalSpy viewResets(form.DBG->model(), &QAbstractItemModel::modelReset);
+        {
+            TDDSet::OneReset once(*form.tDBG);
+            form.tDBG->close();
+            form.tDBG->clearDeclaredFields();
+            form.tDBG->eColumns = QStringLiteral("UYEID,ADI,SOYADI");
+            form.tDBG->open();
+        }
+        QCOMPARE(viewResets.count(), 1);
+        QCOMPARE(h->count(), 3);
+        QCOMPARE(form.DBG->fieldOfColumn(form.DBG->columnOfField(QStringLiteral("ADI"))), QStringLiteral("ADI"));
+        QCOMPARE(h->visualIndex(form.DBG->columnOfField(QStringLiteral("SOYADI"))), 0);
+        QCOMPARE(h->sectionSize(form.DBG->columnOfField(QStringLiteral("SOYADI"))), 133);
+        QCOMPARE(form.DBG->model()->rowCount(), form.tDBG->recordCount());
+        QCOMPARE(form.DBG->currentSourceRow(), 0);
     }
 
     void filterRowCriteriaKeepTheirValues()

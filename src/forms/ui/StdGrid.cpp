@@ -624,6 +624,10 @@ void TStdGridView::setDataSet(TDDSet *ds, const QString &sourceName)
     auto structureEnds = [this] { m_structural = qMax(0, m_structural - 1); };
     connect(m_group, &QAbstractItemModel::rowsInserted, this, structureEnds);
     connect(m_group, &QAbstractItemModel::rowsRemoved, this, structureEnds);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_group, signal, this, &TStdGridView::rowsChanged);
+    connect(m_group, &QAbstractItemModel::modelReset, this, &TStdGridView::rowsChanged);
+    connect(m_group, &QAbstractItemModel::dataChanged, this, &TStdGridView::rowsChanged);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         if (m_syncing || m_structural > 0 || m_resetting || !current.isValid())
             return;
@@ -634,6 +638,12 @@ void TStdGridView::setDataSet(TDDSet *ds, const QString &sourceName)
     connect(ds, &TDDSet::currentChanged, this, [this](int row) {
         if (m_ds && row >= 0 && row != currentSourceRow())
             selectSourceRow(row);
+    });
+    // a reopening that kept the columns replaced the rows without a reset: the data set's row is
+    // current as soon as its rows are in, as after a reset (the model answered the signal first)
+    connect(ds, &TDDSet::dataReset, this, [this] {
+        if (m_ds && !m_resetting && m_ds->recNo() >= 0 && m_ds->recNo() != currentSourceRow())
+            selectSourceRow(m_ds->recNo());
     });
     modelWasReset();
 }
@@ -683,10 +693,8 @@ bool TStdGridView::isCalculated(const QString &field) const
 
 QString TStdGridView::fieldOfColumn(int column) const
 {
-    if (!m_source || !m_ds)
-        return {};
-    const int f = m_source->fieldIndex(column);
-    return f < 0 || f >= m_ds->fieldCount() ? QString() : m_ds->field(f)->fieldName;
+    // the model's names: asked while a reset begins, the data set may hold other fields already
+    return m_source ? m_source->fieldName(column) : QString();
 }
 
 int TStdGridView::columnOfField(const QString &field) const
@@ -1040,6 +1048,7 @@ StdGridFooter::StdGridFooter(TStdGridView *view, QWidget *parent)
     connect(h, &QHeaderView::sectionMoved, this, refresh);
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, refresh);
     connect(view, &TStdGridView::layoutStateChanged, this, refresh);
+    connect(view, &TStdGridView::rowsChanged, this, refresh);
 }
 
 QSize StdGridFooter::sizeHint() const

@@ -213,6 +213,8 @@ signals:
     void currentSourceRowChanged(int row);
     void rowActivated(int sourceRow);
     void layoutStateChanged();
+    // rows came, went or changed (the footer's summaries follow)
+    void rowsChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
