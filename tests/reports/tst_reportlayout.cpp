@@ -501,6 +501,41 @@ private slots:
         QCOMPARE(other.problems(), QStringList({"Resim alanı okunamadı: Foto: Resim"}));
     }
 
+    // HTML carries a picture as an embedded PNG, kept in proportion inside its place as the
+    // pages paint it; an empty picture writes nothing.
+    void htmlShowsPictures()
+    {
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(QColor(200, 30, 30));
+        PageModel model;
+        model.pageWidth = 500;
+        model.pageHeight = 300;
+        ReportPage page;
+        PageItem picture;
+        picture.kind = ReportObject::Kind::Picture;
+        picture.objectName = QStringLiteral("Logo");
+        picture.rect = QRectF(10, 20, 100, 100);
+        picture.picture = logo;
+        PageItem empty = picture;
+        empty.objectName = QStringLiteral("Foto");
+        empty.picture = QImage();
+        page.items << picture << empty;
+        model.pages << page;
+        const QString html = ReportRender::html(model, QStringLiteral("Logo"));
+        const QRegularExpressionMatch img
+            = QRegularExpression(QStringLiteral("<img alt=\"Logo\" style=\"([^\"]*)\" "
+                                                "src=\"data:image/png;base64,([A-Za-z0-9+/=]+)\">"))
+                  .match(html);
+        QVERIFY(img.hasMatch());
+        QVERIFY(img.captured(1).contains(QStringLiteral("width:100.0px")));
+        QVERIFY(img.captured(1).contains(QStringLiteral("height:50.0px")));
+        QImage back;
+        QVERIFY(back.loadFromData(QByteArray::fromBase64(img.captured(2).toLatin1()), "PNG"));
+        QCOMPARE(back.size(), logo.size());
+        QCOMPARE(back.pixelColor(5, 5), QColor(200, 30, 30));
+        QVERIFY(!html.contains(QStringLiteral("alt=\"Foto\"")));
+    }
+
     void pdfAndHtml()
     {
         fillSales(86);

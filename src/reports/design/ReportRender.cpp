@@ -30,6 +30,19 @@ QString px(double v)
     return QString::number(v, 'f', 1) + QStringLiteral("px");
 }
 
+// An image placed on the HTML page as an embedded PNG.
+QString imageTag(const QImage &image, const QRectF &rect, const QString &alt)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("<img alt=\"%1\" style=\"position:absolute;left:%2;top:%3;width:%4;"
+                          "height:%5\" src=\"data:image/png;base64,%6\">\n")
+        .arg(alt.toHtmlEscaped(), px(rect.x()), px(rect.y()), px(rect.width()),
+             px(rect.height()), QString::fromLatin1(png.toBase64()));
+}
+
 // A barcode as an image for HTML, drawn at twice the size so that bars stay sharp; empty when
 // the text cannot be encoded (the text is written instead).
 QString barcodeImage(const PageItem &item)
@@ -45,14 +58,14 @@ QString barcodeImage(const PageItem &item)
     painter.end();
     if (!painted)
         return {};
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return QStringLiteral("<img alt=\"%1\" style=\"position:absolute;left:%2;top:%3;width:%4;"
-                          "height:%5\" src=\"data:image/png;base64,%6\">\n")
-        .arg(item.text.toHtmlEscaped(), px(item.rect.x()), px(item.rect.y()),
-             px(item.rect.width()), px(item.rect.height()), QString::fromLatin1(png.toBase64()));
+    return imageTag(image, item.rect, item.text);
+}
+
+// A picture kept in proportion inside its place, as the pages paint it.
+QRectF fittedPicture(const PageItem &item)
+{
+    return QRectF(item.rect.topLeft(),
+                  QSizeF(item.picture.size()).scaled(item.rect.size(), Qt::KeepAspectRatio));
 }
 
 } // namespace
@@ -76,12 +89,8 @@ void paintPage(QPainter &painter, const ReportPage &page)
             painter.drawRect(item.rect);
             continue;
         case ReportObject::Kind::Picture:
-            if (!item.picture.isNull()) {
-                // kept in proportion inside the object's place
-                const QSizeF fitted
-                    = QSizeF(item.picture.size()).scaled(item.rect.size(), Qt::KeepAspectRatio);
-                painter.drawImage(QRectF(item.rect.topLeft(), fitted), item.picture);
-            }
+            if (!item.picture.isNull())
+                painter.drawImage(fittedPicture(item), item.picture);
             continue;
         case ReportObject::Kind::Barcode:
             if (item.text.isEmpty() || ReportBarcode::paint(painter, item))
@@ -169,6 +178,11 @@ QString html(const PageModel &model, const QString &title)
                               "border:1px solid #ccc;margin:8px auto;font-family:Arial\">\n")
                    .arg(px(model.pageWidth), px(model.pageHeight));
         for (const PageItem &item : model.pages.at(i).items) {
+            if (item.kind == ReportObject::Kind::Picture) {
+                if (!item.picture.isNull())
+                    out += imageTag(item.picture, fittedPicture(item), item.objectName);
+                continue;
+            }
             if (item.text.isEmpty())
                 continue;
             if (item.kind == ReportObject::Kind::Barcode) {
