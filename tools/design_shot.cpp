@@ -33,11 +33,11 @@ namespace {
 
 constexpr double Zoom = 2; // pictures at 192 dpi
 
-bool shoot(TFSDM &sdm, const ShippedDesigns::Design &spec, const QString &path)
+bool shoot(TFSDM &sdm, const ShippedDesigns::Design &shipped, const QString &path)
 {
     ReportDesign design;
     QString error;
-    if (!design.load(DesignedReports::designPath(sdm, spec.file), &error)) {
+    if (!design.load(DesignedReports::designPath(sdm, shipped.file), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
@@ -57,18 +57,18 @@ bool shoot(TFSDM &sdm, const ShippedDesigns::Design &spec, const QString &path)
     };
     ReportDesign run = design;
     QMap<QString, TDDSet *> data;
-    if (!spec.convertsReport.isEmpty()) {
-        QFile f(QStringLiteral(":/reports/") + spec.convertsReport);
+    if (!shipped.convertsReport.isEmpty()) {
+        QFile f(QStringLiteral(":/reports/") + shipped.convertsReport);
         f.open(QIODevice::ReadOnly);
         const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        const ReportFile file = ReportFile::fromLines(sdm.context(), spec.convertsReport, {}, lines);
+        const ReportFile file = ReportFile::fromLines(sdm.context(), shipped.convertsReport, {}, lines);
         LayoutConversion::Context c;
         c.data = open(file.sql);
         c.userCode = QStringLiteral("DK");
         run = LayoutConversion::convert(LayoutConversion::read(file.lines.mid(2)), design, c);
         data.insert(QStringLiteral("frDB"), sets.back().get());
     } else {
-        for (const ShippedDesigns::Slot &s : spec.dataSlots)
+        for (const ShippedDesigns::Slot &s : shipped.dataSlots)
             data.insert(s.name, open(s.sql));
     }
     ReportLayout layout(run);
@@ -76,7 +76,7 @@ bool shoot(TFSDM &sdm, const ShippedDesigns::Design &spec, const QString &path)
         layout.setSlot(it.key(), it.value());
     const PageModel pages = layout.run();
     for (const QString &p : layout.problems())
-        std::fprintf(stderr, "%s: %s\n", qPrintable(spec.file), qPrintable(p));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(shipped.file), qPrintable(p));
     if (pages.pages.isEmpty())
         return false;
 

@@ -21,13 +21,13 @@
 bool shootDesignWindows(const QString &out, TFSDM &sdm, const QString &file)
 {
     const QVector<ShippedDesigns::Design> designs = ShippedDesigns::all(sdm);
-    const auto spec = std::find_if(designs.cbegin(), designs.cend(),
+    const auto shipped = std::find_if(designs.cbegin(), designs.cend(),
                                    [&](const ShippedDesigns::Design &d) { return d.file == file; });
-    if (spec == designs.cend())
+    if (shipped == designs.cend())
         return false;
     std::vector<std::unique_ptr<TDDSet>> sets;
     QMap<QString, const TDDSet *> dataSlots;
-    for (const ShippedDesigns::Slot &s : spec->dataSlots) {
+    for (const ShippedDesigns::Slot &s : shipped->dataSlots) {
         auto ds = std::make_unique<TDDSet>(nullptr, QStringLiteral("q"));
         ds->setConnection(&sdm.DB);
         ds->setCommandText(s.sql);

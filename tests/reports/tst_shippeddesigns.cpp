@@ -305,15 +305,15 @@ private slots:
         QFETCH(QString, name);
         ROVIDUD_REQUIRE_ENGINE();
         QVERIFY(m_demo);
-        const ShippedDesigns::Design *spec = designOf(name);
-        QVERIFY(spec);
-        if (!spec->convertsReport.isEmpty())
+        const ShippedDesigns::Design *shipped = designOf(name);
+        QVERIFY(shipped);
+        if (!shipped->convertsReport.isEmpty())
             QSKIP("the template is run through a conversion");
         ReportDesign design = deployed(name);
         DesignedReports::fillObjects(design, sampleObjects());
         std::vector<std::unique_ptr<TDDSet>> sets;
         ReportLayout layout(design);
-        for (const ShippedDesigns::Slot &slot : spec->dataSlots) {
+        for (const ShippedDesigns::Slot &slot : shipped->dataSlots) {
             auto ds = std::make_unique<TDDSet>(nullptr, QStringLiteral("q"));
             ds->setConnection(&m_demo->db());
             ds->setCommandText(QStringLiteral("SELECT * FROM (") + slot.sql
@@ -340,8 +340,8 @@ private slots:
         QFETCH(QString, name);
         ROVIDUD_REQUIRE_ENGINE();
         QVERIFY(m_demo);
-        const ShippedDesigns::Design *spec = designOf(name);
-        QVERIFY2(spec, "every shipped design says what its slots hold");
+        const ShippedDesigns::Design *shipped = designOf(name);
+        QVERIFY2(shipped, "every shipped design says what its slots hold");
         ReportDesign design = deployed(name);
         QVERIFY(!design.bands.isEmpty());
         DesignedReports::fillObjects(design, sampleObjects());
@@ -357,10 +357,10 @@ private slots:
         };
         ReportDesign run = design;
         QMap<QString, TDDSet *> data;
-        if (!spec->convertsReport.isEmpty()) {
+        if (!shipped->convertsReport.isEmpty()) {
             // the template: a shipped text report converted from it
-            QStringList lines = QString::fromUtf8(resourceOf(spec->convertsReport)).split(QLatin1Char('\n'));
-            const ReportFile file = ReportFile::fromLines(m_demo->context, spec->convertsReport,
+            QStringList lines = QString::fromUtf8(resourceOf(shipped->convertsReport)).split(QLatin1Char('\n'));
+            const ReportFile file = ReportFile::fromLines(m_demo->context, shipped->convertsReport,
                                                           QString(), lines);
             TDDSet *rows = open(file.sql);
             QVERIFY(rows->recordCount() > 0);
@@ -370,7 +370,7 @@ private slots:
             run = LayoutConversion::convert(LayoutConversion::read(file.lines.mid(2)), design, c);
             data.insert(QStringLiteral("frDB"), rows);
         } else {
-            for (const ShippedDesigns::Slot &s : spec->dataSlots)
+            for (const ShippedDesigns::Slot &s : shipped->dataSlots)
                 data.insert(s.name, open(s.sql));
         }
 
@@ -382,19 +382,19 @@ private slots:
         QVERIFY(!pages.pages.isEmpty());
         itemsOnThePage(run, pages);
         // a converted layout's column widths come from the text layout
-        if (spec->convertsReport.isEmpty())
+        if (shipped->convertsReport.isEmpty())
             figuresFit(pages);
         everyRowShown(run, data, pages);
         if (run.findObject(QStringLiteral("Unvan2")))
             QVERIFY(anyItemContains(pages, sampleObjects().unvan2));
 
         // a value of the data on the pages
-        const QString knownSlot = spec->convertsReport.isEmpty() ? spec->knownSlot
+        const QString knownSlot = shipped->convertsReport.isEmpty() ? shipped->knownSlot
                                                                  : QStringLiteral("frDB");
         const TDDSet *known = data.value(knownSlot);
         QVERIFY(known && known->recordCount() > 0);
-        const TField *field = spec->convertsReport.isEmpty()
-            ? known->findField(spec->knownField)
+        const TField *field = shipped->convertsReport.isEmpty()
+            ? known->findField(shipped->knownField)
             : known->field(0);
         QVERIFY(field);
         // the first row that has one (blocked times have no guest)
@@ -405,9 +405,9 @@ private slots:
         QVERIFY2(anyItemContains(pages, value), qPrintable(value));
 
         // and a total
-        if (!spec->sumField.isEmpty()) {
-            const TDDSet *rows = data.value(spec->sumSlot);
-            const TField *f = rows->findField(spec->sumField);
+        if (!shipped->sumField.isEmpty()) {
+            const TDDSet *rows = data.value(shipped->sumSlot);
+            const TField *f = rows->findField(shipped->sumField);
             QVERIFY(f);
             double sum = 0;
             for (int r = 0; r < rows->recordCount(); ++r)
