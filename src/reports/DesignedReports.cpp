@@ -60,17 +60,6 @@ void savingFailed(TFSDM &sdm, const QString &fileName)
                      fileName + sdm.services().tr(QStringLiteral(" Tasarımı Kaydedilemedi")));
 }
 
-bool showDesigner(TFSDM &sdm, const QString &path, const QMap<QString, const TDDSet *> &dataSlots)
-{
-    const DesignedReportSinks &sinks = DesignedReportSinks::installed();
-    if (!sinks.design) {
-        Messages::Error(QStringLiteral("Rapor Tasarımcısı Bu Programda Kullanılamıyor"));
-        return false;
-    }
-    sinks.design(sdm, path, dataSlots);
-    return true;
-}
-
 } // namespace
 
 Objects sessionObjects(TFSDM &sdm, const QString &conditions, const QString &title)
@@ -228,6 +217,23 @@ bool createStarter(TFSDM &sdm, const QString &path)
         savingFailed(sdm, QFileInfo(path).fileName());
         return false;
     }
+    return true;
+}
+
+bool designerAvailable(TFSDM &sdm)
+{
+    if (DesignedReportSinks::installed().design)
+        return true;
+    sdm.ui().message(UiSeam::Kind::Warning,
+                     sdm.services().tr(QStringLiteral("Rapor Tasarımcısı Bu Programda Kullanılamıyor")));
+    return false;
+}
+
+bool showDesigner(TFSDM &sdm, const QString &path, const QMap<QString, const TDDSet *> &dataSlots)
+{
+    if (!designerAvailable(sdm))
+        return false;
+    DesignedReportSinks::installed().design(sdm, path, dataSlots);
     return true;
 }
 

@@ -101,6 +101,11 @@ bool run(TFSDM &sdm, const Request &request);
 // The same from one data set.
 bool runOneSource(TFSDM &sdm, const QString &name, const TDDSet *data);
 
+// Is a designer installed? Says so when not.
+bool designerAvailable(TFSDM &sdm);
+// The designer on the file, for callers that have checked the user's rights themselves; false
+// when none is installed (said).
+bool showDesigner(TFSDM &sdm, const QString &path, const QMap<QString, const TDDSet *> &dataSlots);
 // "&Dizayn": the operation password "FR Rapor Tasarım", then the designer on the file.
 // False when refused or when no designer is available (both shown).
 bool openDesigner(TFSDM &sdm, const QString &path, const QMap<QString, const TDDSet *> &dataSlots);

@@ -3,7 +3,6 @@
 #include "core/DDSet.h"
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/TFStdDev.h"
-#include "reports/DesignedReportSinks.h"
 #include "reports/design/ReportDesign.h"
 #include "session/TFSDM.h"
 
@@ -321,26 +320,14 @@ void TFRaporSec::design()
     const QString file = selectedFile();
     if (file.isEmpty())
         return;
-    const auto &sink = DesignedReportSinks::installed().design;
-    if (!sink) {
-        m_sdm.ui().message(
-            UiSeam::Kind::Warning,
-            m_sdm.services().tr(QStringLiteral("Rapor Tasarımcısı Bu Programda Kullanılamıyor")));
-        return;
-    }
-    sink(m_sdm, m_chooser.filePath(file), formSlots(m_form));
+    DesignedReports::showDesigner(m_sdm, m_chooser.filePath(file), formSlots(m_form));
     refreshFiles(file);
 }
 
 void TFRaporSec::newReport()
 {
-    const auto &sink = DesignedReportSinks::installed().design;
-    if (!sink) {
-        m_sdm.ui().message(
-            UiSeam::Kind::Warning,
-            m_sdm.services().tr(QStringLiteral("Rapor Tasarımcısı Bu Programda Kullanılamıyor")));
+    if (!DesignedReports::designerAvailable(m_sdm))
         return;
-    }
     const auto answer = m_sdm.ui().input(QStringLiteral("Zomar"),
                                          m_sdm.services().tr(QStringLiteral("Yeni rapor adı")),
                                          QStringLiteral("Yeni Rapor.FR3"));
@@ -360,7 +347,7 @@ void TFRaporSec::newReport()
         m_sdm.ui().message(UiSeam::Kind::Error, error);
         return;
     }
-    sink(m_sdm, path, formSlots(m_form));
+    DesignedReports::showDesigner(m_sdm, path, formSlots(m_form));
     refreshFiles(name);
 }
 
