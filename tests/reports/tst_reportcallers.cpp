@@ -42,14 +42,6 @@ struct Expected
     QString sumField;
 };
 
-bool anyItemContains(const PageModel &pages, const QString &text)
-{
-    for (const QString &t : pages.texts())
-        if (t.contains(text))
-            return true;
-    return false;
-}
-
 } // namespace
 
 class tst_ReportCallers : public QObject
@@ -317,7 +309,7 @@ private Q_SLOTS:
         QVERIFY(!pages.pages.isEmpty());
         for (const QString &text : e.texts) {
             QVERIFY2(!text.isEmpty(), "the demo club has the value");
-            QVERIFY2(anyItemContains(pages, text), qPrintable(text));
+            QVERIFY2(ReportRecorder::anyItemContains(pages, text), qPrintable(text));
         }
         for (const QString &text : e.items)
             QVERIFY2(pages.texts().contains(text), qPrintable(text));

@@ -1,3 +1,4 @@
+#include "ReportRecorder.h"
 #include "ShippedDesigns.h"
 #include "TestFixture.h"
 
@@ -59,14 +60,6 @@ const DesignedReports::Objects &sampleObjects()
         return s;
     }();
     return o;
-}
-
-bool anyItemContains(const PageModel &pages, const QString &text)
-{
-    for (const QString &t : pages.texts())
-        if (t.contains(text))
-            return true;
-    return false;
 }
 
 // The designs the callers ask for by name.
@@ -331,7 +324,7 @@ private slots:
         for (const ReportBand &b : design.bands)
             for (const ReportObject &o : b.objects)
                 if (o.name == QLatin1String("Unvan2") && b.kind != ReportBand::Kind::MasterData)
-                    QVERIFY(anyItemContains(pages, sampleObjects().unvan2));
+                    QVERIFY(ReportRecorder::anyItemContains(pages, sampleObjects().unvan2));
     }
 
     void laysOutOverTheDemoClub_data() { designRows(); }
@@ -386,7 +379,7 @@ private slots:
             figuresFit(pages);
         everyRowShown(run, data, pages);
         if (run.findObject(QStringLiteral("Unvan2")))
-            QVERIFY(anyItemContains(pages, sampleObjects().unvan2));
+            QVERIFY(ReportRecorder::anyItemContains(pages, sampleObjects().unvan2));
 
         // a value of the data on the pages
         const QString knownSlot = shipped->convertsReport.isEmpty() ? shipped->knownSlot
@@ -402,7 +395,7 @@ private slots:
         for (int r = 0; r < known->recordCount() && value.isEmpty(); ++r)
             value = known->rowValue(r, field->index()).toString().trimmed();
         QVERIFY2(!value.isEmpty(), qPrintable(field->fieldName));
-        QVERIFY2(anyItemContains(pages, value), qPrintable(value));
+        QVERIFY2(ReportRecorder::anyItemContains(pages, value), qPrintable(value));
 
         // and a total
         if (!shipped->sumField.isEmpty()) {

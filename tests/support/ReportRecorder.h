@@ -48,6 +48,16 @@ public:
         };
     }
     ~ReportRecorder() { DesignedReportSinks::installed() = m_saved; }
+
+    // Does some item of the pages hold the text?
+    static bool anyItemContains(const PageModel &pages, const QString &text)
+    {
+        for (const QString &t : pages.texts()) {
+            if (t.contains(text))
+                return true;
+        }
+        return false;
+    }
     ReportRecorder(const ReportRecorder &) = delete;
     ReportRecorder &operator=(const ReportRecorder &) = delete;
 
