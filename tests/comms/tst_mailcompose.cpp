@@ -55,13 +55,9 @@ private Q_SLOTS:
         m_fx = std::make_unique<TestFixture>();
         m_server = std::make_unique<SmtpFixture>();
         QVERIFY(m_server->isListening());
-        MailAccount a;
-        a.server = QStringLiteral("127.0.0.1");
-        a.port = m_server->port();
-        a.security = MailAccount::Security::None;
+        MailAccount a = m_server->plainAccount();
         a.user = QStringLiteral("kasa");
         a.password = QStringLiteral("gizli");
-        a.senderAddress = QStringLiteral("kasa@rovidud.test");
         MailSettings(fx().sdm()).write(a);
         m_server->requireLogin("kasa", "gizli");
     }

@@ -248,6 +248,16 @@ SmtpFixture::Mail SmtpFixture::parse(const QByteArray &message)
     return mail;
 }
 
+MailAccount SmtpFixture::plainAccount() const
+{
+    MailAccount a;
+    a.server = QStringLiteral("127.0.0.1");
+    a.port = port();
+    a.security = MailAccount::Security::None;
+    a.senderAddress = QStringLiteral("kasa@rovidud.test");
+    return a;
+}
+
 SmtpFixture::SmtpFixture()
 {
     m_server = std::make_unique<LoopbackServerThread>(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LoopbackServerThread.h"
+#include "comms/MailAccount.h"
 
 #include <memory>
 
@@ -49,6 +50,8 @@ public:
     SmtpFixture &operator=(const SmtpFixture &) = delete;
 
     bool isListening() const { return port() != 0; }
+    // An account for this server without TLS, sending as "kasa@rovidud.test".
+    MailAccount plainAccount() const;
     quint16 port() const { return m_server ? m_server->port() : 0; }
 
     void setRefuse(Refuse step);
